@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: a formatting check, every test under AddressSanitizer
+# (with UndefinedBehaviorSanitizer), and the Qt-free layers' tests again under ThreadSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+jobs=$(nproc)
+
+echo "== clang-format"
+mapfile -t sources < <(cd "$root" && git ls-files '*.cpp' '*.h' 2>/dev/null || true)
+if [ ${#sources[@]} -gt 0 ]; then
+    (cd "$root" && clang-format --dry-run -Werror "${sources[@]}")
+fi
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+echo "== build and test under AddressSanitizer"
+cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address \
+    -DQM_BUILD_BENCH=ON >/dev/null
+cmake --build "$root/build/asan" -j "$jobs"
+ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600
+
+echo "== build and test the Qt-free layers under ThreadSanitizer"
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine" -DQM_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build/tsan" -j "$jobs"
+ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600
