@@ -1,0 +1,93 @@
+#include "platform/folder_listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace qm {
+
+namespace {
+
+FolderItemKind kindOf(unsigned char type) {
+    switch (type) {
+        case DT_DIR:
+            return FolderItemKind::Folder;
+        case DT_LNK:
+            return FolderItemKind::Link;
+        case DT_UNKNOWN:
+            return FolderItemKind::Unknown;
+        default:
+            return FolderItemKind::File;
+    }
+}
+
+// Owns an open folder stream.
+class FolderStream {
+public:
+    explicit FolderStream(DIR* dir) : m_dir(dir) {}
+    ~FolderStream() {
+        if (m_dir != nullptr)
+            closedir(m_dir);
+    }
+    FolderStream(const FolderStream&) = delete;
+    FolderStream& operator=(const FolderStream&) = delete;
+    DIR* get() const { return m_dir; }
+
+private:
+    DIR* m_dir;
+};
+
+}  // namespace
+
+bool FolderListing::read(const std::string& path) {
+    m_names.clear();
+    m_starts.assign(1, 0);
+    m_kinds.clear();
+    m_identity = {};
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return false;
+    }
+    FolderStream stream(fdopendir(fd));
+    if (stream.get() == nullptr) {
+        close(fd);
+        return false;
+    }
+    m_identity = {st.st_dev, st.st_ino};
+    errno = 0;
+    while (const dirent* item = readdir(stream.get())) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        m_names.append(name, std::strlen(name));
+        m_starts.push_back(static_cast<uint32_t>(m_names.size()));
+        m_kinds.push_back(kindOf(item->d_type));
+    }
+    if (errno != 0) {
+        // A folder whose reading fails half way contributes nothing rather than a random part.
+        m_names.clear();
+        m_starts.assign(1, 0);
+        m_kinds.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string_view FolderListing::name(int index) const {
+    const auto i = static_cast<size_t>(index);
+    return std::string_view(m_names).substr(m_starts[i], m_starts[i + 1] - m_starts[i]);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// What a folder item is, as far as the folder itself tells. Link and Unknown need a look at
+// what they point to (IsFolder) before the caller knows whether to descend.
+enum class FolderItemKind : uint8_t { File, Folder, Link, Unknown };
+
+// Identifies a folder on the system, whatever path reached it; used to notice link cycles.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// The items of one folder, "." and ".." left out, in the order the file system delivers them.
+// The whole listing is read at once and the folder closed again, so that walking a deep tree
+// does not hold one open folder per level.
+class FolderListing {
+public:
+    // Reads the folder at path (file-name bytes). Returns false, with an empty listing, when
+    // the folder cannot be opened or read (missing, not a folder, no permission).
+    bool read(const std::string& path);
+
+    const FolderIdentity& identity() const { return m_identity; }
+    int size() const { return static_cast<int>(m_kinds.size()); }
+    std::string_view name(int index) const;
+    FolderItemKind kind(int index) const { return m_kinds[static_cast<size_t>(index)]; }
+
+private:
+    FolderIdentity m_identity;
+    std::string m_names;             // all names, back to back
+    std::vector<uint32_t> m_starts;  // where each name starts in m_names; one extra at the end
+    std::vector<FolderItemKind> m_kinds;
+};
+
+// Whether path (file-name bytes) is a folder, following links. A dangling link is not.
+bool IsFolder(const std::string& path);
+
+}  // namespace qm

@@ -1,0 +1,45 @@
+#include "platform/text_case.h"
+
+#include <clocale>
+#include <cstring>
+#include <cwctype>
+
+namespace qm {
+
+namespace {
+
+// The locale whose mapping applies: the current one unless that is the plain "C" locale.
+// Returns (locale_t)0 to mean "use the current locale".
+locale_t mappingLocale() {
+    static const locale_t cUtf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const bool plainC =
+        current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0;
+    return plainC ? cUtf8 : static_cast<locale_t>(0);
+}
+
+}  // namespace
+
+CaseMapper::CaseMapper(Direction direction) : m_direction(direction), m_locale(mappingLocale()) {
+    for (int c = 0; c < 128; ++c)
+        m_ascii[c] = mapOne(static_cast<wchar_t>(c));
+}
+
+wchar_t CaseMapper::mapOne(wchar_t c) const {
+    const auto wc = static_cast<wint_t>(c);
+    wint_t mapped = 0;
+    if (m_direction == Direction::Upper)
+        mapped =
+            m_locale != static_cast<locale_t>(0) ? towupper_l(wc, m_locale) : std::towupper(wc);
+    else
+        mapped =
+            m_locale != static_cast<locale_t>(0) ? towlower_l(wc, m_locale) : std::towlower(wc);
+    return static_cast<wchar_t>(mapped);
+}
+
+void CaseMapper::apply(std::wstring& text) const {
+    for (wchar_t& c : text)
+        c = static_cast<unsigned>(c) < 128 ? m_ascii[c] : mapOne(c);
+}
+
+}  // namespace qm
