@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+/// Writes bytes to a new file beside path, flushes it to the disk and renames it over path,
+/// so that path holds either its old or its new content whatever happens meanwhile. A symbolic
+/// link at path is followed: its target is replaced and the link stays. The file keeps its
+/// permission bits. False, with path untouched, when any step fails.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+/// Writes bytes to path, creating or emptying it first (no atomic replacement). False when the
+/// file cannot be created or fully written.
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace qm

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// Loading a shared library and finding its exports.
+namespace qm {
+
+/// One loaded shared library. It is unloaded when the object goes, unless KeepLoaded() was
+/// called: a library whose code may still run (a signal handler, a thread) must stay.
+class SharedLibrary {
+public:
+    SharedLibrary() = default;
+    ~SharedLibrary();
+    SharedLibrary(SharedLibrary&& other) noexcept;
+    SharedLibrary& operator=(SharedLibrary&& other) noexcept;
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    /// A path with a '/' is opened as it stands; a bare file name goes through the system's
+    /// library search.
+    static SharedLibrary Open(const std::string& path);
+
+    bool IsLoaded() const { return m_handle != nullptr; }
+    /// The address of an exported symbol, or null.
+    void* Symbol(const char* name) const;
+    /// Leaves the library loaded for the rest of the process.
+    void KeepLoaded() { m_keep = true; }
+    /// The loader's reason when open failed.
+    const std::string& Error() const { return m_error; }
+
+private:
+    void* m_handle = nullptr;
+    bool m_keep = false;
+    std::string m_error;
+};
+
+/// Loads a companion library by its bare file name, from the executable's folder first and
+/// then through the system's library search.
+SharedLibrary OpenBesideExecutable(const std::string& fileName);
+
+}  // namespace qm
