@@ -80,11 +80,12 @@ int existsOrError(const std::string& path) {
 void splitAtLastSeparator(const std::string& path, std::string& folder, std::string& name) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
-        folder = ".";
+        folder.assign(1, '.');
         name = path;
     } else {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
+        // Assigned by count rather than from a literal, which GCC 12 misreads as overlapping.
+        folder.assign(path, 0, slash == 0 ? 1 : slash);
+        name.assign(path, slash + 1, std::string::npos);
     }
 }
 

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/file_entry.h"
+#include "engine/list_interfaces.h"
+#include "engine/rule_set.h"
+
+namespace qm {
+
+// The list of files to rename, in the order they were added (the order of the rows and of the
+// sequence numbers). It holds the entries, computes their preview, runs the rename workers and
+// is the list view's data source (the view side lives in the window kit, which reads entries
+// through copyEntry and listens through IDataSetObserver).
+//
+// Threads: everything here is called on the main thread, except RenameWorker, which runs on
+// the workers of a rename run. While a run is in progress (the host's busy flag) each worker
+// owns the entries of its slice: the preview steps and ClearRenameStates change nothing, and
+// the array keeps its size (adding, removing and clearing are refused by the window, and are
+// ignored here as a last line of defence).
+class CAdapterFileList {
+public:
+    CAdapterFileList();
+    ~CAdapterFileList();
+    CAdapterFileList(const CAdapterFileList&) = delete;
+    CAdapterFileList& operator=(const CAdapterFileList&) = delete;
+
+    // --- Wiring -------------------------------------------------------------------------
+
+    // The window that owns the list; not owned. Without a host the list is never busy.
+    void setHost(IFileListHost* host) { m_host = host; }
+    IFileListHost* host() const { return m_host; }
+
+    // Told about row removals; not owned. Set once the list is bound to its view.
+    void setListener(IListItemClickListener* listener) { m_listener = listener; }
+    IListItemClickListener* listener() const { return m_listener; }
+
+    // Data-set observers (the list view); not owned. Registering one twice has no effect.
+    void registerObserver(IDataSetObserver* observer);
+    void unregisterObserver(IDataSetObserver* observer);
+
+    // How many workers a rename run starts: count > 0 fixes it (tests, benchmarks); 0, the
+    // default, means one per hardware thread.
+    void setWorkerCount(int count) { m_workerCountOverride = count < 0 ? 0 : count; }
+    int workerCount() const;
+
+    // --- Data side ----------------------------------------------------------------------
+
+    // Derives oldName, oldExt and folder from fullPath (see qm::SplitPath).
+    static bool SplitPath(FileEntry& entry) { return qm::SplitPath(entry); }
+
+    // Appends one entry for path; its name fields come from SplitPath, the rest stays empty.
+    // Nobody is told and no duplicate check is made: the add action ends with AfterAdd.
+    void AddEntry(std::wstring path);
+
+    // Drops the entries added since the last settlement whose fullPath is already listed
+    // (earlier in the list, letter case mattering), keeping the first occurrence and the order
+    // of the rest, then makes every entry settled. A batch added to an empty list is not
+    // compared with itself.
+    void RemoveDuplicates();
+
+    // Removes the row at index (its remove button). Refused with the busy notice during a
+    // run; false without a listener or for an index out of range. Tells the listener with the
+    // removed index, or -1 when the list has become empty.
+    bool RemoveAt(int index);
+
+    // Removes every entry, makes settledCount 0 and notifies the observers.
+    void ClearEntries();
+
+    // Makes every entry pending again (empty renameState). Does not notify. Changes nothing
+    // during a run.
+    void ClearRenameStates();
+
+    // Tells every observer that the whole data set changed.
+    void NotifyChanged();
+
+    // The number of entries (the view's row count).
+    int count() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+
+    // The number of entries that went through the duplicate check: the number of files the
+    // window counts with. Equals count() except in the middle of an add action.
+    int settledCount() const { return m_settledCount; }
+
+    // A copy of the entry at index, taken under the entry's guard, so that it is never half
+    // updated by a rename worker. This is how the view reads rows, also during a run.
+    FileEntry copyEntry(int index) const;
+
+    // The entry at index without a guard: only on the main thread and only while no run is in
+    // progress.
+    const FileEntry& entryAt(int index) const { return m_entries[static_cast<size_t>(index)]; }
+
+    // --- Preview steps (each over every entry; each does nothing during a run) ----------
+
+    // newName = oldName.
+    void ResetNewNames();
+    // newExt = oldExt.
+    void ResetNewExts();
+    // newName = prefix + mainName + sequence number + suffix. The number counts from 0 in list
+    // order, zero-filled to the width read from digits (at least 1); numbers too large for
+    // the width are written in full.
+    void ApplyNameTemplate(std::wstring_view prefix, std::wstring_view mainName,
+                           std::wstring_view digits, std::wstring_view suffix);
+    // newExt = "." + text (an empty text means no extension).
+    void SetNewExts(std::wstring_view text);
+    // Replaces every occurrence of find (scanning left to right, without overlaps) in newName,
+    // respectively newExt. An empty find changes nothing.
+    void ReplaceInNames(std::wstring_view find, std::wstring_view replacement);
+    void ReplaceInExts(std::wstring_view find, std::wstring_view replacement);
+    // Inserts text into newName before the character at the position read from positionText
+    // (1 is the head; past the end appends). A position of 0 or an empty text inserts nothing.
+    void InsertIntoNames(std::wstring_view text, std::wstring_view positionText);
+    // Converts the letter case of newName and/or newExt.
+    void ConvertCase(CaseMode mode, CaseTarget target);
+    // Removes trailing spaces from newName and newExt, then notifies the observers. During a
+    // run it only notifies.
+    void FinishPreview();
+
+    // --- Rename run -------------------------------------------------------------------------
+
+    // Starts a run; the host has already set its busy flag. Makes every entry pending,
+    // notifies, and starts one detached worker per hardware thread (workerCount). Returns at
+    // once; each worker reports through IFileListHost::SendRenameSliceDone.
+    void BeginRenameRun();
+
+    // The body of worker index of the current run: renames the entries of its slice (count /
+    // workers each, the last worker also taking the rest) to folder + newName + newExt, writes
+    // each file's state, and sends its counts to the host.
+    void RenameWorker(int index);
+
+    // The slice of worker index among workers for count entries: [first, last).
+    static void SliceOf(int count, int workers, int index, int& first, int& last);
+
+private:
+    bool busy() const { return m_host != nullptr && m_host->busy(); }
+    std::mutex& guardOf(int index) const {
+        return m_entryGuards[static_cast<size_t>(index) % m_entryGuards.size()];
+    }
+
+    IFileListHost* m_host = nullptr;
+    IListItemClickListener* m_listener = nullptr;
+    std::vector<IDataSetObserver*> m_observers;
+
+    // The entries. Rename workers write the entries of their slices under guardOf(position);
+    // copyEntry reads under the same guard. Everything else touches them only on the main
+    // thread while no run is in progress.
+    std::vector<FileEntry> m_entries;
+    int m_settledCount = 0;
+
+    // Striped guards for the entries: few enough to stay small, many enough that a reader
+    // seldom waits for a worker that is busy with another entry.
+    mutable std::array<std::mutex, 64> m_entryGuards;
+
+    int m_workerCountOverride = 0;
+    int m_runWorkers = 1;  // workers of the current run, fixed before they start
+
+    // Scratch text of the preview steps, kept so that a refresh allocates nothing.
+    std::wstring m_scratch;
+};
+
+}  // namespace qm

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// One listed file. Extensions carry their leading dot, and an extension of exactly "." means
+// the file has none. An empty renameState means the file is pending.
+struct FileEntry {
+    std::wstring fullPath;     // absolute path as last known on disk
+    std::wstring oldName;      // current name without extension
+    std::wstring newName;      // previewed new name without extension
+    std::wstring oldExt;       // current extension, or "."
+    std::wstring newExt;       // previewed new extension, or "."
+    std::wstring folder;       // the folder holding the file, ending with the separator
+    std::wstring renameState;  // status text of the last rename attempt
+};
+
+// The path separator of this platform.
+inline constexpr wchar_t kPathSeparator = L'/';
+
+// Derives oldName, oldExt and folder of entry from its fullPath. Returns false, changing
+// nothing, when fullPath is empty or holds no separator. An extension that contains a space is
+// no extension: the text stays part of the name. One trailing dot of the path is dropped.
+bool SplitPath(FileEntry& entry);
+
+}  // namespace qm

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/adapter_file_list.h"
+#include "engine/rule_set.h"
+
+namespace qm {
+
+// Recomputes newName and newExt of every entry from the rule panel's values: the steps of the
+// chosen operation, then the case conversion on the texts that operation touches, then the
+// trailing-space trim, which notifies the observers. During a run no entry changes and the
+// observers are only told to redraw.
+void RefreshPreview(CAdapterFileList& list, const RuleSet& rules);
+
+// The engine's part of the end of an add action: removes the duplicates among the entries just
+// added and refreshes the preview. (Switching to the list page and fitting the header are the
+// window's part.)
+void SettleAddedEntries(CAdapterFileList& list, const RuleSet& rules);
+
+}  // namespace qm

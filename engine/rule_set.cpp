@@ -1,0 +1,59 @@
+#include "engine/rule_set.h"
+
+#include <climits>
+#include <cwctype>
+
+namespace qm {
+
+RenameOperation OperationFromRadios(const std::array<bool, 8>& selected) {
+    static constexpr RenameOperation kByRadio[8] = {
+        RenameOperation::NameTemplate,         RenameOperation::NewExtension,
+        RenameOperation::TemplateAndExtension, RenameOperation::ReplaceInName,
+        RenameOperation::ReplaceInExtension,   RenameOperation::ReplaceInBoth,
+        RenameOperation::InsertAtHead,         RenameOperation::InsertAtTail,
+    };
+    for (size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i])
+            return kByRadio[i];
+    }
+    return RenameOperation::InsertAtPosition;
+}
+
+CaseMode CaseModeFromIndex(int index) {
+    return index >= 0 && index <= 4 ? static_cast<CaseMode>(index) : CaseMode::None;
+}
+
+CaseTarget CaseTargetOf(RenameOperation operation) {
+    switch (operation) {
+        case RenameOperation::NewExtension:
+        case RenameOperation::ReplaceInExtension:
+            return CaseTarget::Extension;
+        case RenameOperation::TemplateAndExtension:
+        case RenameOperation::ReplaceInBoth:
+            return CaseTarget::Both;
+        default:
+            return CaseTarget::Name;
+    }
+}
+
+int ParseLeadingInteger(std::wstring_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = value * 10 + (text[i] - L'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+}  // namespace qm

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/refresh_preview.h"
+#include "tests/engine/test_support.h"
+
+namespace qm {
+namespace {
+
+using test::CountingObserver;
+using test::FlagHost;
+using test::ShownNewNames;
+
+using Names = std::vector<std::wstring>;
+
+// Files named f0.txt, f1.txt ... as many as asked.
+Names numberedFiles(int count) {
+    Names files;
+    for (int i = 0; i < count; ++i)
+        files.push_back(L"f" + std::to_wstring(i) + L".txt");
+    return files;
+}
+
+Names preview(const Names& files, const RuleSet& rules) {
+    CAdapterFileList list;
+    for (const std::wstring& file : files)
+        list.AddEntry(L"/pics/" + file);
+    SettleAddedEntries(list, rules);
+    return ShownNewNames(list);
+}
+
+struct PreviewCase {
+    const char* label;
+    Names files;
+    std::function<void(RuleSet&)> rules;
+    Names expected;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.label; }
+
+class Preview : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(Preview, GivesTheExpectedNames) {
+    const PreviewCase& c = GetParam();
+    RuleSet rules;
+    c.rules(rules);
+    EXPECT_EQ(preview(c.files, rules), c.expected);
+}
+
+const PreviewCase kCases[] = {
+    {"untouched_panel", {L"a.txt", L"b.jpg", L"c"}, [](RuleSet&) {}, {L"0.txt", L"1.jpg", L"2"}},
+    {"prefix_suffix_width_2",
+     {L"a.txt", L"b.txt"},
+     [](RuleSet& r) {
+         r.prefix = L"IMG_";
+         r.suffix = L"_x";
+         r.digits = L"2";
+     },
+     {L"IMG_00_x.txt", L"IMG_01_x.txt"}},
+    {"main_name_between",
+     {L"a.txt"},
+     [](RuleSet& r) {
+         r.prefix = L"p";
+         r.mainName = L"m";
+     },
+     {L"pm0.txt"}},
+    {"new_extension_empty",
+     {L"a.txt", L"b"},
+     [](RuleSet& r) { r.operation = RenameOperation::NewExtension; },
+     {L"a", L"b"}},
+    {"new_extension_plain",
+     {L"a.txt", L"b"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::NewExtension;
+         r.newExtText = L"jpg";
+     },
+     {L"a.jpg", L"b.jpg"}},
+    {"new_extension_with_dot",
+     {L"a.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::NewExtension;
+         r.newExtText = L".jpg";
+     },
+     {L"a..jpg"}},
+    {"template_and_extension",
+     {L"a.txt", L"b.png"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::TemplateAndExtension;
+         r.prefix = L"x";
+         r.newExtText = L"md";
+     },
+     {L"x0.md", L"x1.md"}},
+    {"empty_find_changes_nothing",
+     {L"a.b.txt", L"c"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.bottomText = L"zzz";
+     },
+     {L"a.b.txt", L"c"}},
+    {"find_dot_in_both_removes_every_dot",
+     {L"a.b.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.topText = L".";
+     },
+     {L"abtxt"}},
+    {"find_across_the_dot_matches_nothing",
+     {L"name.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.topText = L"e.t";
+         r.bottomText = L"_";
+     },
+     {L"name.txt"}},
+    {"replace_without_overlap_or_rescan",
+     {L"aaa.x", L"ab.aa"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInName;
+         r.topText = L"a";
+         r.bottomText = L"aa";
+     },
+     {L"aaaaaa.x", L"aab.aa"}},
+    {"replace_is_case_sensitive",
+     {L"Aa.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInName;
+         r.topText = L"a";
+         r.bottomText = L"b";
+     },
+     {L"Ab.txt"}},
+    {"replace_in_extension_only",
+     {L"jpeg.jpeg"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInExtension;
+         r.topText = L"jpeg";
+         r.bottomText = L"jpg";
+     },
+     {L"jpeg.jpg"}},
+    {"insert_at_head",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtHead;
+         r.topText = L"X_";
+         r.bottomText = L"2";  // the position field is not used by the head choice
+     },
+     {L"X_ab.txt"}},
+    {"insert_at_tail",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtTail;
+         r.topText = L"_X";
+     },
+     {L"ab_X.txt"}},
+    {"insert_at_position_2",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"2";
+     },
+     {L"aXb.txt"}},
+    {"insert_past_the_end_appends",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"5";
+     },
+     {L"abX.txt"}},
+    {"insert_at_position_0_does_nothing",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"0";
+     },
+     {L"ab.txt"}},
+    {"insert_with_empty_position_does_nothing",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+     },
+     {L"ab.txt"}},
+    {"insert_at_negative_position_goes_to_head",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"-4";
+     },
+     {L"Xab.txt"}},
+    {"first_upper_touches_only_a_to_z",
+     {L"\u00E1bc.txt", L"1abc.txt", L"abc.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInName;
+         r.caseMode = CaseMode::FirstUpper;
+     },
+     {L"\u00E1bc.txt", L"1abc.txt", L"Abc.txt"}},
+    {"first_upper_on_the_extension",
+     {L"abc.txt", L"noext"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInExtension;
+         r.caseMode = CaseMode::FirstUpper;
+     },
+     {L"abc.Txt", L"noext"}},
+    {"first_lower",
+     {L"ABC.TXT"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.caseMode = CaseMode::FirstLower;
+     },
+     {L"aBC.tXT"}},
+    {"all_upper_with_new_extension_touches_the_extension",
+     {L"abc.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::NewExtension;
+         r.newExtText = L"md";
+         r.caseMode = CaseMode::AllUpper;
+     },
+     {L"abc.MD"}},
+    {"all_upper_with_replace_in_name_touches_the_name",
+     {L"abc.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInName;
+         r.caseMode = CaseMode::AllUpper;
+     },
+     {L"ABC.txt"}},
+    {"all_lower_on_both",
+     {L"\u00C1BC.TXT"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.caseMode = CaseMode::AllLower;
+     },
+     {L"\u00E1bc.txt"}},
+    {"trailing_spaces_go_leading_spaces_stay",
+     {L"  a x.tx"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.topText = L"x";
+     },
+     {L"  a.t"}},
+    {"escaped_bytes_survive_edits",
+     {L"a\xDCFF"
+      L"b.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtHead;
+         r.topText = L"X";
+         r.caseMode = CaseMode::AllUpper;
+     },
+     {L"XA\xDCFF"
+      L"B.txt"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Preview, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Sequence numbers for a width: count files previewed with the given digits text.
+Names numbers(int count, const wchar_t* digits) {
+    RuleSet rules;
+    rules.digits = digits;
+    Names names = preview(numberedFiles(count), rules);
+    for (std::wstring& name : names)
+        name.resize(name.size() - 4);  // drop ".txt"
+    return names;
+}
+
+TEST(PreviewNumbers, FollowTheWidth) {
+    Names width3 = numbers(12, L"3");
+    EXPECT_EQ(width3.front(), L"000");
+    EXPECT_EQ(width3.back(), L"011");
+
+    Names width1 = numbers(12, L"1");
+    EXPECT_EQ(width1[9], L"9");
+    EXPECT_EQ(width1[10], L"10");
+    EXPECT_EQ(width1[11], L"11");
+
+    Names width2 = numbers(150, L"2");
+    EXPECT_EQ(width2[0], L"00");
+    EXPECT_EQ(width2[99], L"99");
+    EXPECT_EQ(width2[100], L"100");
+    EXPECT_EQ(width2[149], L"149");
+
+    for (const wchar_t* asWidth1 : {L"", L"0", L"-3", L"abc"})
+        EXPECT_EQ(numbers(12, asWidth1), width1) << asWidth1;
+    EXPECT_EQ(numbers(1, L" +2x").front(), L"00") << "read like atoi";
+}
+
+TEST(PreviewNumbers, AHugeWidthIsCapped) {
+    const Names names = numbers(2, L"999999999");
+    EXPECT_EQ(names[1], std::wstring(255, L'0') + L"1");
+}
+
+TEST(Preview, RemovingARowRenumbersAtTheNextRefresh) {
+    CAdapterFileList list;
+    test::RecordingListener listener;
+    list.setListener(&listener);
+    for (const wchar_t* file : {L"/p/a.txt", L"/p/b.txt", L"/p/c.txt"})
+        list.AddEntry(file);
+    RuleSet rules;
+    SettleAddedEntries(list, rules);
+    ASSERT_TRUE(list.RemoveAt(0));
+    RefreshPreview(list, rules);
+    EXPECT_EQ(ShownNewNames(list), (Names{L"0.txt", L"1.txt"}));
+}
+
+TEST(Preview, ChangesNothingDuringARunButStillRedraws) {
+    FlagHost host;
+    CountingObserver observer;
+    CAdapterFileList list;
+    list.setHost(&host);
+    list.registerObserver(&observer);
+    list.AddEntry(L"/p/a.txt");
+    RuleSet rules;
+    SettleAddedEntries(list, rules);
+    const int before = observer.changes;
+
+    host.busyFlag = true;
+    for (RenameOperation operation :
+         {RenameOperation::NameTemplate, RenameOperation::NewExtension,
+          RenameOperation::TemplateAndExtension, RenameOperation::ReplaceInName,
+          RenameOperation::ReplaceInExtension, RenameOperation::ReplaceInBoth,
+          RenameOperation::InsertAtHead, RenameOperation::InsertAtTail,
+          RenameOperation::InsertAtPosition}) {
+        RuleSet changed;
+        changed.operation = operation;
+        changed.prefix = changed.newExtText = changed.topText = L"x   ";
+        changed.bottomText = L"1";
+        changed.caseMode = CaseMode::AllUpper;
+        RefreshPreview(list, changed);
+    }
+    list.ClearRenameStates();
+    EXPECT_EQ(ShownNewNames(list), (Names{L"0.txt"}));
+    EXPECT_EQ(observer.changes, before + 9);
+}
+
+TEST(RuleSet, OperationFollowsTheFirstSelectedRadio) {
+    std::array<bool, 8> radios{};
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::InsertAtPosition);
+    radios[7] = true;
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::InsertAtTail);
+    radios[3] = true;
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::ReplaceInName);
+    radios[0] = true;
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::NameTemplate);
+}
+
+TEST(RuleSet, CaseModesFollowTheComboIndex) {
+    EXPECT_EQ(CaseModeFromIndex(0), CaseMode::None);
+    EXPECT_EQ(CaseModeFromIndex(3), CaseMode::FirstUpper);
+    EXPECT_EQ(CaseModeFromIndex(4), CaseMode::FirstLower);
+    EXPECT_EQ(CaseModeFromIndex(-1), CaseMode::None);
+    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::None);
+}
+
+TEST(RuleSet, ParsesLeadingIntegersLikeAtoi) {
+    struct Case {
+        const wchar_t* text;
+        int value;
+    };
+    const Case cases[] = {
+        {L"", 0},
+        {L"12", 12},
+        {L"  7", 7},
+        {L"+3", 3},
+        {L"-3", -3},
+        {L"4x5", 4},
+        {L"x45", 0},
+        {L"\t 9 ", 9},
+        {L"99999999999", 2147483647},
+        {L"-99999999999", -2147483647 - 1},
+        {L"\uFF11", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseLeadingInteger(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace qm
