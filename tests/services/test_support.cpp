@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -128,6 +129,27 @@ std::vector<std::string> ListFolder(const std::string& path) {
     closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+CaptureFd::CaptureFd(int fd) : m_fd(fd), m_saved(dup(fd)) {
+    const char* base = getenv("TMPDIR");
+    m_path = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/qm_capture_XXXXXX";
+    const int file = mkstemp(m_path.data());
+    std::fflush(nullptr);
+    dup2(file, fd);
+    close(file);
+}
+
+CaptureFd::~CaptureFd() {
+    std::fflush(nullptr);
+    dup2(m_saved, m_fd);
+    close(m_saved);
+    unlink(m_path.c_str());
+}
+
+std::string CaptureFd::text() {
+    std::fflush(nullptr);
+    return ReadFile(m_path);
 }
 
 ChildProcess::~ChildProcess() {

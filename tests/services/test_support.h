@@ -45,6 +45,22 @@ bool Exists(const std::string& path);
 /// The names in a folder, sorted, without "." and "..".
 std::vector<std::string> ListFolder(const std::string& path);
 
+/// Redirects a file descriptor (1 or 2) into a temporary file for the object's life;
+/// text() returns what was written so far.
+class CaptureFd {
+public:
+    explicit CaptureFd(int fd);
+    ~CaptureFd();
+    CaptureFd(const CaptureFd&) = delete;
+    CaptureFd& operator=(const CaptureFd&) = delete;
+    std::string text();
+
+private:
+    int m_fd;
+    int m_saved;
+    std::string m_path;
+};
+
 /// How a child process ended.
 struct ChildResult {
     bool exited = false;

@@ -1,0 +1,230 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/http/curl_http_post.h"
+#include "app/http/curl_http_query.h"
+#include "app/http/curl_http_simple.h"
+#include "tests/services/test_support.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kAcceptLine =
+    "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;"
+    "q=0.8";
+constexpr const char* kUserAgentLine =
+    "User-Agent: Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/69.0.3497.100 Safari/537.36";
+
+// A loopback port on which nothing listens: bound, then released.
+int closedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        ASSERT_TRUE(
+            m_server.start(test::SourcePath("tests/services/servers/http_test_server.py"), {}));
+    }
+    std::string url(const std::string& path) const { return m_server.base() + path; }
+
+private:
+    test::TestServer m_server;
+};
+
+TEST_F(HttpClientTest, ErrorStatusesCountAsSuccess) {
+    for (const char* status : {"404", "500"}) {
+        CCurlHttpQuery query(url(std::string("/status/") + status).c_str(), "", 0, 0, 0);
+        EXPECT_TRUE(query.perform()) << status;
+        EXPECT_EQ(std::string(query.response()), std::string("status ") + status + " body");
+        EXPECT_STREQ(query.getLastError(), L"");
+    }
+}
+
+TEST_F(HttpClientTest, EachPerformStartsAFreshResponse) {
+    CCurlHttpQuery query(url("/text/first").c_str(), "", 0, 0, 0);
+    ASSERT_TRUE(query.perform());
+    EXPECT_STREQ(query.response(), "first");
+    query.setUrl(url("/text/second"));
+    ASSERT_TRUE(query.perform());
+    EXPECT_STREQ(query.response(), "second");
+}
+
+TEST_F(HttpClientTest, SendsTheTwoDefaultHeaderLines) {
+    CCurlHttpQuery query(url("/headers").c_str(), "", 0, 0, 0);
+    ASSERT_TRUE(query.perform());
+    const std::string headers = query.response();
+    EXPECT_NE(headers.find(std::string(kAcceptLine) + "\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find(std::string(kUserAgentLine) + "\n"), std::string::npos) << headers;
+}
+
+TEST_F(HttpClientTest, AddedHeadersTakeThePlaceOfTheDefaults) {
+    CCurlHttpQuery query(url("/headers").c_str(), "", 0, 0, 0);
+    ASSERT_TRUE(query.addHeader("X-Quillmark: 1"));
+    ASSERT_TRUE(query.perform());
+    const std::string headers = query.response();
+    EXPECT_NE(headers.find("X-Quillmark: 1\n"), std::string::npos) << headers;
+    EXPECT_EQ(headers.find("Mozilla"), std::string::npos) << headers;
+}
+
+TEST_F(HttpClientTest, PostBodyArrivesByteForByte) {
+    std::string body = "exception=a&b=c 中文&mcode=&uid=";
+    for (int byte = 1; byte < 256; ++byte) {
+        body += static_cast<char>(byte);
+    }
+    body += std::string(100000, 'z');
+    CCurlHttpPost post(url("/echo").c_str(), "", 0, 0, 0);
+    post.setBody(body);
+    ASSERT_TRUE(post.perform()) << post.getLastError();
+    EXPECT_TRUE(post.responseBytes() == body);
+
+    post.setUrl(url("/headers"));
+    ASSERT_TRUE(post.perform());
+    EXPECT_NE(std::string(post.response()).find("Content-Type: application/x-www-form-urlencoded"),
+              std::string::npos);
+}
+
+TEST_F(HttpClientTest, LastErrorStaysUntilCleared) {
+    CCurlHttpQuery query(("http://127.0.0.1:" + std::to_string(closedPort()) + "/").c_str(), "", 0,
+                         0, 0);
+    EXPECT_FALSE(query.perform());
+    EXPECT_STREQ(query.getLastError(), L"Couldn't connect to server");
+    query.setUrl(url("/text/ok"));
+    EXPECT_TRUE(query.perform());
+    EXPECT_STREQ(query.response(), "ok");
+    EXPECT_STREQ(query.GetLastError(), L"Couldn't connect to server");
+    query.ClearLastError();
+    EXPECT_STREQ(query.getLastError(), L"");
+}
+
+TEST_F(HttpClientTest, FailuresCarryLibcurlsText) {
+    struct Case {
+        const char* name;
+        std::string url;
+        int32_t timeoutSeconds;
+        const wchar_t* error;
+    };
+    const Case cases[] = {
+        {"timeout", url("/slow/5"), 1, L"Timeout was reached"},
+        {"empty address", "", 0, L"URL using bad/illegal format or missing URL"},
+        {"unknown scheme", "gopherx://127.0.0.1/", 0, L"Unsupported protocol"},
+    };
+    for (const Case& c : cases) {
+        CCurlHttpQuery query(c.url.c_str(), "", 0, c.timeoutSeconds, 0);
+        EXPECT_FALSE(query.perform()) << c.name;
+        EXPECT_STREQ(query.getLastError(), c.error) << c.name;
+    }
+}
+
+// Counts what libcurl hands to the overridable slots.
+class RecordingQuery : public CCurlHttpQuery {
+public:
+    using CCurlHttpQuery::CCurlHttpQuery;
+    int onDebug(CURL*, int type, const char* data, size_t size) override {
+        records.emplace_back(type, std::string(data, size));
+        return 0;
+    }
+    size_t onWrite(const char* data, size_t size, size_t count) override {
+        if (refuseData) {
+            return 0;
+        }
+        return CCurlHttpQuery::onWrite(data, size, count);
+    }
+    std::vector<std::pair<int, std::string>> records;
+    bool refuseData = false;
+};
+
+TEST_F(HttpClientTest, TraceOnlyWhenDebugIsExactlyOne) {
+    RecordingQuery traced(url("/text/traced").c_str(), "", 0, 0, 1);
+    ASSERT_TRUE(traced.perform());
+    bool sawRequestLine = false;
+    for (const auto& [type, text] : traced.records) {
+        // Type 2 is libcurl's outgoing header record.
+        sawRequestLine = sawRequestLine || (type == 2 && text.rfind("GET /text/traced", 0) == 0);
+    }
+    EXPECT_TRUE(sawRequestLine);
+
+    RecordingQuery quiet(url("/text/quiet").c_str(), "", 0, 0, 2);
+    test::CaptureFd err(2);
+    ASSERT_TRUE(quiet.perform());
+    EXPECT_TRUE(quiet.records.empty());
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST_F(HttpClientTest, DebugLineShowsExactlyTheRecord) {
+    CCurlHttpQuery query;
+    test::CaptureFd err(2);
+    // The record is not NUL-terminated: only its size counts.
+    EXPECT_EQ(query.onDebug(nullptr, 2, "GET / HTTP/1.1 and more", 5), 0);
+    EXPECT_EQ(err.text(), "Type:2,GET /\n");
+}
+
+TEST_F(HttpClientTest, AWriteFailureEndsTheTransfer) {
+    RecordingQuery query(url("/text/refused").c_str(), "", 0, 0, 0);
+    query.refuseData = true;
+    EXPECT_FALSE(query.perform());
+    EXPECT_STREQ(query.getLastError(), L"Failed writing received data to disk/application");
+    CCurlHttpQuery plain;
+    EXPECT_EQ(plain.onWrite(nullptr, 1, 4), static_cast<size_t>(-1));
+}
+
+TEST_F(HttpClientTest, ReleaseAndInitStartOver) {
+    CCurlHttpQuery query(url("/headers").c_str(), "", 0, 0, 0);
+    ASSERT_TRUE(query.addHeader("X-First: 1"));
+    ASSERT_TRUE(query.perform());
+    EXPECT_TRUE(query.release(false));
+    // Without its header list the object builds the default lines again.
+    ASSERT_TRUE(query.perform());
+    EXPECT_NE(std::string(query.response()).find("Mozilla"), std::string::npos);
+    query.setTimeout(5);
+    query.init();
+    EXPECT_EQ(query.timeout(), 0);
+    ASSERT_TRUE(query.perform());
+}
+
+TEST_F(HttpClientTest, OneShotGetAppendsToTheResponse) {
+    std::string response = "earlier:";
+    EXPECT_EQ(CCurlHttpSimple::httpsGet(url("/text/reply"), response), 0);
+    EXPECT_EQ(response, "earlier:reply");
+
+    std::string nothing = "kept";
+    EXPECT_EQ(CCurlHttpSimple::httpsGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/",
+                                        nothing),
+              7);
+    EXPECT_EQ(nothing, "kept");
+}
+
+TEST_F(HttpClientTest, OneShotGetTracesToStandardOutput) {
+    std::string response;
+    std::string traced;
+    {
+        CCurlHttpSimple::traceEnabled = 1;
+        test::CaptureFd out(1);
+        EXPECT_EQ(CCurlHttpSimple::httpsGet(url("/text/trace"), response), 0);
+        traced = out.text();
+        CCurlHttpSimple::traceEnabled = 0;
+    }
+    EXPECT_NE(traced.find("[HEADER_OUT]GET /text/trace HTTP/1.1\r\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("[HEADER_IN]HTTP/1.1 200 OK\r\n\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("[DATA_IN]trace\n"), std::string::npos) << traced;
+    // Informational records are not printed.
+    EXPECT_EQ(traced.find("Trying"), std::string::npos) << traced;
+
+    test::CaptureFd out(1);
+    EXPECT_EQ(CCurlHttpSimple::httpsGet(url("/text/quiet"), response), 0);
+    EXPECT_EQ(out.text(), "");
+}
+
+}  // namespace
+}  // namespace qm
