@@ -1,7 +1,3 @@
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "app/http/curl_http_post.h"
 #include "app/http/curl_http_query.h"
 #include "app/http/curl_http_simple.h"
@@ -16,19 +12,6 @@ constexpr const char* kAcceptLine =
 constexpr const char* kUserAgentLine =
     "User-Agent: Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/69.0.3497.100 Safari/537.36";
-
-// A loopback port on which nothing listens: bound, then released.
-int closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class HttpClientTest : public test::TempFolderTest {
 protected:
@@ -96,8 +79,8 @@ TEST_F(HttpClientTest, PostBodyArrivesByteForByte) {
 }
 
 TEST_F(HttpClientTest, LastErrorStaysUntilCleared) {
-    CCurlHttpQuery query(("http://127.0.0.1:" + std::to_string(closedPort()) + "/").c_str(), "", 0,
-                         0, 0);
+    CCurlHttpQuery query(("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/").c_str(),
+                         "", 0, 0, 0);
     EXPECT_FALSE(query.perform());
     EXPECT_STREQ(query.getLastError(), L"Couldn't connect to server");
     query.setUrl(url("/text/ok"));
@@ -199,8 +182,8 @@ TEST_F(HttpClientTest, OneShotGetAppendsToTheResponse) {
     EXPECT_EQ(response, "earlier:reply");
 
     std::string nothing = "kept";
-    EXPECT_EQ(CCurlHttpSimple::httpsGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/",
-                                        nothing),
+    EXPECT_EQ(CCurlHttpSimple::httpsGet(
+                  "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/", nothing),
               7);
     EXPECT_EQ(nothing, "kept");
 }

@@ -112,6 +112,8 @@ class TestServer {
 public:
     bool start(const std::string& script, const std::vector<std::string>& args);
     int port() const { return m_port; }
+    /// The server's next line of standard output (e.g. "REPORT <path>").
+    std::optional<std::string> readLine(int timeoutMs) { return m_process.readLine(timeoutMs); }
     /// "http://127.0.0.1:<port>" (or https).
     std::string base(bool https = false) const;
     void stop();
@@ -127,6 +129,8 @@ std::string PythonPath();
 std::string SourcePath(const std::string& relative);
 /// The folder of this test executable, with a trailing '/'.
 std::string BinaryFolder();
+/// A loopback port on which nothing listens.
+int ClosedPort();
 
 /// A self-signed certificate for 127.0.0.1, made with the openssl command in folder;
 /// fills the two paths and returns true on success.

@@ -1,0 +1,47 @@
+#include "app/crash/crash_capture.h"
+
+#include "app/crash/crash_report.h"
+#include "app/crash/dumpwarden_interface.h"
+#include "app/crash/plain_message.h"
+#include "platform/shared_library.h"
+
+namespace qm {
+namespace {
+
+CrashCaptureState registerWith(SharedLibrary library) {
+    if (!library.IsLoaded()) {
+        ShowPlainMessage(L"提示", L"无法加载DLL,dumpwarden.dll");
+        return CrashCaptureState::LibraryMissing;
+    }
+    // From here on the library stays loaded, whatever happens next: its signal handlers and
+    // its thread must outlive every use.
+    library.KeepLoaded();
+    auto getInterface =
+        reinterpret_cast<GetDumpWardenInterfaceFunction>(library.Symbol(kDumpWardenExport));
+    if (getInterface == nullptr) {
+        ShowPlainMessage(L"提示", L"无法获取导出函数,getDumpWardenInterface");
+        return CrashCaptureState::ExportMissing;
+    }
+    IDumpWardenManager* manager = getInterface();
+    if (manager == nullptr) {
+        ShowPlainMessage(L"提示", L"函数返回空,getDumpWardenInterface");
+        return CrashCaptureState::ExportReturnedNull;
+    }
+    IDumpWardenObserverHost* host = manager->getObserverHost();
+    if (host != nullptr) {
+        host->addObserver(&CrashObserver());
+    }
+    return CrashCaptureState::Registered;
+}
+
+}  // namespace
+
+CrashCaptureState registerCrashCapture() {
+    return registerWith(OpenBesideExecutable(kDumpWardenLibraryFile));
+}
+
+CrashCaptureState registerCrashCaptureFrom(const std::string& libraryPath) {
+    return registerWith(SharedLibrary::Open(libraryPath));
+}
+
+}  // namespace qm

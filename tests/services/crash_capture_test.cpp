@@ -1,0 +1,92 @@
+#include "app/crash/crash_capture.h"
+
+#include <dlfcn.h>
+
+#include "app/crash/crash_report.h"
+#include "app/crash/plain_message.h"
+#include "tests/services/test_support.h"
+
+namespace qm {
+namespace {
+
+std::vector<std::pair<std::wstring, std::wstring>>& shownMessages() {
+    static std::vector<std::pair<std::wstring, std::wstring>> messages;
+    return messages;
+}
+
+void recordMessage(const std::wstring& caption, const std::wstring& text) {
+    shownMessages().emplace_back(caption, text);
+}
+
+class CrashCaptureTest : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        shownMessages().clear();
+        m_previous = SetPlainMessageHandler(&recordMessage);
+    }
+    void TearDown() override {
+        SetPlainMessageHandler(m_previous);
+        TempFolderTest::TearDown();
+    }
+
+private:
+    PlainMessageHandler m_previous = nullptr;
+};
+
+TEST_F(CrashCaptureTest, EachFailureShowsItsMessage) {
+    struct Case {
+        const char* name;
+        std::string library;
+        CrashCaptureState state;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"missing library", temp() + "/absent/libdumpwarden.so", CrashCaptureState::LibraryMissing,
+         L"无法加载DLL,dumpwarden.dll"},
+        {"no export", test::BinaryFolder() + "libfake_dumpwarden_noexport.so",
+         CrashCaptureState::ExportMissing, L"无法获取导出函数,getDumpWardenInterface"},
+        {"export returns null", test::BinaryFolder() + "libfake_dumpwarden_null.so",
+         CrashCaptureState::ExportReturnedNull, L"函数返回空,getDumpWardenInterface"},
+    };
+    for (const Case& c : cases) {
+        shownMessages().clear();
+        EXPECT_EQ(registerCrashCaptureFrom(c.library), c.state) << c.name;
+        ASSERT_EQ(shownMessages().size(), 1u) << c.name;
+        EXPECT_EQ(shownMessages()[0].first, L"提示") << c.name;
+        EXPECT_EQ(shownMessages()[0].second, c.message) << c.name;
+    }
+}
+
+TEST_F(CrashCaptureTest, AWorkingLibraryGetsTheObserverOnce) {
+    const std::string library = test::BinaryFolder() + "libfake_dumpwarden_recording.so";
+    EXPECT_EQ(registerCrashCaptureFrom(library), CrashCaptureState::Registered);
+    EXPECT_TRUE(shownMessages().empty());
+
+    // The library stays loaded after registration; look at what it recorded.
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto addCount = reinterpret_cast<int (*)()>(dlsym(handle, "fakeDumpWardenAddCount"));
+    auto lastObserver = reinterpret_cast<CDumpWardenObserverBase* (*)()>(
+        dlsym(handle, "fakeDumpWardenLastObserver"));
+    ASSERT_NE(addCount, nullptr);
+    ASSERT_NE(lastObserver, nullptr);
+    EXPECT_EQ(addCount(), 1);
+    EXPECT_EQ(lastObserver(), static_cast<CDumpWardenObserverBase*>(&CrashObserver()));
+    dlclose(handle);
+}
+
+TEST_F(CrashCaptureTest, TheBuiltLibraryIsFoundBesideTheExecutable) {
+    EXPECT_EQ(registerCrashCapture(), CrashCaptureState::Registered);
+    EXPECT_TRUE(shownMessages().empty());
+}
+
+TEST(PlainMessageTest, DefaultWritesToStandardError) {
+    test::CaptureFd err(2);
+    ShowPlainMessage(L"提示", L"无法加载DLL,dumpwarden.dll");
+    ShowPlainMessageNarrow(L"提示", "已收到");
+    EXPECT_EQ(err.text(), "提示: 无法加载DLL,dumpwarden.dll\n提示: 已收到\n");
+}
+
+}  // namespace
+}  // namespace qm
