@@ -122,14 +122,16 @@ public:
 
     // --- Rename run -------------------------------------------------------------------------
 
-    // Starts a run; the host has already set its busy flag. Makes every entry pending,
-    // notifies, and starts one detached worker per hardware thread (workerCount). Returns at
-    // once; each worker reports through IFileListHost::SendRenameSliceDone.
-    void BeginRenameRun();
+    // Starts a run of workers workers (see workerCount); the host has already set its busy
+    // flag and readied its tally for that many reports (StartRenameRun does both). Makes every
+    // entry pending, notifies, and starts the workers detached. Returns at once; each worker
+    // reports through IFileListHost::SendRenameSliceDone.
+    void BeginRenameRun(int workers);
 
     // The body of worker index of the current run: renames the entries of its slice (count /
     // workers each, the last worker also taking the rest) to folder + newName + newExt, writes
-    // each file's state, and sends its counts to the host.
+    // each file's state, and sends its counts to the host. The slice is fixed by the count the
+    // run started with, so a worker that starts late never reaches beyond the run's entries.
     void RenameWorker(int index);
 
     // The slice of worker index among workers for count entries: [first, last).
@@ -156,7 +158,9 @@ private:
     mutable std::array<std::mutex, 64> m_entryGuards;
 
     int m_workerCountOverride = 0;
-    int m_runWorkers = 1;  // workers of the current run, fixed before they start
+    // The current run's worker count and entry count, fixed before its workers start.
+    int m_runWorkers = 1;
+    int m_runCount = 0;
 
     // Scratch text of the preview steps, kept so that a refresh allocates nothing.
     std::wstring m_scratch;

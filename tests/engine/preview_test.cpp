@@ -37,7 +37,9 @@ struct PreviewCase {
     Names expected;
 };
 
-void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class Preview : public ::testing::TestWithParam<PreviewCase> {};
 

@@ -1,0 +1,124 @@
+#include "engine/headless_host.h"
+
+#include "engine/refresh_preview.h"
+
+namespace qm {
+
+HeadlessHost::HeadlessHost(CAdapterFileList& list)
+    : m_list(list), m_mainThread(std::this_thread::get_id()) {
+    m_list.setHost(this);
+}
+
+HeadlessHost::~HeadlessHost() {
+    // Workers of an unfinished run still write the list and will report; let them finish,
+    // so that neither this host nor the list goes away under them.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_busy.load() || m_sendersInside > 0) {
+        if (!m_pending.empty()) {
+            handleNext(lock);
+            continue;
+        }
+        m_reportArrived.wait(lock);
+    }
+    lock.unlock();
+    m_list.setHost(nullptr);
+}
+
+void HeadlessHost::SendRenameSliceDone(int renamed, int failed) {
+    if (std::this_thread::get_id() == m_mainThread) {
+        OnRenameSliceDone(renamed, failed);
+        return;
+    }
+    PendingReport report{renamed, failed, false};
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_sendersInside;
+    m_pending.push_back(&report);
+    m_reportArrived.notify_all();
+    m_reportHandled.wait(lock, [&report] { return report.handled; });
+    --m_sendersInside;
+    // The destructor may be waiting for the last sender to leave.
+    m_reportArrived.notify_all();
+}
+
+void HeadlessHost::handleNext(std::unique_lock<std::mutex>& lock) {
+    PendingReport* report = m_pending.front();
+    m_pending.pop_front();
+    lock.unlock();
+    OnRenameSliceDone(report->renamed, report->failed);
+    lock.lock();
+    report->handled = true;
+    m_reportHandled.notify_all();
+}
+
+bool HeadlessHost::waitForRunEnd(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_busy.load()) {
+        if (!m_reportArrived.wait_until(lock, deadline, [this] { return !m_pending.empty(); }))
+            return false;
+        handleNext(lock);
+    }
+    return true;
+}
+
+void HeadlessHost::StartRename() {
+    m_reports.clear();
+    m_busy = true;
+    StartRenameRun(m_list, m_tally);
+}
+
+void HeadlessHost::onRenameClicked() {
+    if (busy()) {
+        ShowBusyNotice();
+        return;
+    }
+    if (m_list.settledCount() == 0)
+        return;
+    StartRename();
+}
+
+void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {
+    m_reports.emplace_back(renamed, failed);
+    m_list.NotifyChanged();
+    if (!m_tally.add(renamed, failed))
+        return;
+    // A window shows the summary modally here; the run ends when it is closed.
+    m_lastSummary = m_tally.summary(m_list.settledCount());
+    ++m_summariesShown;
+    m_tally.reset();
+    m_busy = false;
+    m_lastClearing = DecideAfterRunClearing(m_rules);
+    ApplyAfterRunClearing(m_lastClearing, m_rules);
+    RefreshPreview(m_list, m_rules);
+}
+
+void HeadlessHost::onRulesChanged() {
+    m_list.ClearRenameStates();
+    RefreshPreview(m_list, m_rules);
+}
+
+void HeadlessHost::addFiles(const std::vector<std::wstring>& paths) {
+    if (busy()) {
+        ShowBusyNotice();
+        return;
+    }
+    for (const std::wstring& path : paths)
+        m_list.AddEntry(path);
+    afterAdd();
+}
+
+void HeadlessHost::afterAdd() {
+    SettleAddedEntries(m_list, m_rules);
+}
+
+void HeadlessHost::clearList() {
+    if (busy()) {
+        ShowBusyNotice();
+        return;
+    }
+    if (m_list.settledCount() == 0)
+        return;
+    m_list.ClearEntries();
+}
+
+}  // namespace qm

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/adapter_file_list.h"
+#include "engine/list_interfaces.h"
+#include "engine/rename_tally.h"
+#include "engine/rule_set.h"
+
+namespace qm {
+
+// A host for the file list without any window: it plays the main window's part in the run
+// (busy flag, totals, summary, after-run clearing, preview) and the add and clear handlers,
+// with a message pump of its own. Tests and benchmarks use it; the program's main window is the
+// real host. The thread that creates it is its main thread.
+class HeadlessHost : public IFileListHost {
+public:
+    explicit HeadlessHost(CAdapterFileList& list);
+    // Waits until every worker of a run still going has reported and left.
+    ~HeadlessHost() override;
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    bool busy() const override { return m_busy.load(); }
+    void ShowBusyNotice() override { ++m_busyNotices; }
+    void SendRenameSliceDone(int renamed, int failed) override;
+
+    // The rule panel's values, used by every preview this host runs. After changing them, call
+    // onRulesChanged, as the panel does after every edit.
+    RuleSet& rules() { return m_rules; }
+
+    // A rule changed: every row shows pending again and the preview is refreshed (during a
+    // run neither changes an entry).
+    void onRulesChanged();
+
+    // The window's handlers, without dialogs: each shows the busy notice during a run.
+    void addFiles(const std::vector<std::wstring>& paths);  // AddEntry each, then AfterAdd
+    void clearList();                                       // as if the user confirmed
+    void onRenameClicked();  // nothing with an empty list, otherwise StartRename
+
+    // Sets busy and starts the list's workers.
+    void StartRename();
+
+    // Handles the workers' reports on this thread until the run has ended (its summary shown
+    // and closed) or the timeout has passed. Returns whether no run is in progress any more.
+    bool waitForRunEnd(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+    int busyNotices() const { return m_busyNotices; }
+    // Every report of the last run, in the order they arrived: (renamed, failed).
+    const std::vector<std::pair<int, int>>& reports() const { return m_reports; }
+    int summariesShown() const { return m_summariesShown; }
+    const RunSummary& lastSummary() const { return m_lastSummary; }
+    AfterRunClearing lastClearing() const { return m_lastClearing; }
+
+private:
+    struct PendingReport {
+        int renamed;
+        int failed;
+        bool handled;
+    };
+
+    void afterAdd();
+    void OnRenameSliceDone(int renamed, int failed);
+    // Takes the next report off the queue and handles it; lock is held on entry and on exit.
+    void handleNext(std::unique_lock<std::mutex>& lock);
+
+    CAdapterFileList& m_list;
+    RuleSet m_rules;
+    const std::thread::id m_mainThread;
+    std::atomic<bool> m_busy{false};
+    RenameTally m_tally;
+
+    std::mutex m_mutex;  // guards m_pending, m_sendersInside and PendingReport::handled
+    std::condition_variable m_reportArrived;
+    std::condition_variable m_reportHandled;
+    std::deque<PendingReport*> m_pending;
+    int m_sendersInside = 0;
+
+    int m_busyNotices = 0;
+    std::vector<std::pair<int, int>> m_reports;
+    int m_summariesShown = 0;
+    RunSummary m_lastSummary;
+    AfterRunClearing m_lastClearing = AfterRunClearing::Nothing;
+};
+
+}  // namespace qm

@@ -1,0 +1,75 @@
+#include "engine/rename_tally.h"
+
+#include "engine/adapter_file_list.h"
+
+namespace qm {
+
+void RenameTally::begin(int workers) {
+    reset();
+    m_workers = workers;
+}
+
+bool RenameTally::add(int renamed, int failed) {
+    m_renamedTotal += renamed;
+    m_failedTotal += failed;
+    ++m_reports;
+    return m_reports == m_workers;
+}
+
+RunSummary RenameTally::summary(int settledCount) const {
+    RunSummary summary;
+    if (settledCount == 1) {
+        summary.mainText = m_renamedTotal == 1 ? L"文件重命名成功" : L"文件重命名失败";
+        return summary;
+    }
+    summary.mainText = L"文件总数：" + std::to_wstring(settledCount) + L"个文件";
+    summary.secondLine = std::to_wstring(m_renamedTotal) + L"个文件重命名成功!";
+    summary.thirdLine = std::to_wstring(m_failedTotal) + L"个文件重命名失败!";
+    return summary;
+}
+
+void RenameTally::reset() {
+    m_renamedTotal = 0;
+    m_failedTotal = 0;
+    m_reports = 0;
+}
+
+void StartRenameRun(CAdapterFileList& list, RenameTally& tally) {
+    const int workers = list.workerCount();
+    tally.begin(workers);
+    list.BeginRenameRun(workers);
+}
+
+AfterRunClearing DecideAfterRunClearing(bool headSelected, bool tailSelected, bool replaceMode,
+                                        bool insertPositionEmpty) {
+    if (headSelected)
+        return AfterRunClearing::DeselectHead;
+    if (tailSelected)
+        return AfterRunClearing::DeselectTail;
+    if (!replaceMode && !insertPositionEmpty)
+        return AfterRunClearing::EmptyInsertPosition;
+    return AfterRunClearing::Nothing;
+}
+
+AfterRunClearing DecideAfterRunClearing(const RuleSet& rules) {
+    return DecideAfterRunClearing(rules.operation == RenameOperation::InsertAtHead,
+                                  rules.operation == RenameOperation::InsertAtTail,
+                                  rules.replaceMode, rules.bottomText.empty());
+}
+
+void ApplyAfterRunClearing(AfterRunClearing clearing, RuleSet& rules) {
+    switch (clearing) {
+        case AfterRunClearing::DeselectHead:
+        case AfterRunClearing::DeselectTail:
+            // With its only selected radio deselected, the panel inserts at the typed position.
+            rules.operation = RenameOperation::InsertAtPosition;
+            break;
+        case AfterRunClearing::EmptyInsertPosition:
+            rules.bottomText.clear();
+            break;
+        case AfterRunClearing::Nothing:
+            break;
+    }
+}
+
+}  // namespace qm

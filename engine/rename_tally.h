@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+#include "engine/rule_set.h"
+
+namespace qm {
+
+// The summary dialog of a run: a main text and, for more than one file, two more lines.
+struct RunSummary {
+    std::wstring mainText;
+    std::wstring secondLine;
+    std::wstring thirdLine;
+};
+
+class CAdapterFileList;
+
+// The window's bookkeeping of one run: the totals of the workers' reports (renamedTotal,
+// failedTotal), whether the run is complete, and the summary it ends with. Main thread only.
+//
+// A run is complete when every worker has reported, which is also when the counts account for
+// every settled file. Waiting for the counts alone would end a run while a worker with an empty
+// slice may still be on its way to its report: a short list on many workers has its last
+// files renamed by the last worker, which can report before the others.
+class RenameTally {
+public:
+    // Readies the tally for a run of workers workers.
+    void begin(int workers);
+
+    // Adds one worker's report. Returns true when the run is complete and its summary is due.
+    bool add(int renamed, int failed);
+
+    int renamedTotal() const { return m_renamedTotal; }
+    int failedTotal() const { return m_failedTotal; }
+
+    // The summary texts for the totals so far.
+    RunSummary summary(int settledCount) const;
+
+    // Back to zero, once the summary has been closed.
+    void reset();
+
+private:
+    int m_renamedTotal = 0;
+    int m_failedTotal = 0;
+    int m_workers = 0;
+    int m_reports = 0;
+};
+
+// Starts a run of list: readies tally for one report per worker, then starts the workers.
+// The host sets its busy flag first.
+void StartRenameRun(CAdapterFileList& list, RenameTally& tally);
+
+// What the panel loses after a run, so that pressing rename again does not apply an insertion
+// a second time.
+enum class AfterRunClearing {
+    Nothing,
+    DeselectHead,         // deselect mode_7
+    DeselectTail,         // deselect mode_8
+    EmptyInsertPosition,  // empty edit_RIbot
+};
+
+// headSelected / tailSelected: mode_7 / mode_8 selected; replaceMode: the panel shows the
+// replace fields; insertPositionEmpty: edit_RIbot is empty.
+AfterRunClearing DecideAfterRunClearing(bool headSelected, bool tailSelected, bool replaceMode,
+                                        bool insertPositionEmpty);
+
+// The same decision for a rule set, whose operation tells which radio is selected (the panel
+// keeps at most one selected), and its application to the rule set, for hosts without a panel.
+AfterRunClearing DecideAfterRunClearing(const RuleSet& rules);
+void ApplyAfterRunClearing(AfterRunClearing clearing, RuleSet& rules);
+
+}  // namespace qm
