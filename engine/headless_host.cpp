@@ -1,6 +1,7 @@
 #include "engine/headless_host.h"
 
 #include "engine/refresh_preview.h"
+#include "engine/scan_folder.h"
 
 namespace qm {
 
@@ -107,8 +108,20 @@ void HeadlessHost::addFiles(const std::vector<std::wstring>& paths) {
     afterAdd();
 }
 
+void HeadlessHost::addFolders(const std::vector<std::wstring>& folders) {
+    if (busy()) {
+        ShowBusyNotice();
+        return;
+    }
+    for (const std::wstring& folder : folders) {
+        if (ScanFolder(m_list, folder))
+            afterAdd();
+    }
+}
+
 void HeadlessHost::afterAdd() {
     SettleAddedEntries(m_list, m_rules);
+    ++m_addActionsSettled;
 }
 
 void HeadlessHost::clearList() {

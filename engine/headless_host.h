@@ -43,7 +43,9 @@ public:
 
     // The window's handlers, without dialogs: each shows the busy notice during a run.
     void addFiles(const std::vector<std::wstring>& paths);  // AddEntry each, then AfterAdd
-    void clearList();                                       // as if the user confirmed
+    // ScanFolder each folder in turn, and AfterAdd after each one that held files.
+    void addFolders(const std::vector<std::wstring>& folders);
+    void clearList();        // as if the user confirmed
     void onRenameClicked();  // nothing with an empty list, otherwise StartRename
 
     // Sets busy and starts the list's workers.
@@ -54,6 +56,8 @@ public:
     bool waitForRunEnd(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     int busyNotices() const { return m_busyNotices; }
+    // How many add actions have ended with AfterAdd.
+    int addActionsSettled() const { return m_addActionsSettled; }
     // Every report of the last run, in the order they arrived: (renamed, failed).
     const std::vector<std::pair<int, int>>& reports() const { return m_reports; }
     int summariesShown() const { return m_summariesShown; }
@@ -85,6 +89,7 @@ private:
     int m_sendersInside = 0;
 
     int m_busyNotices = 0;
+    int m_addActionsSettled = 0;
     std::vector<std::pair<int, int>> m_reports;
     int m_summariesShown = 0;
     RunSummary m_lastSummary;

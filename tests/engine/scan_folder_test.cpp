@@ -1,0 +1,170 @@
+#include "engine/scan_folder.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "engine/headless_host.h"
+#include "platform/file_name_text.h"
+#include "tests/engine/test_support.h"
+#include "tests/platform/temp_folder.h"
+
+namespace qm {
+namespace {
+
+using test::FullPaths;
+using test::TempFolder;
+using Paths = std::vector<std::wstring>;
+
+// The items of a folder in the order the file system delivers them.
+std::vector<std::string> itemsInOrder(const std::string& folder) {
+    std::vector<std::string> items;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* item = dir != nullptr ? readdir(dir) : nullptr) {
+        const std::string name = item->d_name;
+        if (name != "." && name != "..")
+            items.push_back(name);
+    }
+    if (dir != nullptr)
+        closedir(dir);
+    return items;
+}
+
+std::wstring wide(const std::string& path) {
+    return FileNameToWide(path);
+}
+
+class ScanFolderTest : public ::testing::Test {
+protected:
+    Paths scan(const std::string& folder, bool expectFound = true) {
+        CAdapterFileList list;
+        EXPECT_EQ(ScanFolder(list, wide(folder)), expectFound);
+        return FullPaths(list);
+    }
+    TempFolder m_temp;
+};
+
+TEST_F(ScanFolderTest, WalksDepthFirstInDeliveryOrderHiddenFilesIncluded) {
+    for (const char* name : {"top/one.txt", "top/.hidden", "top/three", "top/sub/four.jpg",
+                             "top/sub/.five", "top/odd\xFF.bin"})
+        m_temp.file(name);
+    m_temp.folder("top/empty");
+
+    Paths expected;
+    for (const std::string& item : itemsInOrder(m_temp.at("top"))) {
+        if (item == "empty")
+            continue;
+        if (item == "sub") {
+            for (const std::string& inner : itemsInOrder(m_temp.at("top/sub")))
+                expected.push_back(wide(m_temp.at("top/sub/" + inner)));
+        } else {
+            expected.push_back(wide(m_temp.at("top/" + item)));
+        }
+    }
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(scan(m_temp.at("top")), expected);
+    EXPECT_EQ(scan(m_temp.at("top") + "/"), expected) << "a trailing separator changes nothing";
+}
+
+TEST_F(ScanFolderTest, FindsNothingInEmptyFoldersOrMissingOnes) {
+    m_temp.folder("top/a/b");
+    m_temp.folder("top/c");
+    EXPECT_TRUE(scan(m_temp.at("top"), false).empty());
+    EXPECT_TRUE(scan(m_temp.at("missing"), false).empty());
+    EXPECT_TRUE(scan(m_temp.file("plain"), false).empty());
+}
+
+TEST_F(ScanFolderTest, FollowsLinksToFoldersWithoutLoopingOnACycle) {
+    m_temp.file("top/a/file1");
+    ASSERT_EQ(symlink("..", m_temp.at("top/a/up").c_str()), 0);   // back to top: a cycle
+    ASSERT_EQ(symlink(".", m_temp.at("top/a/self").c_str()), 0);  // a cycle of one
+    ASSERT_EQ(symlink("a", m_temp.at("top/b").c_str()), 0);       // a second way into a
+    ASSERT_EQ(symlink("nowhere", m_temp.at("top/dangling").c_str()), 0);
+    m_temp.file("outside/file2");
+    ASSERT_EQ(symlink("../outside", m_temp.at("top/out").c_str()), 0);
+
+    const Paths found = scan(m_temp.at("top"));
+    ASSERT_EQ(found.size(), 3u);
+    // a is reached either directly or through b, whichever comes first; then never again.
+    const auto has = [&](const std::string& relative) {
+        return std::find(found.begin(), found.end(), wide(m_temp.at(relative))) != found.end();
+    };
+    EXPECT_TRUE(has("top/a/file1") || has("top/b/file1"));
+    EXPECT_TRUE(has("top/out/file2"));
+    EXPECT_TRUE(has("top/dangling")) << "a dangling link is no folder, so it is a file";
+}
+
+TEST_F(ScanFolderTest, HandlesPathsLongerThan259Characters) {
+    std::string relative = "top";
+    for (int level = 0; level < 12; ++level)
+        relative += "/" + std::string(60, static_cast<char>('a' + level));
+    const std::string deep = m_temp.file(relative + "/deep.txt");
+    ASSERT_GT(deep.size(), 700u);
+    EXPECT_EQ(scan(m_temp.at("top")), Paths{wide(deep)});
+}
+
+// Root reads every folder whatever its mode, so the scan runs with the file-system identity of
+// an unprivileged user (per thread, and undone afterwards).
+class UnprivilegedFileAccess {
+public:
+    UnprivilegedFileAccess() {
+        setfsuid(kNobody);
+        m_active = setfsuid(kNobody) == static_cast<int>(kNobody);
+    }
+    ~UnprivilegedFileAccess() { setfsuid(getuid()); }
+    bool active() const { return m_active; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_active = false;
+};
+
+TEST_F(ScanFolderTest, AnUnreadableFolderContributesNothing) {
+    m_temp.file("top/a/1.txt");
+    m_temp.file("top/locked/secret.txt");
+    m_temp.file("top/z/2.txt");
+    ASSERT_EQ(chmod(m_temp.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_temp.at("top/locked").c_str(), 0), 0);
+    Paths found;
+    bool lockedWasReadable = false;
+    {
+        UnprivilegedFileAccess unprivileged;
+        DIR* probe = opendir(m_temp.at("top/locked").c_str());
+        lockedWasReadable = probe != nullptr;
+        if (probe != nullptr)
+            closedir(probe);
+        if (!lockedWasReadable)
+            found = scan(m_temp.at("top"));
+    }
+    chmod(m_temp.at("top/locked").c_str(), 0755);
+    if (lockedWasReadable)
+        GTEST_SKIP() << "this process reads folders whatever their mode";
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (Paths{wide(m_temp.at("top/a/1.txt")), wide(m_temp.at("top/z/2.txt"))}));
+}
+
+TEST_F(ScanFolderTest, AddingFoldersSettlesAfterEachThatHeldFiles) {
+    m_temp.file("top/sub/1.txt");
+    m_temp.file("top/2.txt");
+    m_temp.folder("hollow/inner");
+    CAdapterFileList list;
+    HeadlessHost host(list);
+    test::CountingObserver observer;
+    list.registerObserver(&observer);
+
+    host.addFolders(
+        {wide(m_temp.at("top/sub")), wide(m_temp.at("hollow")), wide(m_temp.at("top"))});
+    EXPECT_EQ(host.addActionsSettled(), 2) << "the hollow folder does not settle";
+    EXPECT_EQ(list.count(), 2) << "top/sub/1.txt came twice and was dropped the second time";
+    EXPECT_EQ(list.entryAt(0).fullPath, wide(m_temp.at("top/sub/1.txt")));
+    EXPECT_EQ(list.settledCount(), 2);
+    EXPECT_EQ(test::ShownNewNames(list), (Paths{L"0.txt", L"1.txt"}));
+    EXPECT_EQ(observer.changes, 2);
+}
+
+}  // namespace
+}  // namespace qm
