@@ -5,6 +5,10 @@ Services (one route each, in ROUTES below):
   POST /DoLoadLog.php    crash report receiver: keeps each report's form body exactly as it
                          arrived (the values are not escaped) in the reports folder and answers
                          with a short UTF-8 text, which the program logs and shows.
+  GET  /Index/UserLogin/DoLoadInfo
+                         start-up information service with its signature check, over plain
+                         HTTP here (startup_info.py beside this file; it also runs alone, with
+                         HTTPS, and lists its options)
 
 Usage:
   python3 tools/vendor_dev/vendor_dev_server.py [--port 8765] [--reports-dir DIR]
@@ -22,6 +26,8 @@ import itertools
 import os
 import sys
 import threading
+
+import startup_info
 
 ROUTES = {}
 
@@ -52,6 +58,9 @@ def crash_report(request, body):
         report.write(body)
     print("REPORT %s" % path, flush=True)
     return config.crash_status, config.crash_reply.encode("utf-8")
+
+
+route("GET", startup_info.PATH)(startup_info.handle)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -90,6 +99,7 @@ def main(argv=None):
     parser.add_argument("--crash-status", type=int, default=200,
                         help="HTTP status of that answer")
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    startup_info.add_arguments(parser)
     config = parser.parse_args(argv)
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", config.port), Handler)
