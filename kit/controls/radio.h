@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kit/controls/window.h"
+
+namespace kit {
+
+class SSkin;
+
+/// A radio button: a circle from an eight-state skin (four unchecked, four checked states)
+/// at the left, vertically centred, and the label "textOffset" pixels from the left edge.
+/// Radios with the same parent and the same "group" form a group: clicking one checks it and
+/// unchecks the others before EventCmd fires. "focusSkin" rings the circle while it has the
+/// keyboard focus.
+class SRadioBox : public SWindow {
+    Q_OBJECT
+    KIT_CONTROL(SRadioBox, SWindow, "radio")
+
+public:
+    explicit SRadioBox(QWidget* parent = nullptr);
+
+    /// Checking a radio unchecks the others of its group.
+    void SetCheck(bool checked) override;
+    const QString& GetGroup() const { return m_group; }
+    QSize GetDesiredSize(int widthHint = -1) const override;
+
+protected:
+    void OnPaintBackground(QPainter& painter) override;
+    void OnPaintContent(QPainter& painter) override;
+    void OnClick() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QRect CircleRect() const;
+
+    const SSkin* m_focusSkin = nullptr;
+    int m_textOffset = 15;
+    QString m_group;
+};
+
+}  // namespace kit

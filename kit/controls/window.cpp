@@ -1,0 +1,742 @@
+#include "kit/controls/window.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "kit/controls/layout_guard.h"
+#include "kit/core/application.h"
+#include "kit/core/attr_value.h"
+#include "kit/core/log.h"
+#include "kit/host/host_wnd.h"
+#include "kit/layout/layout_engine.h"
+#include "kit/layout/layout_parse.h"
+
+Q_LOGGING_CATEGORY(lcKit, "kit")
+
+namespace kit {
+namespace {
+
+// Depth of the running placement pass: a resize caused by the pass itself must not start
+// another one, because the pass places the grandchildren explicitly.
+int g_layoutDepth = 0;
+
+QRect ToQRect(const layout::Rect& r) {
+    return QRect(r.x, r.y, r.w, r.h);
+}
+
+layout::Rect ToRect(const QRect& r) {
+    return layout::Rect{r.x(), r.y(), r.width(), r.height()};
+}
+
+template <class F>
+SWindow* FindInTree(const SWindow* parent, const F& match, int levels) {
+    if (levels == 0) {
+        return nullptr;
+    }
+    const std::vector<SWindow*> children = parent->ChildWindows();
+    for (SWindow* child : children) {
+        if (match(child)) {
+            return child;
+        }
+    }
+    for (SWindow* child : children) {
+        if (child->IsLookupBoundary()) {
+            continue;
+        }
+        if (SWindow* found = FindInTree(child, match, levels < 0 ? levels : levels - 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SWindow::SWindow(QWidget* parent) : QWidget(parent) {
+    if (SApplication* app = SApp()) {
+        m_font = app->DefaultFont();
+        m_textColors[0] = app->DefaultTextColor();
+    } else {
+        m_textColors[0] = QColor(0x33, 0x33, 0x33);
+    }
+    setFont(m_font);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+SWindow::~SWindow() = default;
+
+const SAttrTable<SWindow>& SWindow::AttrTable() {
+    using W = SWindow;
+    static const SAttrTable<SWindow> table{
+        {"name", [](W& w, const QString& v) { return w.SetName(v), true; }},
+        {"id",
+         [](W& w, const QString& v) {
+             int id = 0;
+             return ParseInt(v, id) ? (w.m_id = id, true) : false;
+         }},
+        {"class",
+         [](W& w, const QString& v) {
+             const SXmlNode* style = SApp() ? SApp()->Style(v) : nullptr;
+             if (!style) {
+                 return false;
+             }
+             for (const auto& [key, value] : style->attributes) {
+                 if (w.ApplyAttribute(key, value) != AttrResult::Ok) {
+                     return false;
+                 }
+             }
+             return true;
+         }},
+        {"text",
+         [](W& w, const QString& v) {
+             QString text;
+             if (SApp() && !SApp()->ResolveString(v, text)) {
+                 return false;
+             }
+             w.SetWindowText(SApp() ? text : v);
+             return true;
+         }},
+        {"tip",
+         [](W& w, const QString& v) {
+             QString text = v;
+             if (SApp() && !SApp()->ResolveString(v, text)) {
+                 return false;
+             }
+             w.setToolTip(text);
+             return true;
+         }},
+        {"pos",
+         [](W& w, const QString& v) {
+             bool ok = layout::ParsePos(v.toStdString(), w.m_layout.pos);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"size",
+         [](W& w, const QString& v) {
+             bool ok = layout::ParseSize(v.toStdString(), w.m_layout.size);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"width",
+         [](W& w, const QString& v) {
+             int n = 0;
+             bool ok = ParseInt(v, n) && n >= layout::kSizeFill;
+             if (ok) {
+                 w.m_layout.size.w = n;
+                 w.RequestRelayout();
+             }
+             return ok;
+         }},
+        {"height",
+         [](W& w, const QString& v) {
+             int n = 0;
+             bool ok = ParseInt(v, n) && n >= layout::kSizeFill;
+             if (ok) {
+                 w.m_layout.size.h = n;
+                 w.RequestRelayout();
+             }
+             return ok;
+         }},
+        {"layout",
+         [](W& w, const QString& v) {
+             bool ok = layout::ParseBoxKind(v.toStdString(), w.m_boxKind);
+             w.UpdateChildrenPosition();
+             return ok;
+         }},
+        {"weight",
+         [](W& w, const QString& v) {
+             bool ok = layout::ParseWeight(v.toStdString(), w.m_layout.weight);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"extend",
+         [](W& w, const QString& v) {
+             bool ok = ParseMargins(v, w.m_layout.extend);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"extend_left",
+         [](W& w, const QString& v) {
+             bool ok = ParseInt(v, w.m_layout.extend.l);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"extend_top",
+         [](W& w, const QString& v) {
+             bool ok = ParseInt(v, w.m_layout.extend.t);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"extend_right",
+         [](W& w, const QString& v) {
+             bool ok = ParseInt(v, w.m_layout.extend.r);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"extend_bottom",
+         [](W& w, const QString& v) {
+             bool ok = ParseInt(v, w.m_layout.extend.b);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"layout_gravity",
+         [](W& w, const QString& v) {
+             bool ok = layout::ParseGravity(v.toStdString(), w.m_layout.gravity);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"padding",
+         [](W& w, const QString& v) {
+             bool ok = ParseMargins(v, w.m_padding);
+             w.RequestRelayout();
+             w.UpdateChildrenPosition();
+             w.update();
+             return ok;
+         }},
+        {"show",
+         [](W& w, const QString& v) {
+             bool show = true;
+             return ParseBool(v, show) ? (w.SetVisible(show, true), true) : false;
+         }},
+        {"display",
+         [](W& w, const QString& v) {
+             bool keep = true;
+             if (!ParseBool(v, keep)) {
+                 return false;
+             }
+             w.m_keepSpace = keep;
+             w.RequestRelayout();
+             return true;
+         }},
+        {"enable",
+         [](W& w, const QString& v) {
+             bool enable = true;
+             return ParseBool(v, enable) ? (w.EnableWindow(enable, true), true) : false;
+         }},
+        {"skin",
+         [](W& w, const QString& v) {
+             const SSkin* skin = SApp() ? SApp()->Skins().Find(v) : nullptr;
+             if (!skin) {
+                 return false;
+             }
+             w.m_skin = skin;
+             w.RequestRelayout();
+             w.update();
+             return true;
+         }},
+        {"colorBkgnd",
+         [](W& w, const QString& v) {
+             return ParseColor(v, w.m_background) && (w.update(), true);
+         }},
+        {"font",
+         [](W& w, const QString& v) {
+             if (!ParseFont(v, w.m_font, w.m_font)) {
+                 return false;
+             }
+             w.setFont(w.m_font);
+             w.RequestRelayout();
+             w.update();
+             return true;
+         }},
+        {"colorText", [](W& w, const QString& v) { return w.SetColorAttr(0, v); }},
+        {"colorTextHover", [](W& w, const QString& v) { return w.SetColorAttr(1, v); }},
+        {"colorTextPush", [](W& w, const QString& v) { return w.SetColorAttr(2, v); }},
+        {"colorTextDisable", [](W& w, const QString& v) { return w.SetColorAttr(3, v); }},
+        {"align",
+         [](W& w, const QString& v) {
+             Qt::Alignment h;
+             if (v == QLatin1String("left")) {
+                 h = Qt::AlignLeft;
+             } else if (v == QLatin1String("center")) {
+                 h = Qt::AlignHCenter;
+             } else if (v == QLatin1String("right")) {
+                 h = Qt::AlignRight;
+             } else {
+                 return false;
+             }
+             w.m_align = (w.m_align & Qt::AlignVertical_Mask) | h;
+             w.update();
+             return true;
+         }},
+        {"valign",
+         [](W& w, const QString& v) {
+             Qt::Alignment a;
+             if (v == QLatin1String("top")) {
+                 a = Qt::AlignTop;
+             } else if (v == QLatin1String("middle") || v == QLatin1String("center")) {
+                 a = Qt::AlignVCenter;
+             } else if (v == QLatin1String("bottom")) {
+                 a = Qt::AlignBottom;
+             } else {
+                 return false;
+             }
+             w.m_align = (w.m_align & Qt::AlignHorizontal_Mask) | a;
+             w.update();
+             return true;
+         }},
+        {"dotted",
+         [](W& w, const QString& v) { return ParseBool(v, w.m_dotted) && (w.update(), true); }},
+        {"multiLines",
+         [](W& w, const QString& v) {
+             bool ok = ParseBool(v, w.m_multiLines);
+             w.RequestRelayout();
+             return ok;
+         }},
+        {"cursor",
+         [](W& w, const QString& v) {
+             if (v == QLatin1String("hand")) {
+                 w.setCursor(Qt::PointingHandCursor);
+             } else if (v == QLatin1String("arrow")) {
+                 w.unsetCursor();
+             } else if (v == QLatin1String("ibeam")) {
+                 w.setCursor(Qt::IBeamCursor);
+             } else {
+                 return false;
+             }
+             return true;
+         }},
+        {"focusable",
+         [](W& w, const QString& v) {
+             bool focusable = false;
+             if (!ParseBool(v, focusable)) {
+                 return false;
+             }
+             w.setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+             return true;
+         }},
+        {"msgTransparent",
+         [](W& w, const QString& v) {
+             bool transparent = false;
+             if (!ParseBool(v, transparent)) {
+                 return false;
+             }
+             w.setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+             return true;
+         }},
+        {"data",
+         [](W& w, const QString& v) {
+             int data = 0;
+             return ParseInt(v, data) ? (w.m_userData = static_cast<quintptr>(data), true) : false;
+         }},
+    };
+    return table;
+}
+
+AttrResult SWindow::OnAttribute(const QString& name, const QString& value) {
+    return AttrTable().Apply(*this, name, value);
+}
+
+bool SWindow::OnChildElement(const SXmlNode&, SLayoutLoader&) {
+    return false;
+}
+
+AttrResult SWindow::ApplyAttribute(const QString& name, const QString& value) {
+    return OnAttribute(name, value);
+}
+
+bool SWindow::SetAttribute(const QString& name, const QString& value) {
+    AttrResult result = ApplyAttribute(name, value);
+    if (result == AttrResult::Unknown) {
+        qCDebug(lcKit, "SetAttribute: control \"%s\" (%s) has no attribute \"%s\"",
+                qUtf8Printable(m_name), GetObjectClass(), qUtf8Printable(name));
+    } else if (result == AttrResult::BadValue) {
+        qCDebug(lcKit, "SetAttribute: control \"%s\" (%s) rejects %s=\"%s\"",
+                qUtf8Printable(m_name), GetObjectClass(), qUtf8Printable(name),
+                qUtf8Printable(value));
+    }
+    return result == AttrResult::Ok;
+}
+
+bool SWindow::SetColorAttr(int index, const QString& value) {
+    QColor color;
+    if (!ParseColor(value, color)) {
+        return false;
+    }
+    m_textColors[index] = color;
+    update();
+    return true;
+}
+
+void SWindow::SetName(const QString& name) {
+    m_name = name;
+    setObjectName(name);
+}
+
+std::vector<SWindow*> SWindow::ChildWindows() const {
+    std::vector<SWindow*> result;
+    for (QObject* child : children()) {
+        if (auto* w = qobject_cast<SWindow*>(child)) {
+            result.push_back(w);
+        }
+    }
+    return result;
+}
+
+SWindow* SWindow::GetParentWindow() const {
+    return qobject_cast<SWindow*>(parentWidget());
+}
+
+SHostWnd* SWindow::GetHostWnd() const {
+    return qobject_cast<SHostWnd*>(window());
+}
+
+SWindow* SWindow::FindChildByName(const QString& name, int levels) const {
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    return FindInTree(
+        this, [&](const SWindow* w) { return w->m_name == name; }, levels);
+}
+
+SWindow* SWindow::FindChildByID(int id, int levels) const {
+    return FindInTree(
+        this, [&](const SWindow* w) { return w->m_id == id; }, levels);
+}
+
+void SWindow::ReportLookupFailure(const char* className, const QString& name, int levels) {
+    qCDebug(lcKit,
+            "FindChildByName2 Failed, no window of class [%s] with name of [%s] was found "
+            "within [%d] levels",
+            className, qUtf8Printable(name), levels);
+}
+
+void SWindow::SetWindowText(const QString& text) {
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    // A text's natural size changes with it; boxes around it may need to move their children.
+    if (m_layout.size.w == layout::kSizeContent || m_layout.size.h == layout::kSizeContent) {
+        RequestRelayout();
+    }
+    update();
+}
+
+void SWindow::SetVisible(bool show, bool update) {
+    if (m_visible == show && isHidden() == !show) {
+        return;
+    }
+    m_visible = show;
+    QWidget::setVisible(show);
+    RequestRelayout();
+    if (update) {
+        QWidget::update();
+    }
+}
+
+bool SWindow::IsVisible(bool checkParent) const {
+    if (!checkParent) {
+        return m_visible;
+    }
+    for (const SWindow* w = this; w; w = w->GetParentWindow()) {
+        if (!w->m_visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SWindow::EnableWindow(bool enable, bool update) {
+    setEnabled(enable);
+    if (update) {
+        QWidget::update();
+    }
+}
+
+bool SWindow::IsDisabled(bool checkParent) const {
+    return checkParent ? !isEnabled() : !isEnabledTo(parentWidget());
+}
+
+void SWindow::SetCheck(bool checked) {
+    if (m_checked != checked) {
+        m_checked = checked;
+        update();
+    }
+}
+
+QRect SWindow::GetClientRect() const {
+    return ToQRect(layout::Deflate(layout::Rect{0, 0, width(), height()}, m_padding));
+}
+
+QSize SWindow::GetDesiredSize(int widthHint) const {
+    QSize size(0, 0);
+    const std::vector<SWindow*> children = ChildWindows();
+    if (!children.empty()) {
+        std::vector<layout::ChildBox> boxes(children.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            boxes[i].params = children[i]->m_layout;
+            boxes[i].takesSpace = children[i]->TakesSpace();
+            QSize natural = children[i]->GetDesiredSize();
+            boxes[i].natural = layout::Size{natural.width(), natural.height()};
+        }
+        layout::Size s = layout::NaturalSize(m_boxKind, m_padding, boxes);
+        size = QSize(s.w, s.h);
+    }
+    if (!m_text.isEmpty()) {
+        QFontMetrics fm(m_font);
+        const int padW = m_padding.l + m_padding.r;
+        const int padH = m_padding.t + m_padding.b;
+        QSize text;
+        if (m_multiLines && widthHint > 0) {
+            QRect bound = fm.boundingRect(QRect(0, 0, std::max(1, widthHint - padW), 1 << 20),
+                                          Qt::TextWordWrap | m_align, m_text);
+            text = QSize(bound.width(), bound.height());
+        } else {
+            text = QSize(fm.horizontalAdvance(m_text), fm.height());
+        }
+        size = size.expandedTo(QSize(text.width() + padW, text.height() + padH));
+    }
+    if (m_skin) {
+        size = size.expandedTo(m_skin->StateSize());
+    }
+    return size;
+}
+
+void SWindow::UpdateChildrenPosition() {
+    if (SLoadingGuard::Active()) {
+        return;
+    }
+    const std::vector<SWindow*> children = ChildWindows();
+    if (children.empty()) {
+        return;
+    }
+    std::vector<layout::ChildBox> boxes(children.size());
+    const bool box = m_boxKind != layout::BoxKind::Absolute;
+    for (size_t i = 0; i < children.size(); ++i) {
+        SWindow* child = children[i];
+        layout::ChildBox& b = boxes[i];
+        b.params = child->m_layout;
+        b.takesSpace = child->TakesSpace();
+        const bool placedByEdges = !box && b.params.pos.count == 4;
+        const bool wantsNatural =
+            b.params.size.w == layout::kSizeContent || b.params.size.h == layout::kSizeContent;
+        if (b.takesSpace && !placedByEdges && wantsNatural) {
+            QSize natural = child->GetDesiredSize();
+            b.natural = layout::Size{natural.width(), natural.height()};
+            if (child->m_multiLines) {
+                b.heightForWidth = [child](int w) { return child->GetDesiredSize(w).height(); };
+            }
+        }
+    }
+    layout::Arrange(m_boxKind, ToRect(GetClientRect()), boxes);
+    ++g_layoutDepth;
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->setGeometry(ToQRect(boxes[i].rect));
+        children[i]->UpdateChildrenPosition();
+    }
+    --g_layoutDepth;
+}
+
+void SWindow::RequestRelayout() {
+    if (SLoadingGuard::Active()) {
+        return;
+    }
+    SWindow* parent = GetParentWindow();
+    if (!parent) {
+        UpdateChildrenPosition();
+        return;
+    }
+    // A container whose own size follows its content must be placed again by its parent.
+    auto followsContent = [](const SWindow* w) {
+        const layout::LayoutParams& p = w->m_layout;
+        const SWindow* pp = w->GetParentWindow();
+        const bool inBox = pp && pp->m_boxKind != layout::BoxKind::Absolute;
+        return (inBox || p.pos.count != 4) &&
+               (p.size.w == layout::kSizeContent || p.size.h == layout::kSizeContent);
+    };
+    while (parent->GetParentWindow() && followsContent(parent)) {
+        parent = parent->GetParentWindow();
+    }
+    parent->UpdateChildrenPosition();
+}
+
+int SWindow::CurrentState() const {
+    if (!isEnabled()) {
+        return kStateDisabled;
+    }
+    if (m_pushed && m_hover) {
+        return kStatePushed;
+    }
+    if (m_hover || m_pushed) {
+        return kStateHover;
+    }
+    return kStateNormal;
+}
+
+int SWindow::SkinState() const {
+    return CurrentState();
+}
+
+QColor SWindow::TextColor(int state) const {
+    QColor color = m_textColors[std::clamp(state, 0, 3)];
+    return color.isValid() ? color : m_textColors[0];
+}
+
+QColor SWindow::CurrentTextColor() const {
+    return TextColor(m_checked && m_clickable ? kStatePushed : CurrentState());
+}
+
+void SWindow::OnPaintBackground(QPainter& painter) {
+    if (m_background.isValid()) {
+        painter.fillRect(rect(), m_background);
+    }
+    if (m_skin) {
+        m_skin->Draw(painter, rect(), SkinState());
+    }
+}
+
+void SWindow::OnPaintContent(QPainter& painter) {
+    if (!m_text.isEmpty()) {
+        DrawText(painter, GetClientRect(), m_text);
+    }
+}
+
+void SWindow::DrawText(QPainter& painter, const QRect& rect, const QString& text) {
+    painter.setFont(m_font);
+    painter.setPen(CurrentTextColor());
+    if (m_multiLines) {
+        painter.drawText(rect, m_align | Qt::TextWordWrap, text);
+        return;
+    }
+    QString shown = text;
+    if (m_dotted) {
+        shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, rect.width()));
+    }
+    painter.drawText(rect, m_align | Qt::TextSingleLine, shown);
+}
+
+void SWindow::PaintInto(QPainter& painter) {
+    OnPaintBackground(painter);
+    OnPaintContent(painter);
+}
+
+void SWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintInto(painter);
+}
+
+void SWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (g_layoutDepth == 0) {
+        UpdateChildrenPosition();
+    }
+}
+
+void SWindow::SetStatePart(bool* flag, bool value) {
+    if (*flag == value) {
+        return;
+    }
+    int old = CurrentState();
+    *flag = value;
+    int now = CurrentState();
+    if (old != now) {
+        OnStateChanged(old, now);
+    }
+    update();
+}
+
+void SWindow::OnStateChanged(int, int) {}
+
+void SWindow::enterEvent(QEnterEvent* event) {
+    SetStatePart(&m_hover, true);
+    QWidget::enterEvent(event);
+}
+
+void SWindow::leaveEvent(QEvent* event) {
+    SetStatePart(&m_hover, false);
+    QWidget::leaveEvent(event);
+}
+
+void SWindow::mousePressEvent(QMouseEvent* event) {
+    if (!m_clickable || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    SetStatePart(&m_hover, rect().contains(event->position().toPoint()));
+    SetStatePart(&m_pushed, true);
+}
+
+void SWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_clickable || event->button() != Qt::LeftButton || !m_pushed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const bool inside = rect().contains(event->position().toPoint());
+    SetStatePart(&m_pushed, false);
+    if (inside && isEnabled()) {
+        OnClick();
+    }
+}
+
+void SWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SWindow::OnClick() {
+    FireCommand();
+}
+
+bool SWindow::AddSubscription(int eventId, const void* owner, const std::string& method,
+                              std::function<bool(SEvent&)> handler) {
+    for (const Subscription& s : m_subscriptions) {
+        if (s.eventId == eventId && s.owner == owner && s.method == method) {
+            return false;
+        }
+    }
+    m_subscriptions.push_back(
+        Subscription{eventId, m_nextToken++, owner, method, std::move(handler)});
+    return true;
+}
+
+int SWindow::SubscribeEvent(int eventId, std::function<bool(SEvent&)> handler) {
+    int token = m_nextToken;
+    AddSubscription(eventId, nullptr, std::to_string(token), std::move(handler));
+    return token;
+}
+
+void SWindow::UnsubscribeEvent(int token) {
+    std::erase_if(m_subscriptions, [token](const Subscription& s) { return s.token == token; });
+}
+
+bool SWindow::FireEvent(SEvent& event) {
+    QPointer<SWindow> self(this);
+    if (!event.sender) {
+        event.sender = this;
+        event.idFrom = m_id;
+        event.nameFrom = m_name;
+    }
+    std::vector<std::function<bool(SEvent&)>> handlers;
+    for (const Subscription& s : m_subscriptions) {
+        if (s.eventId == event.id) {
+            handlers.push_back(s.handler);
+        }
+    }
+    for (auto& handler : handlers) {
+        if (handler(event)) {
+            event.handled = true;
+        }
+        if (!self || event.handled) {
+            return event.handled;
+        }
+    }
+    if (SHostWnd* host = GetHostWnd()) {
+        event.handled = host->DispatchEvent(event);
+    }
+    return event.handled;
+}
+
+bool SWindow::FireCommand() {
+    SEvent event;
+    event.id = EventCmd;
+    return FireEvent(event);
+}
+
+}  // namespace kit

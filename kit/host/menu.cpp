@@ -1,0 +1,246 @@
+#include "kit/host/menu.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "kit/core/application.h"
+#include "kit/core/attr_value.h"
+#include "kit/core/log.h"
+#include "kit/core/skin.h"
+#include "kit/core/xml_node.h"
+#include "kit/host/host_wnd.h"
+#include "kit/host/menu_popup.h"
+
+namespace kit {
+namespace {
+
+// The border of the menu background around the items.
+constexpr int kFrame = 1;
+
+}  // namespace
+
+SMenu::SMenu() {
+    if (SApp()) {
+        m_style.font = SApp()->DefaultFont();
+    }
+}
+
+SMenu::~SMenu() {
+    delete m_popup.data();
+}
+
+bool SMenu::LoadMenu(const QString& key) {
+    auto fail = [&](const QString& what) {
+        qCDebug(lcKit, "%s: %s", qUtf8Printable(key), qUtf8Printable(what));
+        return false;
+    };
+    if (!SApp()) {
+        return fail(QStringLiteral("no SApplication"));
+    }
+    bool found = false;
+    QByteArray bytes = SApp()->Res().Load(key, &found);
+    SXmlNode root;
+    QString error;
+    if (!found) {
+        return fail(QStringLiteral("menu template not found"));
+    }
+    if (!SXmlNode::Parse(bytes, root, &error)) {
+        return fail(error);
+    }
+    Style s = m_style;
+    for (const auto& [attr, value] : root.attributes) {
+        const QString a = attr.toLower();
+        bool ok = true;
+        if (a == QLatin1String("itemskin")) {
+            s.itemSkin = SApp()->Skins().Find(value);
+            ok = s.itemSkin != nullptr;
+        } else if (a == QLatin1String("colorbkgnd")) {
+            ok = ParseColor(value, s.background);
+        } else if (a == QLatin1String("colortext")) {
+            ok = ParseColor(value, s.text);
+        } else if (a == QLatin1String("colortexthover")) {
+            ok = ParseColor(value, s.textHover);
+        } else if (a == QLatin1String("itemheight")) {
+            ok = ParseInt(value, s.itemHeight) && s.itemHeight > 0;
+        } else if (a == QLatin1String("iconmargin")) {
+            ok = ParseInt(value, s.iconMargin) && s.iconMargin >= 0;
+        } else if (a == QLatin1String("textmargin")) {
+            ok = ParseInt(value, s.textMargin) && s.textMargin >= 0;
+        } else if (a == QLatin1String("maxwidth")) {
+            ok = ParseInt(value, s.maxWidth) && s.maxWidth >= 0;
+        } else if (a == QLatin1String("font")) {
+            ok = ParseFont(value, s.font, s.font);
+        } else {
+            return fail(QStringLiteral("unknown attribute \"%1\"").arg(attr));
+        }
+        if (!ok) {
+            return fail(QStringLiteral("bad value \"%1\" of \"%2\"").arg(value, attr));
+        }
+    }
+    std::vector<Item> items;
+    for (const SXmlNode& child : root.children) {
+        Item item;
+        QString text = child.Attribute(QStringLiteral("text"), child.text);
+        if (child.name.compare(QLatin1String("item"), Qt::CaseInsensitive) != 0 ||
+            !ParseInt(child.Attribute(QStringLiteral("id")), item.id) ||
+            !SApp()->ResolveString(text, item.text)) {
+            return fail(QStringLiteral("bad menu item (line %1)").arg(child.line));
+        }
+        items.push_back(item);
+    }
+    m_style = s;
+    m_items = std::move(items);
+    return true;
+}
+
+void SMenu::AppendMenu(int id, const QString& text) {
+    m_items.push_back(Item{id, text});
+}
+
+QWidget* SMenu::PopupWidget() const {
+    return m_popup.data();
+}
+
+int SMenu::TrackPopupMenu(const QPoint& screenPos, SHostWnd* owner) {
+    if (m_items.empty() || m_popup) {
+        return 0;
+    }
+    auto* popup = new SMenuPopup(m_style, m_items);
+    m_popup = popup;
+    QRect geometry(screenPos, popup->size());
+    if (QScreen* screen = QGuiApplication::screenAt(screenPos)) {
+        const QRect area = screen->availableGeometry();
+        if (geometry.right() > area.right()) {
+            geometry.moveRight(screenPos.x());
+        }
+        if (geometry.bottom() > area.bottom()) {
+            geometry.moveBottom(screenPos.y());
+        }
+    }
+    popup->move(geometry.topLeft());
+
+    int id = 0;
+    QEventLoop loop;
+    QObject::connect(popup, &SMenuPopup::chosen, &loop, [&id](int chosen) { id = chosen; });
+    QObject::connect(popup, &QObject::destroyed, &loop, &QEventLoop::quit);
+    popup->show();
+    popup->setFocus();
+    loop.exec();
+    if (id != 0 && owner) {
+        owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), 0), 0);
+    }
+    return id;
+}
+
+SMenuPopup::SMenuPopup(const SMenu::Style& style, const std::vector<SMenu::Item>& items)
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_style(style), m_items(items) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QFontMetrics fm(style.font);
+    int textWidth = 0;
+    for (const SMenu::Item& item : items) {
+        textWidth = std::max(textWidth, fm.horizontalAdvance(item.text));
+    }
+    int width = 2 * style.iconMargin + 2 * style.textMargin + textWidth + 2 * kFrame;
+    if (style.maxWidth > 0) {
+        width = std::min(width, style.maxWidth);
+    }
+    resize(width, static_cast<int>(items.size()) * style.itemHeight + 2 * kFrame);
+}
+
+QRect SMenuPopup::ItemRect(int index) const {
+    return QRect(kFrame, kFrame + index * m_style.itemHeight, width() - 2 * kFrame,
+                 m_style.itemHeight);
+}
+
+int SMenuPopup::ItemAt(const QPoint& pos) const {
+    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
+        if (ItemRect(i).contains(pos)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SMenuPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_style.background);
+    painter.setFont(m_style.font);
+    // Text starts after the icon column (an icon margin on each side of no icon).
+    const int textLeft = 2 * m_style.iconMargin + m_style.textMargin;
+    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
+        const QRect r = ItemRect(i);
+        const bool hover = i == m_hover;
+        if (m_style.itemSkin) {
+            m_style.itemSkin->Draw(painter, r, hover ? 1 : 0);
+        } else {
+            painter.fillRect(r, hover ? QColor(0xee, 0xee, 0xee) : QColor(Qt::white));
+        }
+        painter.setPen(hover ? m_style.textHover : m_style.text);
+        const QRect text = r.adjusted(textLeft, 0, -m_style.textMargin, 0);
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(m_items[i].text, Qt::ElideRight, text.width()));
+    }
+}
+
+void SMenuPopup::mouseMoveEvent(QMouseEvent* event) {
+    int hover = ItemAt(event->position().toPoint());
+    if (hover != m_hover) {
+        m_hover = hover;
+        update();
+    }
+}
+
+void SMenuPopup::leaveEvent(QEvent*) {
+    m_hover = -1;
+    update();
+}
+
+void SMenuPopup::mouseReleaseEvent(QMouseEvent* event) {
+    if (!rect().contains(event->position().toPoint())) {
+        close();
+        return;
+    }
+    int index = ItemAt(event->position().toPoint());
+    if (index >= 0) {
+        Choose(index);
+    }
+}
+
+void SMenuPopup::keyPressEvent(QKeyEvent* event) {
+    const int count = static_cast<int>(m_items.size());
+    switch (event->key()) {
+        case Qt::Key_Up:
+            m_hover = m_hover <= 0 ? count - 1 : m_hover - 1;
+            update();
+            break;
+        case Qt::Key_Down:
+            m_hover = (m_hover + 1) % count;
+            update();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_hover >= 0) {
+                Choose(m_hover);
+            }
+            break;
+        case Qt::Key_Escape:
+            close();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void SMenuPopup::Choose(int index) {
+    m_chosen = m_items[index].id;
+    emit chosen(m_chosen);
+    close();
+}
+
+}  // namespace kit
