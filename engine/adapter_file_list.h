@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -164,6 +165,15 @@ private:
 
     // Scratch text of the preview steps, kept so that a refresh allocates nothing.
     std::wstring m_scratch;
+
+    // Scratch of RemoveDuplicates, kept between calls because fresh memory is slow to touch:
+    // the hash of every path, and an open-addressing table of entry positions.
+    struct PathSlot {
+        uint32_t tag;       // the high half of the path's hash
+        uint32_t position;  // kNoPosition when the slot is free
+    };
+    std::vector<uint64_t> m_pathHashes;
+    std::vector<PathSlot> m_pathSlots;
 };
 
 }  // namespace qm

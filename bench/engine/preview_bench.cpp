@@ -1,0 +1,210 @@
+// RefreshPreview of every operation against a plain loop that builds the same strings.
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "bench/engine/bench_support.h"
+#include "engine/adapter_file_list.h"
+#include "engine/refresh_preview.h"
+
+namespace qm::bench {
+
+namespace {
+
+struct Plain {
+    std::wstring oldName, oldExt, newName, newExt;
+};
+
+struct Named {
+    const char* name;
+    RuleSet rules;
+};
+
+std::vector<Named> operations() {
+    std::vector<Named> ops;
+    const auto add = [&ops](const char* name, auto change) {
+        RuleSet rules;
+        change(rules);
+        ops.push_back({name, rules});
+    };
+    using Op = RenameOperation;
+    add("NameTemplate", [](RuleSet& r) {
+        r.prefix = L"IMG_";
+        r.digits = L"6";
+        r.suffix = L"_x";
+    });
+    add("NewExtension", [](RuleSet& r) {
+        r.operation = Op::NewExtension;
+        r.newExtText = L"jpeg";
+    });
+    add("TemplateAndExtension", [](RuleSet& r) {
+        r.operation = Op::TemplateAndExtension;
+        r.mainName = L"photo";
+        r.digits = L"4";
+        r.newExtText = L"png";
+    });
+    add("ReplaceInName", [](RuleSet& r) {
+        r.operation = Op::ReplaceInName;
+        r.topText = L"IMG";
+        r.bottomText = L"picture";
+    });
+    add("ReplaceInExtension", [](RuleSet& r) {
+        r.operation = Op::ReplaceInExtension;
+        r.topText = L"JPG";
+        r.bottomText = L"jpg";
+    });
+    add("ReplaceInBoth", [](RuleSet& r) {
+        r.operation = Op::ReplaceInBoth;
+        r.topText = L"G";
+        r.bottomText = L"g ";
+    });
+    add("InsertAtHead", [](RuleSet& r) {
+        r.operation = Op::InsertAtHead;
+        r.topText = L"new_";
+    });
+    add("InsertAtTail", [](RuleSet& r) {
+        r.operation = Op::InsertAtTail;
+        r.topText = L"_old";
+    });
+    add("InsertAtPosition", [](RuleSet& r) {
+        r.operation = Op::InsertAtPosition;
+        r.topText = L"-";
+        r.bottomText = L"4";
+    });
+    add("ReplaceInBoth_AllUpper", [](RuleSet& r) {
+        r.operation = Op::ReplaceInBoth;
+        r.topText = L"_";
+        r.bottomText = L" ";
+        r.caseMode = CaseMode::AllUpper;
+    });
+    add("NameTemplate_FirstLower", [](RuleSet& r) {
+        r.prefix = L"Shot";
+        r.caseMode = CaseMode::FirstLower;
+    });
+    return ops;
+}
+
+// The straightforward way to compute the same preview, one entry at a time.
+void replacePlain(std::wstring& text, const std::wstring& find, const std::wstring& with) {
+    if (find.empty())
+        return;
+    std::wstring out;
+    size_t from = 0;
+    for (size_t at = text.find(find); at != std::wstring::npos; at = text.find(find, from)) {
+        out += text.substr(from, at - from) + with;
+        from = at + find.size();
+    }
+    out += text.substr(from);
+    text = out;
+}
+
+void plainPreview(std::vector<Plain>& rows, const RuleSet& r) {
+    using Op = RenameOperation;
+    const int width = std::max(1, std::stoi(L"0" + r.digits));
+    long long k = 0;
+    for (Plain& row : rows) {
+        row.newName = row.oldName;
+        row.newExt = row.oldExt;
+        switch (r.operation) {
+            case Op::NameTemplate:
+            case Op::TemplateAndExtension: {
+                std::wstring number = std::to_wstring(k++);
+                if (static_cast<int>(number.size()) < width)
+                    number.insert(0, static_cast<size_t>(width) - number.size(), L'0');
+                row.newName = r.prefix + r.mainName + number + r.suffix;
+                if (r.operation == Op::TemplateAndExtension)
+                    row.newExt = L"." + r.newExtText;
+                break;
+            }
+            case Op::NewExtension:
+                row.newExt = L"." + r.newExtText;
+                break;
+            case Op::ReplaceInName:
+                replacePlain(row.newName, r.topText, r.bottomText);
+                break;
+            case Op::ReplaceInExtension:
+                replacePlain(row.newExt, r.topText, r.bottomText);
+                break;
+            case Op::ReplaceInBoth:
+                replacePlain(row.newName, r.topText, r.bottomText);
+                replacePlain(row.newExt, r.topText, r.bottomText);
+                break;
+            case Op::InsertAtHead:
+                row.newName.insert(0, r.topText);
+                break;
+            case Op::InsertAtTail:
+                row.newName += r.topText;
+                break;
+            case Op::InsertAtPosition: {
+                const size_t at = static_cast<size_t>(std::stoi(r.bottomText) - 1);
+                row.newName.insert(std::min(at, row.newName.size()), r.topText);
+                break;
+            }
+        }
+        const CaseTarget target = CaseTargetOf(r.operation);
+        const bool name = target != CaseTarget::Extension;
+        const bool ext = target != CaseTarget::Name;
+        if (r.caseMode == CaseMode::AllUpper) {
+            if (name)
+                for (wchar_t& c : row.newName)
+                    c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+            if (ext)
+                for (wchar_t& c : row.newExt)
+                    c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        } else if (r.caseMode == CaseMode::FirstLower) {
+            if (name && !row.newName.empty())
+                row.newName[0] = static_cast<wchar_t>(std::towlower(row.newName[0]));
+            if (ext && row.newExt.size() > 1)
+                row.newExt[1] = static_cast<wchar_t>(std::towlower(row.newExt[1]));
+        }
+        row.newName.erase(row.newName.find_last_not_of(L' ') + 1);
+        row.newExt.erase(row.newExt.find_last_not_of(L' ') + 1);
+    }
+}
+
+std::wstring pathOf(int i) {
+    static const wchar_t* kExts[] = {L".JPG", L".png", L".txt", L"", L".tar.gz"};
+    return L"/home/user/Pictures/album_" + std::to_wstring(i / 1000) + L"/IMG_" +
+           std::to_wstring(100000 + i) + kExts[i % 5];
+}
+
+}  // namespace
+
+void RunPreviewBench(const Sizes& sizes) {
+    const std::vector<Named> ops = operations();
+    for (const int n : sizes.previewEntries) {
+        CAdapterFileList list;
+        for (int i = 0; i < n; ++i)
+            list.AddEntry(pathOf(i));
+        SettleAddedEntries(list, RuleSet());
+        std::vector<Plain> rows(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            rows[static_cast<size_t>(i)].oldName = list.entryAt(i).oldName;
+            rows[static_cast<size_t>(i)].oldExt = list.entryAt(i).oldExt;
+        }
+        const std::string size = sizeLabel(n);
+        const int repeats = 5;
+        for (const Named& op : ops) {
+            std::vector<double> engine, plain;
+            RefreshPreview(list, op.rules);  // the first keystroke of a rule sizes the strings
+            plainPreview(rows, op.rules);
+            for (int r = 0; r < repeats; ++r) {
+                engine.push_back(timeMs([&] { RefreshPreview(list, op.rules); }));
+                plain.push_back(timeMs([&] { plainPreview(rows, op.rules); }));
+            }
+            for (int i = 0; i < n; i += std::max(1, n / 1000)) {
+                const FileEntry& e = list.entryAt(i);
+                const Plain& p = rows[static_cast<size_t>(i)];
+                require(e.newName == p.newName && e.newExt == p.newExt, op.name);
+            }
+            const std::string name = std::string("preview_") + op.name + "_" + size;
+            printValue(name, median(engine), "ms");
+            printValue(std::string("plain_loop_") + op.name + "_" + size, median(plain), "ms");
+            printRatio(std::string("preview_") + op.name + "_vs_loop_" + size,
+                       median(engine) / median(plain));
+        }
+    }
+}
+
+}  // namespace qm::bench

@@ -1,0 +1,91 @@
+// ScanFolder over a tree of real files against a plain readdir walk of the same tree.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/engine/bench_support.h"
+#include "engine/adapter_file_list.h"
+#include "engine/scan_folder.h"
+#include "platform/file_name_text.h"
+
+namespace qm::bench {
+
+namespace {
+
+// The baseline: every file path below folder, depth first, as bytes.
+void readdirWalk(const std::string& folder, std::vector<std::string>& paths) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* item = readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        std::string path = folder + "/" + name;
+        if (item->d_type == DT_DIR)
+            readdirWalk(path, paths);
+        else
+            paths.push_back(std::move(path));
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+void RunScanBench(const Sizes& sizes) {
+    const std::string root = MakeBenchFolder("scan");
+    for (int f = 0; f < sizes.scanFolders; ++f) {
+        const std::string folder = root + "/folder_" + std::to_string(f);
+        mkdir(folder.c_str(), 0755);
+        for (int i = 0; i < sizes.scanFilesPerFolder; ++i) {
+            const std::string file = folder + "/DSC_" + std::to_string(10000 + i) + ".jpg";
+            const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            require(fd >= 0, "file created");
+            close(fd);
+        }
+    }
+    const int total = sizes.scanFolders * sizes.scanFilesPerFolder;
+    const auto round = [&](double& walk, double& scan) {
+        std::vector<std::string> paths;
+        walk = timeMs([&] { readdirWalk(root, paths); });
+        require(static_cast<int>(paths.size()) == total, "walk found every file");
+        CAdapterFileList list;
+        scan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
+        require(list.count() == total, "scan found every file");
+    };
+    const std::string size =
+        std::to_string(sizes.scanFolders) + "x" + std::to_string(sizes.scanFilesPerFolder);
+    // Cold: the entries' memory is touched for the first time, which on some virtual machines
+    // costs more than building the entries. The folders themselves are cached already.
+    double walk = 0, scan = 0;
+    std::vector<std::string> warmUp;
+    readdirWalk(root, warmUp);
+    round(walk, scan);
+    printValue("scan_folder_cold_" + size, scan, "ms");
+    printValue("readdir_walk_cold_" + size, walk, "ms");
+    printRatio("scan_folder_vs_walk_cold_" + size, scan / walk);
+    // Warm: freed memory stays with the process, as in a session that has held a list before,
+    // so the rounds measure the work itself.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    std::vector<double> engine, plain;
+    for (int r = 0; r < 5; ++r) {
+        round(walk, scan);
+        if (r > 0) {
+            plain.push_back(walk);
+            engine.push_back(scan);
+        }
+    }
+    printValue("scan_folder_" + size, median(engine), "ms");
+    printValue("readdir_walk_" + size, median(plain), "ms");
+    printRatio("scan_folder_vs_walk_" + size, median(engine) / median(plain));
+    RemoveBenchFolder(root);
+}
+
+}  // namespace qm::bench
