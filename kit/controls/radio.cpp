@@ -67,7 +67,7 @@ void SRadioBox::OnPaintBackground(QPainter& painter) {
     }
     QRect circle = CircleRect();
     m_skin->Draw(painter, circle, CurrentState() + (IsChecked() ? 4 : 0));
-    if (m_focusSkin && hasFocus()) {
+    if (m_focusSkin && hasFocus() && m_showFocus) {
         QSize ring = m_focusSkin->StateSize();
         QRect r(QPoint(0, 0), ring);
         r.moveCenter(circle.center());
@@ -94,11 +94,14 @@ void SRadioBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void SRadioBox::focusInEvent(QFocusEvent* event) {
+    m_showFocus =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     update();
     SWindow::focusInEvent(event);
 }
 
 void SRadioBox::focusOutEvent(QFocusEvent* event) {
+    m_showFocus = false;
     update();
     SWindow::focusOutEvent(event);
 }

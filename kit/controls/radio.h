@@ -9,8 +9,9 @@ class SSkin;
 /// A radio button: a circle from an eight-state skin (four unchecked, four checked states)
 /// at the left, vertically centred, and the label "textOffset" pixels from the left edge.
 /// Radios with the same parent and the same "group" form a group: clicking one checks it and
-/// unchecks the others before EventCmd fires. "focusSkin" rings the circle while it has the
-/// keyboard focus.
+/// unchecks the others before EventCmd fires. "focusSkin" rings the circle while the radio
+/// has the keyboard focus it was given by the keyboard (Tab), not the focus a window hands to
+/// its first control when it opens.
 class SRadioBox : public SWindow {
     Q_OBJECT
     KIT_CONTROL(SRadioBox, SWindow, "radio")
@@ -35,6 +36,7 @@ private:
     QRect CircleRect() const;
 
     const SSkin* m_focusSkin = nullptr;
+    bool m_showFocus = false;
     int m_textOffset = 15;
     QString m_group;
 };

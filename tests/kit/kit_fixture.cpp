@@ -1,5 +1,8 @@
 #include "tests/kit/kit_fixture.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace kit::test {
 namespace {
 
@@ -30,6 +33,18 @@ bool LogCapture::Contains(const QString& text) const {
         }
     }
     return false;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 }  // namespace kit::test

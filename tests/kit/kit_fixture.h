@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <ostream>
 
 #include "kit/controls/window.h"
@@ -52,6 +53,10 @@ inline void Pump(int rounds = 3) {
         QCoreApplication::processEvents();
     }
 }
+
+/// Runs events until the condition holds or the time is up; returns the condition. (QTest's
+/// QTRY_ macros return from the test function on failure, which GoogleTest does not notice.)
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
 
 /// A host window built from a layout key, shown at its layout size on the offscreen screen.
 class ShownHost : public SHostWnd {
