@@ -1,0 +1,306 @@
+// The rule panel of CMainDlg: which group of rule fields shows, which fields are enabled and
+// emptied, which radios are selected, the switch between the replace and the insert layout of
+// the two shared fields, and the preview that follows every change.
+#include <array>
+
+#include "engine/refresh_preview.h"
+#include "kit/controls/button.h"
+#include "kit/controls/combobox.h"
+#include "kit/controls/edit.h"
+#include "kit/controls/radio.h"
+#include "kit/controls/text.h"
+#include "ui/main_dlg.h"
+#include "ui/path_text.h"
+
+namespace qm {
+namespace {
+
+const QString kFindLabel = QStringLiteral("查找内容:");
+
+std::wstring TextOf(const kit::SWindow* control) {
+    return control ? ToWide(control->GetWindowText()) : std::wstring();
+}
+
+void SetText(kit::SWindow* control, const QString& text) {
+    if (control) {
+        control->SetWindowText(text);
+    }
+}
+
+void SetAttr(kit::SWindow* control, const char* name, const QString& value) {
+    if (control) {
+        control->SetAttribute(QString::fromLatin1(name), value);
+    }
+}
+
+void SetChecked(kit::SWindow* button, bool checked) {
+    if (button) {
+        button->SetCheck(checked);
+    }
+}
+
+// Keeps the panel's own changes of its fields from being taken for the user's: the procedure
+// that makes them clears the states and refreshes the preview once at its end.
+class QuietPanel {
+public:
+    explicit QuietPanel(int& counter) : m_counter(counter) { ++m_counter; }
+    ~QuietPanel() { --m_counter; }
+    QuietPanel(const QuietPanel&) = delete;
+    QuietPanel& operator=(const QuietPanel&) = delete;
+
+private:
+    int& m_counter;
+};
+
+}  // namespace
+
+bool CMainDlg::IsChecked(const kit::SRadioBox* radio) const {
+    return radio && radio->IsChecked();
+}
+
+void CMainDlg::Deselect(kit::SRadioBox* radio) {
+    if (radio && radio->IsChecked()) {
+        radio->SetCheck(false);
+        radio->update();
+    }
+}
+
+bool CMainDlg::InReplaceLayout() const {
+    // The label tells the layout: the replace layout reads "查找内容:", the insert layout
+    // "插入的字符:". The panel starts in the replace layout.
+    return !m_textTop || m_textTop->GetWindowText() == kFindLabel;
+}
+
+RuleSet CMainDlg::ReadRuleSet() const {
+    RuleSet rules;
+    std::array<bool, 8> selected{};
+    for (int i = 0; i < 8; ++i) {
+        selected[static_cast<size_t>(i)] = IsChecked(m_mode[i]);
+    }
+    rules.operation = OperationFromRadios(selected);
+    rules.caseMode = CaseModeFromIndex(m_comCase ? m_comCase->GetCurSel() : 0);
+    rules.replaceMode = InReplaceLayout();
+    switch (rules.operation) {
+        case RenameOperation::NameTemplate:
+        case RenameOperation::TemplateAndExtension:
+            rules.prefix = TextOf(m_editPrefix);
+            rules.mainName = TextOf(m_editMain);
+            rules.digits = TextOf(m_editDigits);
+            rules.suffix = TextOf(m_editSuffix);
+            if (rules.operation == RenameOperation::TemplateAndExtension) {
+                rules.newExtText = TextOf(m_editExt);
+            }
+            break;
+        case RenameOperation::NewExtension:
+            rules.newExtText = TextOf(m_editExt);
+            break;
+        default:
+            rules.topText = TextOf(m_editTop);
+            rules.bottomText = TextOf(m_editBottom);
+            break;
+    }
+    return rules;
+}
+
+void CMainDlg::RefreshPreview() {
+    qm::RefreshPreview(m_list, ReadRuleSet());
+}
+
+bool CMainDlg::OnEditChanged(const QString& name) {
+    const bool nameField =
+        name == QLatin1String("edit_Fprefix") || name == QLatin1String("edit_Fmain") ||
+        name == QLatin1String("edit_Fdigits") || name == QLatin1String("edit_Fsuffix");
+    const bool extField = name == QLatin1String("edit_Emain");
+    const bool findField =
+        name == QLatin1String("edit_RItop") || name == QLatin1String("edit_RIbot");
+    if (!nameField && !extField && !findField) {
+        return false;
+    }
+    if (m_panelQuiet > 0) {
+        return true;
+    }
+    if (nameField) {
+        if (IsChecked(m_mode[0]) || IsChecked(m_mode[2])) {
+            ClearRenameStates();
+        }
+    } else if (extField) {
+        if (IsChecked(m_mode[1]) || IsChecked(m_mode[2])) {
+            ClearRenameStates();
+        }
+    } else if (InReplaceLayout()) {
+        ClearRenameStates();
+    } else if (m_editBottom && !m_editBottom->GetWindowText().isEmpty()) {
+        // A typed position replaces a choice of head or tail.
+        ClearRenameStates();
+        Deselect(m_mode[6]);
+        Deselect(m_mode[7]);
+    }
+    RefreshPreview();
+    return true;
+}
+
+void CMainDlg::EnableNameFields() {
+    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editExt}) {
+        SetAttr(edit, "enable", QStringLiteral("1"));
+    }
+}
+
+void CMainDlg::ResetNameFields() {
+    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editExt}) {
+        SetText(edit, QString());
+        SetAttr(edit, "enable", QStringLiteral("0"));
+    }
+}
+
+void CMainDlg::EnableFindFields() {
+    SetAttr(m_editTop, "enable", QStringLiteral("1"));
+    SetAttr(m_editBottom, "enable", QStringLiteral("1"));
+}
+
+void CMainDlg::ResetFindFields() {
+    SetText(m_editTop, QString());
+    SetText(m_editBottom, QString());
+    SetAttr(m_editTop, "enable", QStringLiteral("0"));
+    SetAttr(m_editBottom, "enable", QStringLiteral("0"));
+}
+
+void CMainDlg::DeselectRuleRadios() {
+    for (int i = 0; i < 3; ++i) {
+        Deselect(m_mode[i]);
+    }
+}
+
+void CMainDlg::OnRenameModeClicked() {
+    QuietPanel quiet(m_panelQuiet);
+    for (int i = 3; i < 8; ++i) {
+        Deselect(m_mode[i]);
+    }
+    SetChecked(m_btnReplace, false);
+    SetChecked(m_btnInsert, false);
+    EnableNameFields();
+    ResetFindFields();
+    ClearRenameStates();
+    kit::SWindow* nameGroup = FindChildByName(QStringLiteral("F_window"));
+    kit::SWindow* extGroup = FindChildByName(QStringLiteral("E_window"));
+    const bool usesTemplate = IsChecked(m_mode[0]) || IsChecked(m_mode[2]);
+    if (IsChecked(m_mode[0])) {
+        SetAttr(nameGroup, "show", QStringLiteral("1"));
+        SetAttr(extGroup, "show", QStringLiteral("0"));
+    } else if (IsChecked(m_mode[1])) {
+        SetAttr(nameGroup, "show", QStringLiteral("0"));
+        SetAttr(extGroup, "show", QStringLiteral("1"));
+    } else if (IsChecked(m_mode[2])) {
+        SetAttr(nameGroup, "show", QStringLiteral("1"));
+        SetAttr(extGroup, "show", QStringLiteral("1"));
+    }
+    if (usesTemplate && m_editDigits && m_editDigits->GetWindowText().isEmpty()) {
+        m_editDigits->SetWindowText(QStringLiteral("1"));
+    }
+    RefreshPreview();
+}
+
+void CMainDlg::ApplyReplaceLayout() {
+    SetText(m_textTop, kFindLabel);
+    SetText(m_textBottom, QStringLiteral("替换内容:"));
+    SetAttr(m_textInsert, "show", QStringLiteral("0"));
+    SetAttr(m_editTop, "skin", QStringLiteral("_skin.edit_replace"));
+    SetAttr(m_editTop, "size", QStringLiteral("210,20"));
+    SetAttr(m_editTop, "extend_left", QStringLiteral("7"));
+    SetAttr(m_editTop, "cueText", QStringLiteral("请输入查找内容"));
+    SetAttr(m_editBottom, "skin", QStringLiteral("_skin.edit_replace"));
+    SetAttr(m_editBottom, "size", QStringLiteral("210,20"));
+    SetAttr(m_editBottom, "cueText", QStringLiteral("请输入替换内容"));
+    SetAttr(m_editBottom, "number", QStringLiteral("0"));
+    SetText(m_editTop, QString());
+    SetText(m_editBottom, QString());
+}
+
+void CMainDlg::ApplyInsertLayout() {
+    SetText(m_textTop, QStringLiteral("插入的字符:"));
+    SetText(m_textBottom, QStringLiteral("插入的位置：插入第"));
+    SetAttr(m_textInsert, "show", QStringLiteral("1"));
+    SetAttr(m_editTop, "skin", QStringLiteral("_skin.edit_insert"));
+    SetAttr(m_editTop, "size", QStringLiteral("200,20"));
+    SetAttr(m_editTop, "extend_left", QStringLiteral("5"));
+    SetAttr(m_editTop, "cueText", QStringLiteral("请输入插入的字符"));
+    SetAttr(m_editBottom, "skin", QStringLiteral("_skin.edit_insert_index"));
+    SetAttr(m_editBottom, "size", QStringLiteral("60,20"));
+    SetAttr(m_editBottom, "cueText", QString());
+    // The position field takes digits only; empty it first, so that no other text is left
+    // behind in a field that now refuses it.
+    SetText(m_editBottom, QString());
+    SetText(m_editTop, QString());
+    SetAttr(m_editBottom, "number", QStringLiteral("1"));
+}
+
+void CMainDlg::OnReplaceClicked() {
+    QuietPanel quiet(m_panelQuiet);
+    if (!InReplaceLayout()) {
+        ApplyReplaceLayout();
+    }
+    ClearRenameStates();
+    SetChecked(m_btnReplace, true);
+    SetChecked(m_btnInsert, false);
+    if (!IsChecked(m_mode[3]) && !IsChecked(m_mode[4]) && !IsChecked(m_mode[5]) && m_mode[3]) {
+        m_mode[3]->SetCheck(true);
+    }
+    DeselectRuleRadios();
+    Deselect(m_mode[6]);
+    Deselect(m_mode[7]);
+    ResetNameFields();
+    EnableFindFields();
+    SetAttr(m_windowReplace, "show", QStringLiteral("1"));
+    SetAttr(m_windowInsert, "show", QStringLiteral("0"));
+    RefreshPreview();
+}
+
+void CMainDlg::OnInsertClicked() {
+    QuietPanel quiet(m_panelQuiet);
+    if (InReplaceLayout()) {
+        ApplyInsertLayout();
+    }
+    ClearRenameStates();
+    SetChecked(m_btnReplace, false);
+    SetChecked(m_btnInsert, true);
+    DeselectRuleRadios();
+    for (int i = 3; i < 6; ++i) {
+        Deselect(m_mode[i]);
+    }
+    ResetNameFields();
+    EnableFindFields();
+    SetAttr(m_windowReplace, "show", QStringLiteral("0"));
+    SetAttr(m_windowInsert, "show", QStringLiteral("1"));
+    RefreshPreview();
+}
+
+void CMainDlg::OnReplaceScopeClicked() {
+    QuietPanel quiet(m_panelQuiet);
+    DeselectRuleRadios();
+    Deselect(m_mode[6]);
+    Deselect(m_mode[7]);
+    SetChecked(m_btnReplace, true);
+    SetChecked(m_btnInsert, false);
+    ResetNameFields();
+    EnableFindFields();
+    ClearRenameStates();
+    SetAttr(m_editBottom, "number", QStringLiteral("0"));
+    RefreshPreview();
+}
+
+void CMainDlg::OnInsertEndClicked() {
+    QuietPanel quiet(m_panelQuiet);
+    for (int i = 0; i < 6; ++i) {
+        Deselect(m_mode[i]);
+    }
+    SetChecked(m_btnReplace, false);
+    SetChecked(m_btnInsert, true);
+    ResetNameFields();
+    EnableFindFields();
+    ClearRenameStates();
+    // Head or tail replaces a typed position.
+    SetText(m_editBottom, QString());
+    SetAttr(m_editBottom, "number", QStringLiteral("1"));
+    RefreshPreview();
+}
+
+}  // namespace qm

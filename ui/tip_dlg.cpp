@@ -1,0 +1,103 @@
+#include "ui/tip_dlg.h"
+
+#include "app/update/update_offers.h"
+#include "ui/path_text.h"
+
+namespace qm {
+
+TipDlg::TipDlg(const QString& line1, const QString& line2, const QString& line3,
+               const QString& line4, const QString& okText, const QString& cancelText,
+               const QString& title)
+    : kit::SHostDialog(QStringLiteral("LAYOUT:XML_TIP")),
+      m_lines{line1, line2, line3, line4},
+      m_okText(okText),
+      m_cancelText(cancelText),
+      m_title(title) {}
+
+TipDlg::TipDlg(const TipText& tip)
+    : TipDlg(ToQString(tip.text), ToQString(tip.detail1), ToQString(tip.detail2),
+             ToQString(tip.detail3), ToQString(tip.confirm), ToQString(tip.cancel),
+             ToQString(tip.title)) {}
+
+int TipDlg::TextPadding(const QString& line1, const QString& line2, const QString& line3,
+                        const QString& line4) {
+    int n = 3;
+    n += line1.isEmpty() ? 1 : 0;
+    n += line2.isEmpty() ? 1 : 0;
+    n -= line3.isEmpty() ? 0 : 1;
+    n -= line4.isEmpty() ? 0 : 1;
+    return 10 * n;
+}
+
+bool TipDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
+                           kit::LRESULT& result) {
+    if (msg == kit::WM_INITDIALOG) {
+        OnInitDialog();
+        result = 1;
+        return true;
+    }
+    return kit::SHostDialog::HandleMessage(msg, wParam, lParam, result);
+}
+
+void TipDlg::OnInitDialog() {
+    if (kit::SWindow* area = FindChildByName(QStringLiteral("tip_window"))) {
+        const int padding = TextPadding(m_lines[0], m_lines[1], m_lines[2], m_lines[3]);
+        area->SetAttribute(QStringLiteral("padding"), QString::number(padding));
+    }
+    static const char* const kTextNames[] = {"pro_text", "flush_str1", "flush_str2", "flush_str3"};
+    if (kit::SWindow* title = FindChildByName(QStringLiteral("title_name"))) {
+        title->SetWindowText(m_title);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (kit::SWindow* text = FindChildByName(QString::fromLatin1(kTextNames[i]))) {
+            text->SetWindowText(m_lines[i]);
+        }
+    }
+    kit::SWindow* oneRow = FindChildByName(QStringLiteral("rename_window"));
+    kit::SWindow* twoRow = FindChildByName(QStringLiteral("other_window"));
+    if (singleButton) {
+        if (twoRow) {
+            twoRow->SetAttribute(QStringLiteral("show"), QStringLiteral("0"));
+        }
+        if (oneRow) {
+            oneRow->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
+        }
+        if (kit::SWindow* ok = FindChildByName(QStringLiteral("btn_dir_renameok"))) {
+            ok->SetWindowText(m_okText);
+        }
+        return;
+    }
+    if (oneRow) {
+        oneRow->SetAttribute(QStringLiteral("show"), QStringLiteral("0"));
+    }
+    if (twoRow) {
+        twoRow->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
+    }
+    if (kit::SWindow* ok = FindChildByName(QStringLiteral("btn_dir_ok"))) {
+        ok->SetWindowText(m_okText);
+    }
+    if (kit::SWindow* cancel = FindChildByName(QStringLiteral("btn_dir_cancel"))) {
+        cancel->SetWindowText(m_cancelText);
+    }
+}
+
+bool TipDlg::OnEvent(kit::SEvent& event) {
+    if (event.id != kit::EventCmd) {
+        return kit::SHostDialog::OnEvent(event);
+    }
+    if (event.nameFrom == QLatin1String("btn_close")) {
+        EndDialog(kit::IDCLOSE);
+        return true;
+    }
+    if (event.nameFrom == QLatin1String("btn_dir_cancel")) {
+        EndDialog(kit::IDCANCEL);
+        return true;
+    }
+    if (event.nameFrom == QLatin1String("btn_dir_renameok") || event.idFrom == kit::IDOK) {
+        EndDialog(kit::IDOK);
+        return true;
+    }
+    return kit::SHostDialog::OnEvent(event);
+}
+
+}  // namespace qm

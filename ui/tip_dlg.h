@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include "kit/host/host_dialog.h"
+
+namespace qm {
+
+struct TipText;
+
+/// The program's one message and confirmation dialog: a title, up to four centred lines, and
+/// either one centred button or an OK and a cancel button. Run it with DoModal: the result is
+/// kit::IDOK (either OK button), kit::IDCANCEL (the cancel button) or kit::IDCLOSE (the close
+/// box). Callers that ask a question act on IDOK only.
+class TipDlg : public kit::SHostDialog {
+    Q_OBJECT
+
+public:
+    TipDlg(const QString& line1, const QString& line2, const QString& line3, const QString& line4,
+           const QString& okText, const QString& cancelText, const QString& title);
+    /// The two-button form of an update dialog described as data.
+    explicit TipDlg(const TipText& tip);
+
+    /// Set before DoModal: true shows the one-button form.
+    bool singleButton = false;
+
+    const QString& Title() const { return m_title; }
+    const QString& Line(int index) const { return m_lines[index]; }
+
+    /// The padding of the text area that keeps fewer lines vertically centred: 10 px with four
+    /// lines, up to 50 px with none.
+    static int TextPadding(const QString& line1, const QString& line2, const QString& line3,
+                           const QString& line4);
+
+protected:
+    bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
+                       kit::LRESULT& result) override;
+    bool OnEvent(kit::SEvent& event) override;
+
+private:
+    void OnInitDialog();
+
+    QString m_lines[4];
+    QString m_okText;
+    QString m_cancelText;
+    QString m_title;
+};
+
+}  // namespace qm

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kit/host/host_dialog.h"
+
+namespace qm {
+
+/// The customer-service dialog: the card with the service account's QR code, shown modally
+/// over the dimmed main window. Its close button lifts the dimming mask and ends it with
+/// kit::IDCLOSE.
+class WechatDlg : public kit::SHostDialog {
+    Q_OBJECT
+
+public:
+    WechatDlg();
+
+protected:
+    bool OnEvent(kit::SEvent& event) override;
+};
+
+}  // namespace qm
