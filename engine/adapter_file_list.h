@@ -121,6 +121,16 @@ public:
     // run it only notifies.
     void FinishPreview();
 
+    // The whole preview of rules: the steps of its operation, its case conversion and the
+    // trailing-space trim, in one pass over the entries (the same result as running the steps
+    // one after another), then notifies the observers. During a run it only notifies.
+    void applyRules(const RuleSet& rules);
+
+    // The insert positions of the head and tail choices. The tail position appends to every
+    // name of up to 255 characters, the longest a file system takes.
+    static constexpr const wchar_t* kHeadPosition = L"1";
+    static constexpr const wchar_t* kTailPosition = L"256";
+
     // --- Rename run -------------------------------------------------------------------------
 
     // Starts a run of workers workers (see workerCount); the host has already set its busy

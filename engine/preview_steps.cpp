@@ -1,72 +1,16 @@
-// The preview steps of CAdapterFileList: each makes one pass over the entries and reuses the
-// strings' storage, so that a refresh after a keystroke allocates next to nothing.
-
-#include <algorithm>
+// The preview steps of CAdapterFileList, each one pass over the entries, and the whole
+// preview of a rule set in a single pass. Both reuse the strings' storage, so that a refresh
+// after a keystroke allocates next to nothing.
 
 #include "engine/adapter_file_list.h"
-#include "platform/text_case.h"
+#include "engine/preview_text.h"
 
 namespace qm {
 
 namespace {
 
-// The widest sequence number built. Wider numbers only make names that no file system takes
-// (they fail at rename time as too long), and an unbounded width could exhaust memory.
-constexpr int kMaxSequenceWidth = 256;
-
-// Replaces every occurrence of find in text, left to right without overlaps, building the
-// result in scratch. find is not empty.
-void replaceAll(std::wstring& text, std::wstring_view find, std::wstring_view replacement,
-                std::wstring& scratch) {
-    size_t at = text.find(find);
-    if (at == std::wstring::npos)
-        return;
-    scratch.clear();
-    size_t from = 0;
-    while (at != std::wstring::npos) {
-        scratch.append(text, from, at - from);
-        scratch.append(replacement);
-        from = at + find.size();
-        at = text.find(find, from);
-    }
-    scratch.append(text, from, std::wstring::npos);
-    text.swap(scratch);
-}
-
-// Adds one to a decimal number held as text, growing it by a digit when it overflows.
-void increment(std::wstring& number) {
-    for (size_t i = number.size(); i-- > 0;) {
-        if (number[i] != L'9') {
-            ++number[i];
-            return;
-        }
-        number[i] = L'0';
-    }
-    number.insert(number.begin(), L'1');
-}
-
-void trimTrailingSpaces(std::wstring& text) {
-    const size_t end = text.find_last_not_of(L' ');
-    text.resize(end == std::wstring::npos ? 0 : end + 1);
-}
-
-bool isLower(wchar_t c) {
-    return c >= L'a' && c <= L'z';
-}
-bool isUpper(wchar_t c) {
-    return c >= L'A' && c <= L'Z';
-}
-
-// FirstUpper and FirstLower: only a-z and A-Z change, at the given position.
-void convertFirst(std::wstring& text, size_t position, bool toUpper) {
-    if (position >= text.size())
-        return;
-    wchar_t& c = text[position];
-    if (toUpper && isLower(c))
-        c = static_cast<wchar_t>(c - L'a' + L'A');
-    else if (!toUpper && isUpper(c))
-        c = static_cast<wchar_t>(c - L'A' + L'a');
-}
+// How many entries ahead the one-pass preview asks for the texts it will need.
+constexpr size_t kPrefetchDistance = 8;
 
 }  // namespace
 
@@ -88,15 +32,12 @@ void CAdapterFileList::ApplyNameTemplate(std::wstring_view prefix, std::wstring_
                                          std::wstring_view digits, std::wstring_view suffix) {
     if (busy())
         return;
-    const int width = std::clamp(ParseLeadingInteger(digits), 1, kMaxSequenceWidth);
-    // The number field is built once, zero-filled to the width, and counted up in place; it
-    // grows by itself once the count no longer fits the width.
-    std::wstring number(static_cast<size_t>(width), L'0');
+    SequenceNumber number(digits);
     std::wstring& head = m_scratch;
     head.assign(prefix).append(mainName);
     for (FileEntry& entry : m_entries) {
-        entry.newName.assign(head).append(number).append(suffix);
-        increment(number);
+        entry.newName.assign(head).append(number.text()).append(suffix);
+        number.advance();
     }
 }
 
@@ -111,59 +52,102 @@ void CAdapterFileList::ReplaceInNames(std::wstring_view find, std::wstring_view 
     if (busy() || find.empty())
         return;
     for (FileEntry& entry : m_entries)
-        replaceAll(entry.newName, find, replacement, m_scratch);
+        ReplaceAll(entry.newName, find, replacement, m_scratch);
 }
 
 void CAdapterFileList::ReplaceInExts(std::wstring_view find, std::wstring_view replacement) {
     if (busy() || find.empty())
         return;
     for (FileEntry& entry : m_entries)
-        replaceAll(entry.newExt, find, replacement, m_scratch);
+        ReplaceAll(entry.newExt, find, replacement, m_scratch);
 }
 
 void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view positionText) {
     if (busy())
         return;
-    const int position = ParseLeadingInteger(positionText);
-    if (position == 0 || text.empty())
+    const std::optional<size_t> index = InsertIndex(positionText);
+    if (!index || text.empty())
         return;
-    const size_t index = static_cast<size_t>(std::max(position - 1, 0));
     for (FileEntry& entry : m_entries)
-        entry.newName.insert(std::min(index, entry.newName.size()), text);
+        entry.newName.insert(std::min(*index, entry.newName.size()), text);
 }
 
 void CAdapterFileList::ConvertCase(CaseMode mode, CaseTarget target) {
     if (busy() || mode == CaseMode::None)
         return;
-    const bool names = target == CaseTarget::Name || target == CaseTarget::Both;
-    const bool exts = target == CaseTarget::Extension || target == CaseTarget::Both;
-    if (mode == CaseMode::AllUpper || mode == CaseMode::AllLower) {
-        const CaseMapper mapper(mode == CaseMode::AllUpper ? CaseMapper::Direction::Upper
-                                                           : CaseMapper::Direction::Lower);
-        for (FileEntry& entry : m_entries) {
-            if (names)
-                mapper.apply(entry.newName);
-            if (exts)
-                mapper.apply(entry.newExt);
-        }
-        return;
-    }
-    const bool toUpper = mode == CaseMode::FirstUpper;
-    for (FileEntry& entry : m_entries) {
-        if (names)
-            convertFirst(entry.newName, 0, toUpper);
-        // The extension's first letter follows its leading dot.
-        if (exts)
-            convertFirst(entry.newExt, 1, toUpper);
-    }
+    const CaseConversion conversion(mode, target);
+    for (FileEntry& entry : m_entries)
+        conversion.apply(entry);
 }
 
 void CAdapterFileList::FinishPreview() {
     if (!busy()) {
         for (FileEntry& entry : m_entries) {
-            trimTrailingSpaces(entry.newName);
-            trimTrailingSpaces(entry.newExt);
+            TrimTrailingSpaces(entry.newName);
+            TrimTrailingSpaces(entry.newExt);
         }
+    }
+    NotifyChanged();
+}
+
+void CAdapterFileList::applyRules(const RuleSet& rules) {
+    if (busy()) {
+        NotifyChanged();
+        return;
+    }
+    // The steps of the operation, as flags; each entry then goes through all of them at once,
+    // which touches its memory once instead of once per step.
+    using Op = RenameOperation;
+    const Op op = rules.operation;
+    const bool templateName = op == Op::NameTemplate || op == Op::TemplateAndExtension;
+    const bool setExt = op == Op::NewExtension || op == Op::TemplateAndExtension;
+    const bool findSomething = !rules.topText.empty();
+    const bool replaceName = findSomething && (op == Op::ReplaceInName || op == Op::ReplaceInBoth);
+    const bool replaceExt =
+        findSomething && (op == Op::ReplaceInExtension || op == Op::ReplaceInBoth);
+    std::optional<size_t> insertIndex;
+    if (findSomething && op == Op::InsertAtHead)
+        insertIndex = InsertIndex(kHeadPosition);
+    else if (findSomething && op == Op::InsertAtTail)
+        insertIndex = InsertIndex(kTailPosition);
+    else if (findSomething && op == Op::InsertAtPosition)
+        insertIndex = InsertIndex(rules.bottomText);
+
+    SequenceNumber number(templateName ? rules.digits : std::wstring_view(L"1"));
+    const std::wstring head = rules.prefix + rules.mainName;
+    const std::wstring extension = L"." + rules.newExtText;
+    const CaseConversion caseConversion(rules.caseMode, CaseTargetOf(op));
+    const size_t count = m_entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The texts of an entry live apart from it and from each other; asking for those of a
+        // later entry now lets their cache misses overlap with the work on this one.
+        if (i + kPrefetchDistance < count) {
+            const FileEntry& later = m_entries[i + kPrefetchDistance];
+            __builtin_prefetch(later.oldName.data());
+            __builtin_prefetch(later.newName.data(), 1);
+            __builtin_prefetch(later.oldExt.data());
+            __builtin_prefetch(later.newExt.data(), 1);
+        }
+        FileEntry& entry = m_entries[i];
+        if (templateName) {
+            entry.newName.assign(head).append(number.text()).append(rules.suffix);
+            number.advance();
+        } else {
+            entry.newName.assign(entry.oldName);
+        }
+        if (setExt)
+            entry.newExt.assign(extension);
+        else
+            entry.newExt.assign(entry.oldExt);
+        if (replaceName)
+            ReplaceAll(entry.newName, rules.topText, rules.bottomText, m_scratch);
+        if (replaceExt)
+            ReplaceAll(entry.newExt, rules.topText, rules.bottomText, m_scratch);
+        if (insertIndex)
+            entry.newName.insert(std::min(*insertIndex, entry.newName.size()), rules.topText);
+        caseConversion.apply(entry);
+        TrimTrailingSpaces(entry.newName);
+        TrimTrailingSpaces(entry.newExt);
     }
     NotifyChanged();
 }

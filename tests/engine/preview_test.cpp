@@ -380,3 +380,88 @@ TEST(RuleSet, ParsesLeadingIntegersLikeAtoi) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// The preview as the separate steps of each operation, one pass each, in the documented order.
+void stepwisePreview(CAdapterFileList& list, const RuleSet& r) {
+    using Op = RenameOperation;
+    switch (r.operation) {
+        case Op::NameTemplate:
+            list.ApplyNameTemplate(r.prefix, r.mainName, r.digits, r.suffix);
+            list.ResetNewExts();
+            break;
+        case Op::NewExtension:
+            list.SetNewExts(r.newExtText);
+            list.ResetNewNames();
+            break;
+        case Op::TemplateAndExtension:
+            list.ApplyNameTemplate(r.prefix, r.mainName, r.digits, r.suffix);
+            list.SetNewExts(r.newExtText);
+            break;
+        case Op::ReplaceInName:
+        case Op::ReplaceInExtension:
+        case Op::ReplaceInBoth:
+            list.ResetNewNames();
+            list.ResetNewExts();
+            if (r.operation != Op::ReplaceInExtension)
+                list.ReplaceInNames(r.topText, r.bottomText);
+            if (r.operation != Op::ReplaceInName)
+                list.ReplaceInExts(r.topText, r.bottomText);
+            break;
+        case Op::InsertAtHead:
+        case Op::InsertAtTail:
+        case Op::InsertAtPosition:
+            list.ResetNewNames();
+            list.ResetNewExts();
+            list.InsertIntoNames(r.topText, r.operation == Op::InsertAtHead   ? L"1"
+                                            : r.operation == Op::InsertAtTail ? L"256"
+                                                                              : r.bottomText);
+            break;
+    }
+    list.ConvertCase(r.caseMode, CaseTargetOf(r.operation));
+    list.FinishPreview();
+}
+
+TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
+    const wchar_t* files[] = {
+        L"/p/a.txt",  L"/p/Name With Spaces .jpg", L"/p/.profile",  L"/p/noext",
+        L"/p/x.y.z",  L"/p/\u00E9t\u00E9.JPG",     L"/p/odd\xDCFF", L"/p/  lead.t x",
+        L"/p/aaa.aaa"};
+    const wchar_t* texts[] = {L"", L"a", L".", L" ", L"xy ", L"\u00E9"};
+    const wchar_t* positions[] = {L"", L"0", L"1", L"3", L"99", L"-2"};
+    for (int op = 0; op <= static_cast<int>(RenameOperation::InsertAtPosition); ++op) {
+        for (int mode = 0; mode <= 4; ++mode) {
+            for (const wchar_t* top : texts) {
+                for (const wchar_t* bottom : positions) {
+                    RuleSet rules;
+                    rules.operation = static_cast<RenameOperation>(op);
+                    rules.caseMode = static_cast<CaseMode>(mode);
+                    rules.prefix = top;
+                    rules.suffix = L"s ";
+                    rules.digits = bottom;
+                    rules.newExtText = top;
+                    rules.topText = top;
+                    rules.bottomText = bottom;
+                    CAdapterFileList steps, onePass;
+                    for (const wchar_t* file : files) {
+                        steps.AddEntry(file);
+                        onePass.AddEntry(file);
+                    }
+                    stepwisePreview(steps, rules);
+                    RefreshPreview(onePass, rules);
+                    for (int i = 0; i < steps.count(); ++i) {
+                        ASSERT_EQ(onePass.entryAt(i).newName, steps.entryAt(i).newName)
+                            << op << " " << mode << " " << top << " " << bottom;
+                        ASSERT_EQ(onePass.entryAt(i).newExt, steps.entryAt(i).newExt)
+                            << op << " " << mode << " " << top << " " << bottom;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
