@@ -1,12 +1,8 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/settings/settings.h"
+#include "app/startup/entry.h"
 
-// Stand-in window until the main window and the start-up sequence exist.
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Tarvo批量重命名软件"));
-    label.resize(1020, 672);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
-    return app.exec();
+int main(int /*argc*/, char* argv[]) {
+    // The settings and AppInfo come first, in every process, a second instance's included.
+    qm::InitAppInfo();
+    return qm::RunQuillmark(argv[0]);
 }

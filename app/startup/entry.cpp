@@ -1,0 +1,80 @@
+#include "app/startup/entry.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "app/crash/crash_capture.h"
+#include "app/crash/plain_message.h"
+#include "app/settings/settings.h"
+#include "app/startup/come_forward.h"
+#include "app/startup/plain_message_sink.h"
+#include "app/startup/single_instance.h"
+#include "app/startup/startup_prompt.h"
+#include "app/update/startup_request.h"
+#include "app/update/update_offers.h"
+#include "kit/core/application.h"
+#include "platform/user_folders.h"
+#include "ui/main_dlg.h"
+#include "ui/ui_setup.h"
+
+namespace qm {
+namespace {
+
+// Components and companion programs are found by bare file name in the executable's folder,
+// wherever the program was started from. Nothing needs it for correctness: the updater and the
+// crash-capture library are opened by full path.
+bool enterExecutableFolder() {
+    const std::string folder = ExecutableFolder();
+    return !folder.empty() && chdir(folder.c_str()) == 0;
+}
+
+}  // namespace
+
+int RunQuillmark(char* programPath) {
+    // Qt sees no argument but the program's own path: the program takes none, and none of
+    // Qt's own options may change how it runs.
+    static int argc = 1;
+    static char* argv[] = {programPath, nullptr};
+    QApplication application(argc, argv);
+
+    CSingleInstance instance;
+    if (!instance.Acquire()) {
+        CSingleInstance::AskFirstInstanceToComeForward();
+        return 0;
+    }
+
+    InstallPlainMessageSink();
+    registerCrashCapture();
+    enterExecutableFolder();
+
+    auto kitApplication = std::make_unique<kit::SApplication>();
+    QString error;
+    if (!InitUiKit(*kitApplication, &error)) {
+        ShowPlainMessage(L"错误", error.toStdWString());
+        return 1;
+    }
+
+    SetProductConstants();
+    RequestStartupInfo();
+    {
+        CStartupTipPrompt prompt;
+        if (OfferUpdateAtStart(prompt)) {
+            return 0;
+        }
+    }
+
+    CMainDlg& mainDlg = GetMainDlg();
+    instance.Listen(&BringMainWindowForward);
+    const int exitCode = kitApplication->Run(mainDlg);
+
+    // Shutdown: no second start may reach the window any more; a rename run still going is
+    // waited for before the window and its list go; then the kit.
+    instance.StopListening();
+    ReleaseMainDlg();
+    kitApplication.reset();
+    return exitCode;
+}
+
+}  // namespace qm

@@ -1,0 +1,224 @@
+// The real program (the entry routine of quillmark, unchanged) with a robot that plays the user:
+// it answers the dialogs, clicks the window's controls and writes what it saw to a log, so that
+// the start-up tests can check the order of dialogs and windows, the exit code and what was
+// handed to the updater.
+//
+// QM_DRIVER_SCRIPT holds the steps, separated by ";":
+//   tip:<text>:<code>   wait for a shown TipDlg whose main text starts with <text> (any when
+//                       empty), log it and end it with <code>
+//   see:<text>          the same, but leave it open
+//   end-seen:<code>     end the dialog of the latest "see" with <code>
+//   window              wait until the main window is shown, log its state
+//   click:<name>        fire the command of the main window's control <name>
+//   menu:<id>           the main menu's command <id>
+//   add:<folder>        add a folder's files to the list, as the add-folder button does
+//   minimize, maximize  change the main window's state
+//   wait-normal         wait until the main window is shown normal again, log it
+//   log:<text>          write <text> to the log
+//   wait-file:<path>    wait until the file <path> exists
+//   drain:<code>        from here on, end every dialog with <code>
+// Every log line is flushed at once to the file QM_DRIVER_LOG.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/settings/settings.h"
+#include "app/startup/entry.h"
+#include "kit/core/messages.h"
+#include "ui/main_dlg.h"
+#include "ui/tip_dlg.h"
+
+namespace {
+
+using qm::CMainDlg;
+using qm::TipDlg;
+
+class Robot : public QObject {
+public:
+    Robot() {
+        m_log.setFileName(qEnvironmentVariable("QM_DRIVER_LOG"));
+        m_log.open(QIODevice::WriteOnly | QIODevice::Append);
+        m_steps = qEnvironmentVariable("QM_DRIVER_SCRIPT").split(u';', Qt::SkipEmptyParts);
+        connect(&m_poll, &QTimer::timeout, this, [this] { Tick(); });
+        m_poll.start(20);
+    }
+
+private:
+    // One line per entry: a line feed inside a dialog's text is written as "\n".
+    void Log(QString line) {
+        line.replace(u'\n', QStringLiteral("\\n"));
+        m_log.write(line.toUtf8() + '\n');
+        m_log.flush();
+    }
+
+    static QString StateOf(const QWidget* window) {
+        if (window->isMinimized()) {
+            return QStringLiteral("minimized");
+        }
+        return window->isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal");
+    }
+
+    // A dialog shown and not yet looked at by a step; a fresh dialog has no mark.
+    static TipDlg* NewTip(const QString& textPrefix) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* tip = qobject_cast<TipDlg*>(widget);
+            if (tip != nullptr && tip->isVisible() && !tip->property("robotSeen").toBool() &&
+                tip->Line(0).startsWith(textPrefix)) {
+                return tip;
+            }
+        }
+        return nullptr;
+    }
+
+    void LogTip(TipDlg* tip) {
+        tip->setProperty("robotSeen", true);
+        // Whether the main window existed when the dialog came up.
+        const CMainDlg* main = qm::FindMainDlg();
+        const QString mainState = main == nullptr       ? QStringLiteral("none")
+                                  : main->IsDestroyed() ? QStringLiteral("destroyed")
+                                                        : QStringLiteral("shown");
+        Log(QStringLiteral("tip|%1|%2|%3|%4|%5|main=%6")
+                .arg(tip->Title(), tip->Line(0), tip->Line(1), tip->Line(2), tip->Line(3),
+                     mainState));
+    }
+
+    // Every action runs from an event of its own, so that a modal dialog it opens does not
+    // hold up the robot's timer.
+    static void Later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+    void WatchMainWindow(CMainDlg* main) {
+        if (m_watched == main) {
+            return;
+        }
+        m_watched = main;
+        connect(main, &kit::SHostWnd::windowDestroyed, this, [this, main] {
+            Log(QStringLiteral("destroyed|busy=%1").arg(main->busy() ? 1 : 0));
+        });
+    }
+
+    void Tick() {
+        if (CMainDlg* main = qm::FindMainDlg()) {
+            WatchMainWindow(main);
+        }
+        if (m_drainCode != 0) {
+            if (TipDlg* tip = NewTip(QString())) {
+                LogTip(tip);
+                const int code = m_drainCode;
+                Later([tip = QPointer<TipDlg>(tip), code] {
+                    if (tip) {
+                        tip->EndDialog(code);
+                    }
+                });
+            }
+            return;
+        }
+        if (m_next >= m_steps.size()) {
+            return;
+        }
+        if (RunStep(m_steps[m_next])) {
+            ++m_next;
+        }
+    }
+
+    // Returns whether the step is done.
+    bool RunStep(const QString& step) {
+        const QString kind = step.section(u':', 0, 0);
+        const QString rest = step.section(u':', 1);
+        CMainDlg* main = qm::FindMainDlg();
+        if (kind == u"tip" || kind == u"see") {
+            const QString prefix = kind == u"tip" ? rest.section(u':', 0, -2) : rest;
+            TipDlg* tip = NewTip(prefix);
+            if (tip == nullptr) {
+                return false;
+            }
+            LogTip(tip);
+            if (kind == u"see") {
+                m_seen = tip;
+            } else {
+                const int code = rest.section(u':', -1).toInt();
+                Later([tip = QPointer<TipDlg>(tip), code] {
+                    if (tip) {
+                        tip->EndDialog(code);
+                    }
+                });
+            }
+            return true;
+        }
+        if (kind == u"end-seen") {
+            const int code = rest.toInt();
+            Later([tip = m_seen, code] {
+                if (tip) {
+                    tip->EndDialog(code);
+                }
+            });
+            return true;
+        }
+        if (kind == u"log") {
+            Log(rest);
+            return true;
+        }
+        if (kind == u"wait-file") {
+            return QFileInfo::exists(rest);
+        }
+        if (kind == u"drain") {
+            m_drainCode = rest.toInt();
+            return true;
+        }
+        if (main == nullptr || !main->isVisible()) {
+            return false;  // every other step needs the main window
+        }
+        if (kind == u"window") {
+            Log(QStringLiteral("window|") + StateOf(main));
+        } else if (kind == u"click") {
+            Later([main, rest] {
+                if (kit::SWindow* control = main->FindChildByName(rest)) {
+                    control->FireCommand();
+                }
+            });
+        } else if (kind == u"menu") {
+            Later([main, rest] {
+                main->SendMessage(kit::WM_COMMAND, kit::MAKEWPARAM(rest.toUInt(), 0));
+            });
+        } else if (kind == u"add") {
+            Later([main, rest] { main->AddFolderPaths({rest}); });
+        } else if (kind == u"minimize") {
+            main->ShowWindow(kit::SW_MINIMIZE);
+        } else if (kind == u"maximize") {
+            main->ShowWindow(kit::SW_SHOWMAXIMIZED);
+        } else if (kind == u"wait-normal") {
+            if (main->isMinimized() || main->isMaximized()) {
+                return false;
+            }
+            Log(QStringLiteral("came-forward|") + StateOf(main));
+        } else {
+            Log(QStringLiteral("unknown step|") + step);
+        }
+        return true;
+    }
+
+    QFile m_log;
+    QStringList m_steps;
+    qsizetype m_next = 0;
+    QTimer m_poll;
+    QPointer<TipDlg> m_seen;
+    QPointer<CMainDlg> m_watched;
+    int m_drainCode = 0;
+};
+
+void startRobot() {
+    // Owned by the application, which outlives every window.
+    auto* robot = new Robot;
+    robot->setParent(QCoreApplication::instance());
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startRobot)
+
+int main(int /*argc*/, char* argv[]) {
+    qm::InitAppInfo();
+    return qm::RunQuillmark(argv[0]);
+}
