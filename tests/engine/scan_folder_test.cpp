@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "platform/file_name_text.h"
 #include "tests/engine/test_support.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/platform/unprivileged.h"
 
 namespace qm {
 namespace {
@@ -107,22 +107,6 @@ TEST_F(ScanFolderTest, HandlesPathsLongerThan259Characters) {
     EXPECT_EQ(scan(m_temp.at("top")), Paths{wide(deep)});
 }
 
-// Root reads every folder whatever its mode, so the scan runs with the file-system identity of
-// an unprivileged user (per thread, and undone afterwards).
-class UnprivilegedFileAccess {
-public:
-    UnprivilegedFileAccess() {
-        setfsuid(kNobody);
-        m_active = setfsuid(kNobody) == static_cast<int>(kNobody);
-    }
-    ~UnprivilegedFileAccess() { setfsuid(getuid()); }
-    bool active() const { return m_active; }
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    bool m_active = false;
-};
-
 TEST_F(ScanFolderTest, AnUnreadableFolderContributesNothing) {
     m_temp.file("top/a/1.txt");
     m_temp.file("top/locked/secret.txt");
@@ -132,7 +116,7 @@ TEST_F(ScanFolderTest, AnUnreadableFolderContributesNothing) {
     Paths found;
     bool lockedWasReadable = false;
     {
-        UnprivilegedFileAccess unprivileged;
+        test::UnprivilegedFileAccess unprivileged;
         DIR* probe = opendir(m_temp.at("top/locked").c_str());
         lockedWasReadable = probe != nullptr;
         if (probe != nullptr)

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "tests/platform/temp_folder.h"
+#include "tests/platform/unprivileged.h"
 
 namespace qm {
 namespace {
@@ -102,6 +103,37 @@ INSTANTIATE_TEST_SUITE_P(Methods, RenameNoReplaceTest,
                          ::testing::Values(Method::Flag, Method::Fallback), [](const auto& info) {
                              return std::string(info.param == Method::Flag ? "Flag" : "Fallback");
                          });
+
+// Where the file system offers no hard links (or policy refuses one), the fallback claims the
+// target name with an exclusively created placeholder. An unprivileged user may not hard-link
+// a file of root's that it cannot write, which takes this path on any file system.
+TEST(RenameWithoutNoReplaceFlag, UsesAPlaceholderWhereNoHardLinkCanBeMade) {
+    TempFolder temp;
+    const std::string from = temp.file("a.txt", "A");
+    const std::string other = temp.file("b.txt", "B");
+    ASSERT_EQ(chmod(temp.path().c_str(), 0777), 0);
+    int linkError = 0;
+    int renamed = -1;
+    int refused = -1;
+    {
+        test::UnprivilegedFileAccess unprivileged;
+        const std::string probe = temp.at("probe");
+        linkError = link(from.c_str(), probe.c_str()) == 0 ? 0 : errno;
+        if (linkError == EPERM) {
+            renamed = RenameWithoutNoReplaceFlag(from, temp.at("c.txt"));
+            refused = RenameWithoutNoReplaceFlag(temp.at("c.txt"), other);
+        } else if (linkError == 0) {
+            unlink(probe.c_str());
+        }
+    }
+    if (linkError != EPERM)
+        GTEST_SKIP() << "hard links are not refused here";
+    EXPECT_EQ(renamed, 0);
+    EXPECT_FALSE(Exists(from));
+    EXPECT_EQ(refused, EEXIST);
+    EXPECT_EQ(ReadContent(temp.at("c.txt")), "A");
+    EXPECT_EQ(ReadContent(other), "B");
+}
 
 TEST(ClassifyRenameError, MapsErrnoOntoTheStatusClasses) {
     struct Case {
