@@ -262,3 +262,37 @@ TEST(Dialogs, BrokenLayoutDoesNotRun) {
 
 }  // namespace
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+// Without a window manager the window moves and resizes itself by the pointer's travel.
+TEST(Frame, CaptionMovesTheWindowAndTheBorderResizesIt) {
+    test::ShownHost host(QStringLiteral("LAYOUT:XML_MAINWND"));
+    ASSERT_TRUE(host.Open());
+    host.move(100, 100);
+    test::Pump();
+    QWidget* caption = host.FindChildByName(QStringLiteral("btn_close"))->parentWidget();
+    QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(400, 30));
+    QTest::mouseMove(caption, QPoint(450, 60));
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(450, 60));
+    test::Pump();
+    EXPECT_EQ(host.pos(), QPoint(150, 130));
+
+    // The left shadow border is the resize margin.
+    QWidget* root = host.RootWindow();
+    QTest::mousePress(root, Qt::LeftButton, {}, QPoint(3, 300));
+    QTest::mouseMove(root, QPoint(-47, 300));
+    QTest::mouseRelease(root, Qt::LeftButton, {}, QPoint(-47, 300));
+    test::Pump();
+    EXPECT_EQ(host.geometry(), QRect(100, 130, 1070, 672));
+
+    // A double click on the caption maximises; another restores.
+    QTest::mouseDClick(caption, Qt::LeftButton, {}, QPoint(400, 30));
+    EXPECT_TRUE(test::WaitUntil([&] { return host.isMaximized(); }, 2000));
+    QTest::mouseDClick(caption, Qt::LeftButton, {}, QPoint(400, 30));
+    EXPECT_TRUE(test::WaitUntil([&] { return !host.isMaximized(); }, 2000));
+}
+
+}  // namespace
+}  // namespace kit
