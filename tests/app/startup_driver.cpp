@@ -16,10 +16,12 @@
 //   wait-normal         wait until the main window is shown normal again, log it
 //   log:<text>          write <text> to the log
 //   wait-file:<path>    wait until the file <path> exists
+//   watch-states        from here on, log every change of the main window's state
 //   drain:<code>        from here on, end every dialog with <code>
 // Every log line is flushed at once to the file QM_DRIVER_LOG.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -94,9 +96,17 @@ private:
             return;
         }
         m_watched = main;
+        main->installEventFilter(this);
         connect(main, &kit::SHostWnd::windowDestroyed, this, [this, main] {
             Log(QStringLiteral("destroyed|busy=%1").arg(main->busy() ? 1 : 0));
         });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_watchStates && watched == m_watched && event->type() == QEvent::WindowStateChange) {
+            Log(QStringLiteral("state|") + StateOf(m_watched));
+        }
+        return false;
     }
 
     void Tick() {
@@ -163,6 +173,10 @@ private:
         if (kind == u"wait-file") {
             return QFileInfo::exists(rest);
         }
+        if (kind == u"watch-states") {
+            m_watchStates = true;
+            return true;
+        }
         if (kind == u"drain") {
             m_drainCode = rest.toInt();
             return true;
@@ -206,6 +220,7 @@ private:
     QPointer<TipDlg> m_seen;
     QPointer<CMainDlg> m_watched;
     int m_drainCode = 0;
+    bool m_watchStates = false;
 };
 
 void startRobot() {

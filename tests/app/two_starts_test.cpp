@@ -1,0 +1,110 @@
+// Two starts of the program under a real X server (the test runs inside xvfb-run) with a
+// window manager: the second start ends with 0 and brings the first instance's main window
+// forward in its normal size; while the first has no main window yet, nothing comes forward.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/startup_fixture.h"
+
+namespace qm {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool Contains(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class TwoStartsTest : public test::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+        // A window manager, so that minimising and restoring are real.
+        if (test::Exists("/usr/bin/openbox")) {
+            m_windowManager.start({"/usr/bin/openbox", "--sm-disable"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    void TearDown() override {
+        m_windowManager.terminate();
+        m_windowManager.wait(5000);
+        StartupFixture::TearDown();
+    }
+
+    std::map<std::string, std::string> realWindowEnv(const std::string& script) const {
+        std::map<std::string, std::string> env = programEnv(script);
+        env["QT_QPA_PLATFORM"] = "xcb";
+        return env;
+    }
+
+    // Waits until the first instance's log holds the line.
+    bool waitForLogLine(const std::string& line, int timeoutMs = 30000) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Contains(readLog(), line)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    test::ChildResult secondStart() {
+        return test::RunProgram({programPath()}, realWindowEnv(""), 30000);
+    }
+
+    test::ChildProcess m_windowManager;
+};
+
+TEST_F(TwoStartsTest, SecondStartBringsTheFirstWindowForwardInNormalSize) {
+    for (const char* state : {"minimize", "maximize"}) {
+        SCOPED_TRACE(state);
+        std::remove(logPath().c_str());
+        test::ChildProcess first;
+        ASSERT_TRUE(
+            first.start({driverPath()}, realWindowEnv(std::string("window;") + state +
+                                                      ";log:ready;wait-normal;click:btn_close")));
+        ASSERT_TRUE(waitForLogLine("ready")) << first.wait(1000).err;
+        const test::ChildResult second = secondStart();
+        EXPECT_TRUE(second.exited && second.exitCode == 0) << second.err;
+        const test::ChildResult firstEnd = first.wait(30000);
+        EXPECT_TRUE(firstEnd.exited && firstEnd.exitCode == 0) << firstEnd.err;
+        const Lines log = readLog();
+        EXPECT_TRUE(Contains(log, "came-forward|normal")) << ::testing::PrintToString(log);
+        EXPECT_TRUE(Contains(log, "destroyed|busy=0")) << ::testing::PrintToString(log);
+    }
+}
+
+TEST_F(TwoStartsTest, NothingComesForwardBeforeTheMainWindowExists) {
+    startService(R"({"errno":"1000","res":{"OlVersion":"444"}})");
+    const std::string go = temp() + "/go";
+    test::ChildProcess first;
+    ASSERT_TRUE(first.start(
+        {driverPath()}, realWindowEnv("see:发现新版本;log:ready;wait-file:" + go +
+                                      ";end-seen:2;window;watch-states;log:shown;wait-file:" + go +
+                                      "2;click:btn_close")));
+    ASSERT_TRUE(waitForLogLine("ready")) << first.wait(1000).err;
+    const test::ChildResult during = secondStart();
+    EXPECT_TRUE(during.exited && during.exitCode == 0) << during.err;
+    test::WriteFile(go, "");
+    ASSERT_TRUE(waitForLogLine("shown"));
+    // A request left over from the start-up offer would show up as a state change now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    test::WriteFile(go + "2", "");
+    const test::ChildResult firstEnd = first.wait(30000);
+    EXPECT_TRUE(firstEnd.exited && firstEnd.exitCode == 0) << firstEnd.err;
+    const Lines log = readLog();
+    EXPECT_EQ(log.back(), "destroyed|busy=0") << ::testing::PrintToString(log);
+    for (const std::string& line : log) {
+        EXPECT_NE(line.rfind("state|", 0), 0u) << "the window changed state: " << line;
+    }
+}
+
+}  // namespace
+}  // namespace qm
