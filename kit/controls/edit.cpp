@@ -1,6 +1,7 @@
 #include "kit/controls/edit.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 #include "kit/core/application.h"
@@ -100,6 +101,14 @@ void SEdit::OnTextChanged() {
     event.id = EventRENotify;
     event.notifyCode = EN_CHANGE;
     FireEvent(event);
+}
+
+void SEdit::OnPaintBackground(QPainter& painter) {
+    SWindow::OnPaintBackground(painter);
+    if (!isEnabled()) {
+        // Inside the skin's 1 px border.
+        painter.fillRect(rect().adjusted(1, 1, -1, -1), QColor(0xF4, 0xF4, 0xF4));
+    }
 }
 
 void SEdit::PlaceEdit() {

@@ -9,7 +9,8 @@ namespace kit {
 /// A one-line text field on a skin: real text input (selection, clipboard, input methods)
 /// inside the "inset" margins. "cueText" is the grey hint of an empty field, "number" 1 lets
 /// only digits be typed, "notifyChange" 1 fires EventRENotify with EN_CHANGE on every change
-/// of the text, whether typed or set by the program.
+/// of the text, whether typed or set by the program. A disabled edit is drawn greyed over its
+/// skin, whose one state serves both.
 class SEdit : public SWindow {
     Q_OBJECT
     KIT_CONTROL(SEdit, SWindow, "edit")
@@ -26,6 +27,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void OnPaintBackground(QPainter& painter) override;
 
 private:
     void PlaceEdit();

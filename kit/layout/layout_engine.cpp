@@ -23,14 +23,14 @@ int Resolve(const PosCoord& c, int origin, int extent, int prevFar) {
 
 // One extent of a child placed by its top-left corner: pixels, natural size, or up to the
 // parent's far content edge.
-int AbsoluteExtent(int spec, int natural, int start, int contentFar) {
-    if (spec == kSizeFill) {
+int AbsoluteExtent(int wanted, int natural, int start, int contentFar) {
+    if (wanted == kSizeFill) {
         return std::max(0, contentFar - start);
     }
-    if (spec == kSizeContent) {
+    if (wanted == kSizeContent) {
         return natural;
     }
-    return spec;
+    return wanted;
 }
 
 void ArrangeAbsolute(const Rect& content, std::span<ChildBox> children) {

@@ -89,14 +89,14 @@ bool ParsePos(std::string_view text, PosSpec& out) {
     if (parts.size() != 2 && parts.size() != 4) {
         return false;
     }
-    PosSpec spec;
-    spec.count = static_cast<int>(parts.size());
+    PosSpec parsed;
+    parsed.count = static_cast<int>(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (!ParseCoord(parts[i], spec.coord[i])) {
+        if (!ParseCoord(parts[i], parsed.coord[i])) {
             return false;
         }
     }
-    out = spec;
+    out = parsed;
     return true;
 }
 

@@ -193,15 +193,15 @@ TEST(ParsePos, AcceptsTheFormsAndRejectsTheRest) {
                                {"1", false},      {"a,b", false},   {"1,,2", false},
                                {"--1,0", false},  {"1.5,0", false}, {"", false}};
     for (const ParseCase& c : cases) {
-        PosSpec spec;
-        EXPECT_EQ(ParsePos(c.text, spec), c.ok) << c.text;
+        PosSpec parsed;
+        EXPECT_EQ(ParsePos(c.text, parsed), c.ok) << c.text;
     }
-    PosSpec spec;
-    ASSERT_TRUE(ParsePos("-0,[40,|-7,12", spec));
-    EXPECT_EQ(spec.coord[0], (PosCoord{PosKind::End, 0}));
-    EXPECT_EQ(spec.coord[1], (PosCoord{PosKind::Prev, 40}));
-    EXPECT_EQ(spec.coord[2], (PosCoord{PosKind::Centre, -7}));
-    EXPECT_EQ(spec.coord[3], (PosCoord{PosKind::Start, 12}));
+    PosSpec parsed;
+    ASSERT_TRUE(ParsePos("-0,[40,|-7,12", parsed));
+    EXPECT_EQ(parsed.coord[0], (PosCoord{PosKind::End, 0}));
+    EXPECT_EQ(parsed.coord[1], (PosCoord{PosKind::Prev, 40}));
+    EXPECT_EQ(parsed.coord[2], (PosCoord{PosKind::Centre, -7}));
+    EXPECT_EQ(parsed.coord[3], (PosCoord{PosKind::Start, 12}));
 }
 
 TEST(ParseValues, SizesMarginsKindsAndWeights) {
