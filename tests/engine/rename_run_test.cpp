@@ -236,3 +236,27 @@ TEST(AfterRunClearing, DeselectsHeadThenTailElseEmptiesATypedPosition) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(RenameRun, ANameThatIsNotUtf8IsScannedPreviewedAndRenamedByteForByte) {
+    const std::string odd = "photo\xFF\xFE-\xE7\x85\xA7.JPG";
+    m_temp.file("album/" + odd, "original");
+    m_host.addFolders({FileNameToWide(m_temp.at("album"))});
+    ASSERT_EQ(m_list.count(), 1);
+    EXPECT_EQ(m_list.copyEntry(0).oldName, L"photo\xDCFF\xDCFE-\u7167");
+    setRules([](RuleSet& r) {
+        r.operation = RenameOperation::ReplaceInBoth;
+        r.topText = L"JPG";
+        r.bottomText = L"jpg";
+        r.caseMode = CaseMode::FirstUpper;
+    });
+    runAndWait();
+    EXPECT_EQ(m_list.copyEntry(0).renameState, kStateRenamed);
+    EXPECT_EQ(ReadContent(bytesAt("album/Photo\xFF\xFE-\xE7\x85\xA7.Jpg")), "original");
+    EXPECT_FALSE(test::Exists(bytesAt("album/" + odd)));
+}
+
+}  // namespace
+}  // namespace qm
