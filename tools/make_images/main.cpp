@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "tools/make_images/canvas.h"
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
     // Drawing needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     }
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
