@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace qm {
@@ -61,21 +62,24 @@ bool FolderListing::read(const std::string& path) {
         return false;
     }
     m_identity = {st.st_dev, st.st_ino};
-    errno = 0;
-    while (const dirent* item = readdir(stream.get())) {
+    for (;;) {
+        errno = 0;
+        const dirent* item = readdir(stream.get());
+        if (item == nullptr) {
+            if (errno == 0)
+                break;
+            // A folder whose reading fails half way contributes nothing rather than a part.
+            m_names.clear();
+            m_starts.assign(1, 0);
+            m_kinds.clear();
+            return false;
+        }
         const char* name = item->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         m_names.append(name, std::strlen(name));
         m_starts.push_back(static_cast<uint32_t>(m_names.size()));
         m_kinds.push_back(kindOf(item->d_type));
-    }
-    if (errno != 0) {
-        // A folder whose reading fails half way contributes nothing rather than a random part.
-        m_names.clear();
-        m_starts.assign(1, 0);
-        m_kinds.clear();
-        return false;
     }
     return true;
 }
