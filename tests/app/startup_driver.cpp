@@ -96,6 +96,7 @@ private:
             return;
         }
         m_watched = main;
+        m_watchedObject = main;
         main->installEventFilter(this);
         connect(main, &kit::SHostWnd::windowDestroyed, this, [this, main] {
             Log(QStringLiteral("destroyed|busy=%1").arg(main->busy() ? 1 : 0));
@@ -103,8 +104,10 @@ private:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (m_watchStates && watched == m_watched && event->type() == QEvent::WindowStateChange) {
-            Log(QStringLiteral("state|") + StateOf(m_watched));
+        // Compared as a plain object: the window may be half destroyed when an event comes.
+        if (m_watchStates && event->type() == QEvent::WindowStateChange &&
+            watched == m_watchedObject) {
+            Log(QStringLiteral("state|") + StateOf(static_cast<QWidget*>(watched)));
         }
         return false;
     }
@@ -219,6 +222,7 @@ private:
     QTimer m_poll;
     QPointer<TipDlg> m_seen;
     QPointer<CMainDlg> m_watched;
+    const QObject* m_watchedObject = nullptr;
     int m_drainCode = 0;
     bool m_watchStates = false;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/startup_fixture.h"
@@ -83,6 +87,27 @@ TEST_F(StartupTest, UpdateButtonClosesTheWindowThenStartsTheUpdater) {
     const auto arguments = test::WaitForUpdaterRecord(updaterRecord(), 10000);
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(*arguments, kDefaultUpdaterArguments);
+}
+
+// An instance that was killed leaves its lock and its socket behind: the next start must take
+// over both rather than take itself for a second instance.
+TEST_F(StartupTest, StartAfterAKilledInstanceOpensTheWindow) {
+    test::ChildProcess killed;
+    ASSERT_TRUE(killed.start({driverPath()}, programEnv("window;log:ready")));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readLog() != Lines{"window|normal", "ready"} &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(readLog(), (Lines{"window|normal", "ready"}));
+    kill(killed.pid(), SIGKILL);
+    killed.wait(10000);
+    std::remove(logPath().c_str());
+
+    Lines log;
+    const test::ChildResult result = runDriver("window;click:btn_close", log);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    EXPECT_EQ(log, (Lines{"window|normal", "destroyed|busy=0"}));
 }
 
 // Pressing the update button during a run: the offer is accepted, but the window stays with the

@@ -94,16 +94,15 @@ TEST_F(TwoStartsTest, NothingComesForwardBeforeTheMainWindowExists) {
     EXPECT_TRUE(during.exited && during.exitCode == 0) << during.err;
     test::WriteFile(go, "");
     ASSERT_TRUE(waitForLogLine("shown"));
-    // A request left over from the start-up offer would show up as a state change now.
+    // A request left over from the start-up offer would minimise the window now.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     test::WriteFile(go + "2", "");
     const test::ChildResult firstEnd = first.wait(30000);
     EXPECT_TRUE(firstEnd.exited && firstEnd.exitCode == 0) << firstEnd.err;
     const Lines log = readLog();
     EXPECT_EQ(log.back(), "destroyed|busy=0") << ::testing::PrintToString(log);
-    for (const std::string& line : log) {
-        EXPECT_NE(line.rfind("state|", 0), 0u) << "the window changed state: " << line;
-    }
+    // Coming forward starts by minimising; the window manager's own state reports may come.
+    EXPECT_FALSE(Contains(log, "state|minimized")) << ::testing::PrintToString(log);
 }
 
 }  // namespace
