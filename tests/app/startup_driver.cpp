@@ -17,10 +17,12 @@
 //   log:<text>          write <text> to the log
 //   wait-file:<path>    wait until the file <path> exists
 //   watch-states        from here on, log every change of the main window's state
+//   pause:<ms>          wait that long (lets the window manager carry out a state change)
 //   drain:<code>        from here on, end every dialog with <code>
 // Every log line is flushed at once to the file QM_DRIVER_LOG.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +178,16 @@ private:
         if (kind == u"wait-file") {
             return QFileInfo::exists(rest);
         }
+        if (kind == u"pause") {
+            if (!m_pause.isValid()) {
+                m_pause.start();
+            }
+            if (m_pause.elapsed() < rest.toLongLong()) {
+                return false;
+            }
+            m_pause.invalidate();
+            return true;
+        }
         if (kind == u"watch-states") {
             m_watchStates = true;
             return true;
@@ -225,6 +237,7 @@ private:
     const QObject* m_watchedObject = nullptr;
     int m_drainCode = 0;
     bool m_watchStates = false;
+    QElapsedTimer m_pause;
 };
 
 void startRobot() {

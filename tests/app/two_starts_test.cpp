@@ -67,9 +67,9 @@ TEST_F(TwoStartsTest, SecondStartBringsTheFirstWindowForwardInNormalSize) {
         SCOPED_TRACE(state);
         std::remove(logPath().c_str());
         test::ChildProcess first;
-        ASSERT_TRUE(
-            first.start({driverPath()}, realWindowEnv(std::string("window;") + state +
-                                                      ";log:ready;wait-normal;click:btn_close")));
+        ASSERT_TRUE(first.start(
+            {driverPath()}, realWindowEnv(std::string("window;") + state +
+                                          ";pause:1000;log:ready;wait-normal;click:btn_close")));
         ASSERT_TRUE(waitForLogLine("ready")) << first.wait(1000).err;
         const test::ChildResult second = secondStart();
         EXPECT_TRUE(second.exited && second.exitCode == 0) << second.err;
