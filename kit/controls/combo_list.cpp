@@ -39,9 +39,11 @@ SComboList::SComboList(SComboBox* owner, int animateMs)
 }
 
 int SComboList::FullHeight() const {
+    // The drop height limits the items' area; the border margin comes on top, so that a list
+    // of exactly that many items does not scroll by the border's width.
     const auto& style = m_owner->GetListStyle();
-    int content = m_owner->GetCount() * style.itemHeight + 2 * style.margin;
-    return std::min(content, std::max(style.itemHeight + 2 * style.margin, m_owner->m_dropHeight));
+    const int items = m_owner->GetCount() * style.itemHeight;
+    return std::min(items, std::max(style.itemHeight, m_owner->m_dropHeight)) + 2 * style.margin;
 }
 
 QRect SComboList::ItemRect(int index) const {

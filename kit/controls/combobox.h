@@ -14,8 +14,8 @@ class SSkin;
 /// ("btnSkin") sits at its right edge, and a click opens the list below it, styled by the
 /// style class "listClass" (font, colorText, itemHeight, itemSkin with normal, hover and
 /// selected states, borderSkin, margin). The list opens over "animateTime" milliseconds and
-/// is at most "dropHeight" high. Picking another item fires EventCBSelChange. Items are
-/// <item text="..."/> children of the layout element.
+/// shows at most "dropHeight" pixels of items. Picking another item fires EventCBSelChange. Items
+/// are <item text="..."/> children of the layout element.
 class SComboBox : public SWindow {
     Q_OBJECT
     KIT_CONTROL(SComboBox, SWindow, "combobox")

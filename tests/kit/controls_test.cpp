@@ -248,8 +248,8 @@ TEST_F(Controls, ComboBoxListAndSelection) {
     QWidget* list = combo->DropList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->x(), combo->mapToGlobal(QPoint(0, 0)).x());
-    // It unrolls within its 200 ms, up to the list height of 150 px.
-    EXPECT_TRUE(test::WaitUntil([&] { return list->height() == 150; }, 2000));
+    // It unrolls within its 200 ms to show its five items in 150 px, within a 1 px border.
+    EXPECT_TRUE(test::WaitUntil([&] { return list->height() == 152; }, 2000));
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 1 + 2 * 30 + 15));
     test::Pump();
     EXPECT_FALSE(combo->IsDroppedDown());
