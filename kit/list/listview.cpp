@@ -259,7 +259,13 @@ void SListView::LayoutRows() {
         const QRect geometry(client.x(), client.y() + static_cast<int>(top), client.width(),
                              m_itemHeight);
         if (slot.panel->geometry() != geometry) {
+            const bool resized = slot.panel->geometry().size() != geometry.size();
             slot.panel->setGeometry(geometry);
+            // This runs inside the parent's layout pass, where a panel's own resize does not
+            // place its children: a kept row would keep its old column widths.
+            if (resized) {
+                slot.panel->UpdateChildrenPosition();
+            }
         }
         slot.panel->show();
     }
