@@ -114,6 +114,28 @@ TEST_F(RenameRunTest, TheRenameButtonDoesNothingWithAnEmptyList) {
     EXPECT_FALSE(dlg().busy());
 }
 
+TEST_F(RenameRunTest, AWindowDestroyedDuringARunLetsTheRunFinishWithoutASummary) {
+    DialogAnswerer answerer;
+    QStringList paths;
+    for (int i = 0; i < 8; ++i) {
+        paths << files.makeFile(QStringLiteral("g%1.txt").arg(i));
+    }
+    AddThroughChooser(answerer, paths);
+    const size_t tipsBefore = answerer.tips().size();
+    Click("btn_rename");
+    ASSERT_TRUE(dlg().busy());
+    // The update offer of the main menu destroys the window without waiting for the run.
+    dlg().DestroyMainWindow();
+    ReleaseMainDlg();
+    EXPECT_EQ(FindMainDlg(), nullptr);
+    EXPECT_EQ(answerer.tips().size(), tipsBefore);
+    QStringList expected;
+    for (int i = 0; i < 8; ++i) {
+        expected << QStringLiteral("%1.txt").arg(i);
+    }
+    EXPECT_EQ(files.list(), expected);
+}
+
 // Sends a drop of one file onto the list, as the window system would deliver it.
 void DropOnList(const QString& path) {
     kit::SWindow* list = Control("lv_test1");
