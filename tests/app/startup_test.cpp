@@ -114,7 +114,8 @@ TEST_F(StartupTest, StartAfterAKilledInstanceOpensTheWindow) {
 // busy notice; the next close after the run starts the updater.
 TEST_F(StartupTest, UpdateButtonDuringARunWaitsForTheNextClose) {
     startService(kNewerReply);
-    const std::string folder = makeFiles("files", 2000);
+    // Enough files that the run is still going when the offer has been answered.
+    const std::string folder = makeFiles("files", 20000);
     Lines log;
     const test::ChildResult result = runDriver(
         "tip:发现新版本:2;window;add:" + folder +
@@ -130,7 +131,7 @@ TEST_F(StartupTest, UpdateButtonDuringARunWaitsForTheNextClose) {
     const auto arguments = test::WaitForUpdaterRecord(updaterRecord(), 10000);
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(*arguments, kDefaultUpdaterArguments);
-    EXPECT_EQ(test::ListFolder(folder).size(), 2000u);
+    EXPECT_EQ(test::ListFolder(folder).size(), 20000u);
 }
 
 // "检查更新" during a run: the updater starts and the window goes at once; the program still
