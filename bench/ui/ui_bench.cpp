@@ -118,6 +118,13 @@ int main(int argc, char* argv[]) {
     MakeFiles(files.path(), fileCount);
     const std::string label = SizeLabel(fileCount);
 
+    // One untimed walk first, so that both timed adds find the folder in the file system's
+    // caches alike.
+    {
+        qm::CAdapterFileList warmUp;
+        qm::ScanFolder(warmUp, qm::PathToWide(files.path()));
+    }
+
     // The engine alone: scan and settle the folder into a bare list.
     qm::CAdapterFileList bare;
     qm::RuleSet rules;
