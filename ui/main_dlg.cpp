@@ -110,11 +110,6 @@ bool CMainDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lPar
     }
     if (msg == kit::WM_FIT_LIST_HEADER) {
         FitListHeader();
-        // FIXME: the kit's list view keeps the inner layout of rows that stay in view when
-        // its width changes; binding the rows in view again lays them out for the new width.
-        if (m_adapter) {
-            m_adapter->NotifyDataSetChanged();
-        }
         return true;
     }
     return false;
