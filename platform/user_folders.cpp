@@ -37,7 +37,7 @@ std::string withoutTrailingSlashes(std::string path) {
 }  // namespace
 
 std::string UserDataHome() {
-    // The base directory specification ignores a relative $XDG_DATA_HOME.
+    // The XDG base directory rules ignore a relative $XDG_DATA_HOME.
     const char* dataHome = getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && dataHome[0] == '/') {
         return withoutTrailingSlashes(dataHome);
