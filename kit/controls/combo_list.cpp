@@ -1,23 +1,19 @@
 #include "kit/controls/combo_list.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include "kit/controls/combobox.h"
 #include "kit/core/skin.h"
 
 namespace kit {
 
-SComboList::SComboList(SComboBox* owner, int animateMs)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner) {
-    setAttribute(Qt::WA_DeleteOnClose);
+SComboList::SComboList(SComboBox* owner, int animateMs) : m_owner(owner) {
     // The press that closes the list must not reopen it when it lands on the field.
     setAttribute(Qt::WA_NoMouseReplay);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    m_hover = owner->GetCurSel();
+    SetHover(owner->GetCurSel());
 
     const int full = FullHeight();
     const QPoint origin = owner->mapToGlobal(QPoint(0, owner->height()));
@@ -52,13 +48,18 @@ QRect SComboList::ItemRect(int index) const {
                  width() - 2 * style.margin, style.itemHeight);
 }
 
-int SComboList::ItemAt(const QPoint& pos) const {
-    for (int i = 0; i < m_owner->GetCount(); ++i) {
-        if (ItemRect(i).contains(pos)) {
-            return i;
-        }
-    }
-    return -1;
+int SComboList::ItemCount() const {
+    return m_owner->GetCount();
+}
+
+void SComboList::OnItemChosen(int index) {
+    m_owner->OnListChose(index);
+}
+
+int SComboList::SteppedHover(int step) const {
+    // The highlight stops at the first and the last item.
+    const int next = Hover() + step;
+    return step < 0 ? std::max(0, next) : std::min(ItemCount() - 1, next);
 }
 
 void SComboList::paintEvent(QPaintEvent*) {
@@ -75,7 +76,7 @@ void SComboList::paintEvent(QPaintEvent*) {
         int state = 0;
         if (i == m_owner->GetCurSel()) {
             state = 2;
-        } else if (i == m_hover) {
+        } else if (i == Hover()) {
             state = 1;
         }
         if (style.itemSkin) {
@@ -96,30 +97,6 @@ void SComboList::paintEvent(QPaintEvent*) {
     }
 }
 
-void SComboList::mouseMoveEvent(QMouseEvent* event) {
-    int hover = ItemAt(event->position().toPoint());
-    if (hover != m_hover) {
-        m_hover = hover;
-        update();
-    }
-}
-
-void SComboList::leaveEvent(QEvent*) {
-    m_hover = -1;
-    update();
-}
-
-void SComboList::mouseReleaseEvent(QMouseEvent* event) {
-    if (!rect().contains(event->position().toPoint())) {
-        close();
-        return;
-    }
-    int index = ItemAt(event->position().toPoint());
-    if (index >= 0) {
-        m_owner->OnListChose(index);
-    }
-}
-
 void SComboList::ScrollTo(int offset) {
     const auto& style = m_owner->GetListStyle();
     int content = m_owner->GetCount() * style.itemHeight + 2 * style.margin;
@@ -129,31 +106,6 @@ void SComboList::ScrollTo(int offset) {
 
 void SComboList::wheelEvent(QWheelEvent* event) {
     ScrollTo(m_offset - event->angleDelta().y() / 4);
-}
-
-void SComboList::keyPressEvent(QKeyEvent* event) {
-    const int count = m_owner->GetCount();
-    switch (event->key()) {
-        case Qt::Key_Up:
-            m_hover = std::max(0, m_hover - 1);
-            update();
-            break;
-        case Qt::Key_Down:
-            m_hover = std::min(count - 1, m_hover + 1);
-            update();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_hover >= 0) {
-                m_owner->OnListChose(m_hover);
-            }
-            break;
-        case Qt::Key_Escape:
-            close();
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-    }
 }
 
 }  // namespace kit

@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -136,10 +135,7 @@ int SMenu::TrackPopupMenu(const QPoint& screenPos, SHostWnd* owner) {
 }
 
 SMenuPopup::SMenuPopup(const SMenu::Style& style, const std::vector<SMenu::Item>& items)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_style(style), m_items(items) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    : m_style(style), m_items(items) {
     QFontMetrics fm(style.font);
     int textWidth = 0;
     for (const SMenu::Item& item : items) {
@@ -157,13 +153,17 @@ QRect SMenuPopup::ItemRect(int index) const {
                  m_style.itemHeight);
 }
 
-int SMenuPopup::ItemAt(const QPoint& pos) const {
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-        if (ItemRect(i).contains(pos)) {
-            return i;
-        }
+int SMenuPopup::ItemCount() const {
+    return static_cast<int>(m_items.size());
+}
+
+int SMenuPopup::SteppedHover(int step) const {
+    // The highlight wraps around from the last item to the first and back, as menus do.
+    const int count = ItemCount();
+    if (step < 0) {
+        return Hover() <= 0 ? count - 1 : Hover() - 1;
     }
-    return -1;
+    return (Hover() + 1) % count;
 }
 
 void SMenuPopup::paintEvent(QPaintEvent*) {
@@ -174,7 +174,7 @@ void SMenuPopup::paintEvent(QPaintEvent*) {
     const int textLeft = 2 * m_style.iconMargin + m_style.textMargin;
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
         const QRect r = ItemRect(i);
-        const bool hover = i == m_hover;
+        const bool hover = i == Hover();
         if (m_style.itemSkin) {
             m_style.itemSkin->Draw(painter, r, hover ? 1 : 0);
         } else {
@@ -188,56 +188,7 @@ void SMenuPopup::paintEvent(QPaintEvent*) {
     }
 }
 
-void SMenuPopup::mouseMoveEvent(QMouseEvent* event) {
-    int hover = ItemAt(event->position().toPoint());
-    if (hover != m_hover) {
-        m_hover = hover;
-        update();
-    }
-}
-
-void SMenuPopup::leaveEvent(QEvent*) {
-    m_hover = -1;
-    update();
-}
-
-void SMenuPopup::mouseReleaseEvent(QMouseEvent* event) {
-    if (!rect().contains(event->position().toPoint())) {
-        close();
-        return;
-    }
-    int index = ItemAt(event->position().toPoint());
-    if (index >= 0) {
-        Choose(index);
-    }
-}
-
-void SMenuPopup::keyPressEvent(QKeyEvent* event) {
-    const int count = static_cast<int>(m_items.size());
-    switch (event->key()) {
-        case Qt::Key_Up:
-            m_hover = m_hover <= 0 ? count - 1 : m_hover - 1;
-            update();
-            break;
-        case Qt::Key_Down:
-            m_hover = (m_hover + 1) % count;
-            update();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_hover >= 0) {
-                Choose(m_hover);
-            }
-            break;
-        case Qt::Key_Escape:
-            close();
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-    }
-}
-
-void SMenuPopup::Choose(int index) {
+void SMenuPopup::OnItemChosen(int index) {
     m_chosen = m_items[index].id;
     emit chosen(m_chosen);
     close();

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <QWidget>
-
+#include "kit/controls/popup_item_list.h"
 #include "kit/host/menu.h"
 
 namespace kit {
 
 /// The window of a tracked menu: one row per item on the menu background.
-class SMenuPopup : public QWidget {
+class SMenuPopup : public SPopupItemList {
     Q_OBJECT
 
 public:
     SMenuPopup(const SMenu::Style& style, const std::vector<SMenu::Item>& items);
 
-    /// The item row at a point, or -1.
-    int ItemAt(const QPoint& pos) const;
-    QRect ItemRect(int index) const;
+    QRect ItemRect(int index) const override;
     /// The id chosen, 0 while none.
     int Chosen() const { return m_chosen; }
 
@@ -23,18 +20,15 @@ signals:
     void chosen(int id);
 
 protected:
+    int ItemCount() const override;
+    /// Records and announces the item's id, then closes the menu.
+    void OnItemChosen(int index) override;
+    int SteppedHover(int step) const override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
-    void Choose(int index);
-
     const SMenu::Style& m_style;
     const std::vector<SMenu::Item>& m_items;
-    int m_hover = -1;
     int m_chosen = 0;
 };
 

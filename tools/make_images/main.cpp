@@ -5,20 +5,14 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 #include "tools/make_images/canvas.h"
+#include "tools/offscreen_env.h"
 
 int main(int argc, char* argv[]) {
     // Drawing needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    }
+    tools::OffscreenEnvironment environment;
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draws the images of the UI resource set."));

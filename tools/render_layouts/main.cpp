@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "kit/host/host_wnd.h"
 #include "kit/host/menu.h"
 #include "kit/list/listview.h"
+#include "tools/offscreen_env.h"
 #include "tools/render_layouts/sample_rows.h"
 #include "ui/res/ui_resources.h"
 
@@ -139,13 +139,8 @@ std::unique_ptr<kit::SHostWnd> OpenTip(const QString& title, const QStringList& 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    }
+    // Drawing needs no display.
+    tools::OffscreenEnvironment environment;
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the layouts to PNG files."));
