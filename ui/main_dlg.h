@@ -180,8 +180,8 @@ private:
 };
 
 /// The one main window, created and initialised on the first call (the kit and the resource
-/// set must be set up, see InitUiKit), then shown normal or maximised as the setting
-/// "frameState" says. Main thread only.
+/// set must be set up, see InitUiKit in ui/res/ui_resources.h), then shown normal or maximised as
+/// the setting "frameState" says. Main thread only.
 CMainDlg& GetMainDlg();
 /// The main window when it exists, without creating it.
 CMainDlg* FindMainDlg();

@@ -17,7 +17,7 @@
 #include "kit/core/application.h"
 #include "platform/user_folders.h"
 #include "ui/main_dlg.h"
-#include "ui/ui_setup.h"
+#include "ui/res/ui_resources.h"
 
 namespace qm {
 namespace {

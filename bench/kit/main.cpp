@@ -19,14 +19,11 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     kit::SApplication kitApp;
-    qm::InitUiResources();
     QString error;
-    if (!kitApp.AddResProvider(QString::fromLatin1(qm::kUiResourceRoot),
-                               QString::fromLatin1(qm::kUiDefKey), &error)) {
+    if (!qm::InitUiKit(kitApp, &error)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }
-    kitApp.InitXmlNamedID(qm::kNamedIds, qm::kNamedIdCount, true);
     kit::bench::RunListBench(options);
     kit::bench::RunLayoutBench(options);
     return 0;

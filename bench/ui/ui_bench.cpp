@@ -28,7 +28,7 @@
 #include "kit/list/listview.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
-#include "ui/ui_setup.h"
+#include "ui/res/ui_resources.h"
 
 namespace {
 

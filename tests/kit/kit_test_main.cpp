@@ -15,14 +15,11 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QApplication app(argc, argv);
     kit::SApplication kitApp;
-    qm::InitUiResources();
     QString error;
-    if (!kitApp.AddResProvider(QString::fromLatin1(qm::kUiResourceRoot),
-                               QString::fromLatin1(qm::kUiDefKey), &error)) {
+    if (!qm::InitUiKit(kitApp, &error)) {
         std::fprintf(stderr, "cannot load the resource set: %s\n", qUtf8Printable(error));
         return 1;
     }
-    kitApp.InitXmlNamedID(qm::kNamedIds, qm::kNamedIdCount, true);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

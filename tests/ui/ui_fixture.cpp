@@ -17,8 +17,8 @@
 #include "kit/controls/tabctrl.h"
 #include "kit/list/item_panel.h"
 #include "kit/list/listview.h"
+#include "ui/res/ui_resources.h"
 #include "ui/tip_dlg.h"
-#include "ui/ui_setup.h"
 
 namespace qm::test {
 

@@ -156,14 +156,11 @@ int main(int argc, char* argv[]) {
     }
 
     kit::SApplication kitApp;
-    qm::InitUiResources();
     QString error;
-    if (!kitApp.AddResProvider(QString::fromLatin1(qm::kUiResourceRoot),
-                               QString::fromLatin1(qm::kUiDefKey), &error)) {
+    if (!qm::InitUiKit(kitApp, &error)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }
-    kitApp.InitXmlNamedID(qm::kNamedIds, qm::kNamedIdCount, true);
     Renderer out(folder);
 
     {  // The start page, as the program opens.

@@ -13,4 +13,11 @@ void InitUiResources() {
     InitQmUiResources();
 }
 
+bool InitUiKit(kit::SApplication& app, QString* error) {
+    InitUiResources();
+    app.InitXmlNamedID(kNamedIds, kNamedIdCount, true);
+    return app.AddResProvider(QString::fromLatin1(kUiResourceRoot), QString::fromLatin1(kUiDefKey),
+                              error);
+}
+
 }  // namespace qm

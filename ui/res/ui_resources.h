@@ -9,6 +9,13 @@ namespace qm {
 /// static library's resources are dropped by the linker unless something refers to them.
 void InitUiResources();
 
+/// Sets up the kit for the program's windows: registers the compiled-in resource set, gives
+/// app the table of named control identifiers and loads the UI definition (default font,
+/// strings, skins, style classes). Call once, after the QApplication and the SApplication
+/// exist and before the first window. False with an error text when the resource set cannot
+/// be loaded.
+bool InitUiKit(kit::SApplication& app, QString* error = nullptr);
+
 /// Where the set lives in Qt's resource system, for SApplication::AddResProvider.
 inline constexpr const char* kUiResourceRoot = ":/qm_res";
 /// The UI definition's key.
