@@ -163,6 +163,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass  # the program gave up waiting (its time limit); nothing to do
 
 
+def serve(handler, config, cert=None, key=None):
+    """Serves handler on 127.0.0.1 until interrupted; HTTPS when a certificate is given.
+
+    Prints "PORT n" first, so that a test that asked for port 0 learns the port it got.
+    """
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", config.port), handler)
+    server.daemon_threads = True
+    server.config = config
+    if cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--port", type=int, default=8766, help="0 picks a free port")
@@ -171,20 +191,7 @@ def main(argv=None):
     parser.add_argument("--verbose", action="store_true", help="log every request")
     add_arguments(parser)
     config = parser.parse_args(argv)
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", config.port), Handler)
-    server.daemon_threads = True
-    server.config = config
-    if config.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(config.cert, config.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    return 0
+    return serve(Handler, config, config.cert, config.key)
 
 
 if __name__ == "__main__":

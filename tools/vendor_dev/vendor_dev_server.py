@@ -101,16 +101,7 @@ def main(argv=None):
     parser.add_argument("--verbose", action="store_true", help="log every request")
     startup_info.add_arguments(parser)
     config = parser.parse_args(argv)
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", config.port), Handler)
-    server.daemon_threads = True
-    server.config = config
-    print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    return 0
+    return startup_info.serve(Handler, config)
 
 
 if __name__ == "__main__":
