@@ -1,10 +1,9 @@
 #include "ui/list_binding.h"
 
-#include <QCoreApplication>
-
 #include "engine/adapter_file_list.h"
 #include "engine/rename_status.h"
 #include "kit/list/item_panel.h"
+#include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 
 namespace qm {
@@ -29,7 +28,7 @@ constexpr const char* kStateContext = "state";
     QT_TRANSLATE_NOOP("state", " 更名中"), QT_TRANSLATE_NOOP("state", " 待操作")};
 
 QString StateText(const QString& source) {
-    return QCoreApplication::translate(kStateContext, source.toUtf8().constData());
+    return TranslatedText(kStateContext, source);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tools/offscreen_env.h"
 #include "tools/render_layouts/sample_rows.h"
 #include "ui/i18n/interface_language.h"
+#include "ui/i18n/translated_text.h"
 #include "ui/res/ui_resources.h"
 
 namespace {
@@ -285,12 +286,15 @@ int main(int argc, char* argv[]) {
                                 Tr("%n个文件重命名失败!", 2)},
                                true, Tr("确定"), QString(), nullptr);
         out.Save(QStringLiteral("tip_one_button"), Scene(summary.get()));
-        auto offer = OpenTip(QStringLiteral("更新"),
-                             {QStringLiteral("发现新版本，是否立即升级到最新版本?"),
-                              QStringLiteral("1、修复预览偶尔导致程序崩溃的问题；"),
-                              QStringLiteral("2、优化程序,提升程序的运行效率；"),
-                              QStringLiteral("3、修复其他累积的bug。")},
-                             false, QStringLiteral("下载更新"), QStringLiteral("取消"), nullptr);
+        const auto service = [](const char* text) {
+            return qm::TranslatedText("services", QString::fromUtf8(text));
+        };
+        auto offer = OpenTip(
+            service("更新"),
+            {service("发现新版本，是否立即升级到最新版本?"),
+             service("1、修复预览偶尔导致程序崩溃的问题；"),
+             service("2、优化程序,提升程序的运行效率；"), service("3、修复其他累积的bug。")},
+            false, service("下载更新"), service("取消"), nullptr);
         out.Save(QStringLiteral("tip_two_buttons"), Scene(offer.get()));
         auto busy =
             OpenTip(Tr("提示"), {Tr("正在执行转换操作中！"), Tr("请在转换完成后再执行此操作。")},

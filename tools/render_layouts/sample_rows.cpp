@@ -1,14 +1,13 @@
 #include "tools/render_layouts/sample_rows.h"
 
-#include <QCoreApplication>
-
 #include "kit/list/item_panel.h"
+#include "ui/i18n/translated_text.h"
 
 namespace render {
 
 // State texts as the program's list shows them, in the interface's language.
 static QString StateText(const QString& source) {
-    return QCoreApplication::translate("state", source.toUtf8().constData());
+    return qm::TranslatedText("state", source);
 }
 
 void SampleAdapter::BindRowView(int position, kit::SItemPanel* row, const kit::SXmlNode& tmpl) {

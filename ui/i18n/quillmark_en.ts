@@ -297,6 +297,61 @@
     </message>
 </context>
 <context>
+    <name>services</name>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>发现新版本，是否立即升级到最新版本?</source>
+        <translation>A new version is available. Update now?</translation>
+    </message>
+    <message>
+        <source>下载更新</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>1、修复预览偶尔导致程序崩溃的问题；</source>
+        <translation>1. Fixes a crash in the preview;</translation>
+    </message>
+    <message>
+        <source>2、优化程序,提升程序的运行效率；</source>
+        <translation>2. Runs faster;</translation>
+    </message>
+    <message>
+        <source>3、修复其他累积的bug。</source>
+        <translation>3. Fixes other bugs.</translation>
+    </message>
+    <message>
+        <source>关闭软件更新</source>
+        <translation>Close and update</translation>
+    </message>
+    <message>
+        <source>下载最新版本需先关闭应用程序!</source>
+        <translation>The program closes to install the new version!</translation>
+    </message>
+    <message>
+        <source>是否关闭并更新到最新版本？</source>
+        <translation>Close it and update now?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>当前已是最新版!</source>
+        <translation>This is the newest version!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>state</name>
     <message>
         <source>重命名成功</source>
