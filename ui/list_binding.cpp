@@ -1,9 +1,9 @@
 #include "ui/list_binding.h"
 
 #include "engine/adapter_file_list.h"
-#include "engine/rename_status.h"
 #include "kit/list/item_panel.h"
 #include "ui/path_text.h"
+#include "ui/state_text.h"
 
 namespace qm {
 namespace {
@@ -36,15 +36,10 @@ CListAdapter::RowTexts CListAdapter::TextsOf(const FileEntry& entry, bool busy) 
     texts.oldName = JoinName(entry.oldName, entry.oldExt);
     texts.newName = JoinName(entry.newName, entry.newExt);
     texts.folder = ToQString(entry.folder);
-    if (entry.renameState.empty()) {
-        // Both pending texts start with a space, as the column shows them.
-        texts.state = busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作");
-    } else {
-        texts.state = ToQString(entry.renameState);
-        texts.iconSkin = entry.renameState == kStateRenamed
-                             ? QStringLiteral("_skin.img_rename_true")
-                             : QStringLiteral("_skin.img_rename_false");
-    }
+    const StateLook look = LookOfState(entry.state, busy);
+    texts.state = look.text;
+    texts.iconSkin = look.iconSkin;
+    texts.stateColor = look.color;
     return texts;
 }
 
@@ -81,6 +76,7 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
     }
     if (auto* state = row->FindChildByName(QStringLiteral("renamestate"))) {
         state->SetWindowText(texts.state);
+        state->SetAttribute(QStringLiteral("colorText"), texts.stateColor);
     }
     if (auto* folder = row->FindChildByName(QStringLiteral("filepath"))) {
         folder->SetWindowText(texts.folder);

@@ -1,0 +1,21 @@
+#include "ui/run_status_text.h"
+
+namespace qm {
+
+QString RunStatusText(bool busy, int finished, int total, int conflicts) {
+    if (busy)
+        return QStringLiteral("已完成 %1 / %2").arg(finished).arg(total);
+    if (conflicts > 0)
+        return QStringLiteral("%1个文件的新名称存在冲突").arg(conflicts);
+    return QString();
+}
+
+bool RunStatusIsWarning(bool busy, int conflicts) {
+    return !busy && conflicts > 0;
+}
+
+QString ConflictQuestionText(int conflicts) {
+    return QStringLiteral("有%1个文件的新名称存在冲突，是否重命名其余文件？").arg(conflicts);
+}
+
+}  // namespace qm
