@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -275,6 +276,40 @@ TEST_F(RenameRunTest, TheBottomBarCountsTheFilesDoneDuringARun) {
     }
     dlg().FileList().setWorkerCount(0);
     EXPECT_EQ(TextOf("text_status"), QString());
+}
+
+TEST_F(RenameRunTest, ABusyNoticeOpenWhenTheRunEndsClosesBeforeTheSummary) {
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt"))});
+    HeldRun held;
+    Click("btn_rename");
+    // While the busy notice is open, the run is let go; a timer of the test's own closes the
+    // summary (the answerer's timer is busy answering the notice) and sees what is on screen.
+    bool noticeVisibleAtSummary = true;
+    bool summarySeen = false;
+    answerer.chooser = [&](const SeenTip& tip) {
+        if (!IsBusyNotice(tip)) {
+            return QStringLiteral("btn_dir_cancel");
+        }
+        QWidget* notice = QApplication::activeModalWidget();
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* top = qobject_cast<TipDlg*>(QApplication::activeModalWidget());
+            if (top && top != notice && top->singleButton && !summarySeen) {
+                summarySeen = true;
+                noticeVisibleAtSummary = notice->isVisible();
+                ClickWidget(top->FindChildByName(QStringLiteral("btn_dir_renameok")));
+            }
+        });
+        closer.start(20);
+        held.open();
+        WaitFor([&] { return summarySeen && !dlg().busy(); });
+        return QStringLiteral("btn_dir_cancel");
+    };
+    Click("btn_addFile");
+    ASSERT_TRUE(WaitFor([&] { return summarySeen && !dlg().busy(); }));
+    EXPECT_FALSE(noticeVisibleAtSummary);
+    EXPECT_EQ(files.list(), QStringList{QStringLiteral("0.txt")});
 }
 
 }  // namespace
