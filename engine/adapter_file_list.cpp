@@ -34,6 +34,7 @@ int CAdapterFileList::workerCount() const {
 void CAdapterFileList::AddEntry(std::wstring path) {
     if (busy())
         return;
+    m_conflicts.invalidateSources();
     FileEntry& entry = m_entries.emplace_back();
     entry.fullPath = std::move(path);
     SplitPath(entry);
@@ -47,6 +48,9 @@ bool CAdapterFileList::RemoveAt(int index) {
     if (m_listener == nullptr || index < 0 || index >= count())
         return false;
     m_entries.erase(m_entries.begin() + index);
+    m_conflicts.invalidateSources();
+    // The removed file may have held another entry's target, or shared it.
+    checkConflicts();
     const int old = m_settledCount;
     m_settledCount = old - 1;
     m_listener->OnItemRemoved(old == 1 ? -1 : index);
@@ -57,6 +61,8 @@ void CAdapterFileList::ClearEntries() {
     if (busy())
         return;
     m_entries.clear();
+    m_conflicts.invalidateSources();
+    m_conflictCount = 0;
     m_settledCount = 0;
     NotifyChanged();
 }
@@ -65,7 +71,21 @@ void CAdapterFileList::ClearRenameStates() {
     if (busy())
         return;
     for (FileEntry& entry : m_entries)
-        entry.renameState.clear();
+        entry.state = EntryState::Pending;
+}
+
+void CAdapterFileList::checkConflicts() {
+    if (busy() || !m_checkConflicts)
+        return;
+    m_conflictCount = m_conflicts.check(m_entries);
+}
+
+void CAdapterFileList::RefreshFolderSnapshots() {
+    if (busy())
+        return;
+    m_conflicts.invalidateListings();
+    checkConflicts();
+    NotifyChanged();
 }
 
 FileEntry CAdapterFileList::copyEntry(int index) const {

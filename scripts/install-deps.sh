@@ -14,6 +14,7 @@ packages=(
     python3
     qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
     desktop-file-utils appstream dpkg-dev fakeroot lintian
+    exfat-fuse exfatprogs ntfs-3g
 )
 
 missing=()

@@ -34,6 +34,8 @@ public:
         QString state;
         /// Empty: no icon; otherwise the icon's skin.
         QString iconSkin;
+        /// The state's text colour (amber for a conflict).
+        QString stateColor;
     };
     static RowTexts TextsOf(const FileEntry& entry, bool busy);
 

@@ -43,6 +43,7 @@ CMainDlg::~CMainDlg() {
         m_listView->SetAdapter(nullptr);
     }
     m_list.setListener(nullptr);
+    m_list.unregisterObserver(this);
     m_list.setHost(nullptr);
 }
 
@@ -124,6 +125,7 @@ void CMainDlg::OnInitDialog() {
         m_listView->SetAdapter(m_adapter.get());
     }
     m_list.setListener(this);
+    m_list.registerObserver(this);
     if (m_editDigits) {
         ++m_panelQuiet;
         m_editDigits->SetWindowText(QStringLiteral("1"));
@@ -150,6 +152,7 @@ void CMainDlg::LookUpControls() {
     m_editBottom = FindChildByName2<kit::SEdit>(QStringLiteral("edit_RIbot"));
     m_textTop = FindChildByName2<kit::SStatic>(QStringLiteral("text_RItop"));
     m_textBottom = FindChildByName2<kit::SStatic>(QStringLiteral("text_RIbot"));
+    m_textStatus = FindChildByName2<kit::SStatic>(QStringLiteral("text_status"));
     m_textInsert = FindChildByName2<kit::SStatic>(QStringLiteral("text_Insert"));
     m_comCase = FindChildByName2<kit::SComboBox>(QStringLiteral("com_case"));
     m_windowReplace = FindChildByName2<kit::SWindow>(QStringLiteral("window_replace"));

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
 #include "app/update/update_offers.h"
 #include "engine/adapter_file_list.h"
 #include "engine/list_interfaces.h"
-#include "engine/rename_tally.h"
 #include "engine/rule_set.h"
+#include "engine/run_controller.h"
 #include "kit/host/host_wnd.h"
 #include "ui/file_drop_handler.h"
 
@@ -25,6 +26,7 @@ class STabCtrl;
 namespace qm {
 
 class CListAdapter;
+class TipDlg;
 
 /// The program's main window and the controller of everything the user does in it. It owns
 /// the file list for its whole life, is the list's host (busy flag, busy notice, the rename
@@ -43,6 +45,7 @@ class CMainDlg : public kit::SHostWnd,
                  public IFileDropHandler,
                  public IListItemClickListener,
                  public IFileListHost,
+                 public IDataSetObserver,
                  public IUpdateHost {
     Q_OBJECT
 
@@ -51,11 +54,14 @@ public:
     ~CMainDlg() override;
 
     // --- IFileListHost ---------------------------------------------------------------------
-    bool busy() const override { return m_busy.load(); }
+    bool busy() const override { return m_run.busy(); }
     /// The busy notice: every list-changing action shows it instead of acting during a run.
     void ShowBusyNotice() override;
     /// A worker's report: handled on the main thread before this returns.
     void SendRenameSliceDone(int renamed, int failed) override;
+
+    // --- IDataSetObserver: the bottom bar's status follows every change of the list -------
+    void onChanged() override { ShowRunStatus(); }
 
     // --- IListItemClickListener ------------------------------------------------------------
     bool OnItemClick(int) override { return false; }
@@ -72,6 +78,8 @@ public:
     void SetUpdateOnClose() override { m_updateOnClose = true; }
 
     CAdapterFileList& FileList() { return m_list; }
+    /// The run of the list (hooks for tests, progress).
+    RunController& Run() { return m_run; }
     bool IsInitialised() const { return m_initialised; }
 
     /// The rule panel's values as RefreshPreview reads them.
@@ -140,6 +148,11 @@ private:
     void OnRenameSliceDone(int renamed, int failed);
     /// The summary dialog's lines for the run's totals, in the interface's language.
     QStringList SummaryLines(int settledCount) const;
+    /// The bottom bar's status (conflicts before a run, "已完成 %d / %d" during one) and, during
+    /// a run, the rows in view; a timer calls it ten times a second while a run goes on.
+    void ShowRunStatus();
+    /// The window came forward: the target folders are read again for the conflict check.
+    void changeEvent(QEvent* event) override;
 
     // main_dlg_links.cpp
     void OpenTutorial();
@@ -175,10 +188,14 @@ private:
     kit::SButton* m_btnInsert = nullptr;
     kit::SListView* m_listView = nullptr;
 
-    // Written on the main thread only; read by the rename workers too.
-    std::atomic<bool> m_busy{false};
+    /// The run: busy flag, plan, workers, tally. Declared after the list it runs.
+    RunController m_run{m_list};
     bool m_updateOnClose = false;
-    RenameTally m_tally;
+    kit::SStatic* m_textStatus = nullptr;
+    /// Shows the run's progress while a run goes on; owned by the window.
+    QTimer* m_progressTimer = nullptr;
+    /// The busy notice while it is open, so that the end of a run can close it first.
+    TipDlg* m_busyNotice = nullptr;
     // While the panel changes its own fields, their change notifications do nothing: the
     // panel procedure clears the states and refreshes the preview once at its end.
     int m_panelQuiet = 0;

@@ -400,8 +400,12 @@ void AddThroughChooser(DialogAnswerer& answerer, const QStringList& paths) {
 bool RenameAndWait(DialogAnswerer& answerer, int timeoutMs) {
     const size_t before = answerer.tips().size();
     Click("btn_rename");
+    // A question about conflicts may come first; the run ends with its one-button summary.
     return WaitFor(
-        [&answerer, before] { return !GetMainDlg().busy() && answerer.tips().size() > before; },
+        [&answerer, before] {
+            return !GetMainDlg().busy() && answerer.tips().size() > before &&
+                   answerer.tips().back().singleButton;
+        },
         timeoutMs);
 }
 

@@ -297,6 +297,21 @@
     </message>
 </context>
 <context>
+    <name>run</name>
+    <message>
+        <source>已完成 %1 / %2</source>
+        <translation>Done %1 / %2</translation>
+    </message>
+    <message>
+        <source>%1个文件的新名称存在冲突</source>
+        <translation>%1 files have conflicting new names</translation>
+    </message>
+    <message>
+        <source>有%1个文件的新名称存在冲突，是否重命名其余文件？</source>
+        <translation>%1 files have conflicting new names. Rename the others?</translation>
+    </message>
+</context>
+<context>
     <name>services</name>
     <message>
         <source>更新</source>
@@ -384,6 +399,18 @@
     <message>
         <source> 待操作</source>
         <translation> Pending</translation>
+    </message>
+    <message>
+        <source>无需更改</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>新名称重复</source>
+        <translation>Duplicate name</translation>
+    </message>
+    <message>
+        <source>目标已存在</source>
+        <translation>Target exists</translation>
     </message>
 </context>
 </TS>
