@@ -95,9 +95,12 @@ TEST_F(ScreenshotRun, EveryStateOfTheWindow) {
     answerer.onShown = [&](QWidget* dialog) {
         shots.save(QStringLiteral("05-tip-one-button"), Scene(&window, dialog));
     };
+    // The held target is a conflict: the question before the run is answered yes.
+    answerer.chooser = [](const SeenTip&) { return QStringLiteral("btn_dir_ok"); };
     if (!RenameAndWait(answerer)) {
         ADD_FAILURE() << "the run did not end";
     }
+    answerer.chooser = nullptr;
     answerer.onShown = nullptr;
     shots.save(QStringLiteral("03-list-after-run"), Scene(&window));
 
