@@ -6,6 +6,7 @@
 #include <QCursor>
 
 #include "app/settings/settings.h"
+#include "engine/scan_folder.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -38,6 +39,8 @@ CMainDlg::CMainDlg() : kit::SHostWnd(QStringLiteral("LAYOUT:XML_MAINWND")) {
 }
 
 CMainDlg::~CMainDlg() {
+    // A scan still reading stops and never reports to this window again.
+    m_scan.reset();
     if (m_listView) {
         m_listView->SetAdapter(nullptr);
     }
@@ -122,6 +125,7 @@ void CMainDlg::OnInitDialog() {
         m_adapter = std::make_unique<CListAdapter>(m_list, *this);
         m_listView->SetAdapter(m_adapter.get());
     }
+    BindListControls();
     m_list.setListener(this);
     if (m_editDigits) {
         ++m_panelQuiet;

@@ -1,11 +1,11 @@
 // Adding files to CMainDlg's list: the file and folder choosers, the drop intake, the common
-// end of every add action, and clearing the list.
+// end of every add action, and clearing the list. The chosen folders are read in
+// main_dlg_scan.cpp.
 #include <QFileDialog>
 #include <QListView>
 #include <QTreeView>
 
 #include "engine/refresh_preview.h"
-#include "engine/scan_folder.h"
 #include "kit/controls/tabctrl.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
@@ -23,7 +23,7 @@ constexpr int kStartPage = 0;
 }  // namespace
 
 void CMainDlg::AddFiles() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -40,7 +40,7 @@ void CMainDlg::AddFiles() {
 }
 
 void CMainDlg::AddFilePaths(const QStringList& paths) {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -51,7 +51,7 @@ void CMainDlg::AddFilePaths(const QStringList& paths) {
 }
 
 void CMainDlg::AddFolder() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -72,20 +72,8 @@ void CMainDlg::AddFolder() {
     AddFolderPaths(dialog.selectedFiles());
 }
 
-void CMainDlg::AddFolderPaths(const QStringList& folders) {
-    if (busy()) {
-        ShowBusyNotice();
-        return;
-    }
-    for (const QString& folder : folders) {
-        if (ScanFolder(m_list, PathToWide(folder))) {
-            AfterAdd();
-        }
-    }
-}
-
 void CMainDlg::OnFilesDropped(const QStringList& paths) {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -105,10 +93,13 @@ void CMainDlg::AfterAdd() {
     }
     SettleAddedEntries(m_list, ReadRuleSet());
     FitListHeader();
+    // New files are appended, whatever order the list was sorted in.
+    m_sorted = false;
+    ShowSortMarks();
 }
 
 void CMainDlg::ClearList() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }

@@ -12,6 +12,10 @@
 namespace qm {
 
 void CMainDlg::ShowBusyNotice() {
+    if (IsAddingFolders()) {
+        ShowAddingNotice();
+        return;
+    }
     TipDlg notice(QStringLiteral("正在执行转换操作中！"),
                   QStringLiteral("请在转换完成后再执行此操作。"), QString(), QString(),
                   QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("提示"));
@@ -19,7 +23,7 @@ void CMainDlg::ShowBusyNotice() {
 }
 
 void CMainDlg::OnRenameClicked() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }

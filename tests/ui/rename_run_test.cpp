@@ -161,6 +161,7 @@ TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
         {"rename", [](TempFolder&) { Click("btn_rename"); }},
         {"remove row", [](TempFolder&) { ClickRemove(0); }},
         {"close", [](TempFolder&) { Click("btn_close"); }},
+        {"sort", [](TempFolder&) { Click("filename"); }},
         {"drop", [](TempFolder& f) { DropOnList(f.makeFile(QStringLiteral("dropped.txt"))); }},
     };
     DialogAnswerer answerer;
