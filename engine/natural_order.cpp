@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
+
 #include "platform/file_name_text.h"
 
 namespace qm {
@@ -51,12 +53,37 @@ void digitRun(View text, size_t at, size_t& first, size_t& end) {
     end = at;
 }
 
+// A byte that continues a UTF-8 sequence; wide text has none.
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+bool isContinuation(wchar_t) {
+    return false;
+}
+
+// Where the comparison of a and b has to begin: names of one folder often share a long prefix,
+// which is skipped byte for byte. The skip stops at the start of the character and of the digit
+// run that the first difference falls into, so that both are still read whole.
+template <class View>
+size_t firstDifference(View a, View b) {
+    const size_t limit = std::min(a.size(), b.size());
+    size_t k = 0;
+    while (k < limit && a[k] == b[k])
+        ++k;
+    while (k > 0 &&
+           ((k < a.size() && isContinuation(a[k])) || (k < b.size() && isContinuation(b[k]))))
+        --k;
+    while (k > 0 && isDigit(static_cast<wchar_t>(a[k - 1])))
+        --k;
+    return k;
+}
+
 // Everything but the final tie-break. ASCII digits are single units in both forms, so digit
 // runs are read by index alike.
 template <class View>
 int comparePrimary(View a, View b) {
-    size_t i = 0;
-    size_t j = 0;
+    size_t i = firstDifference(a, b);
+    size_t j = i;
     while (i < a.size() && j < b.size()) {
         if (isDigit(static_cast<wchar_t>(a[i])) && isDigit(static_cast<wchar_t>(b[j]))) {
             size_t firstA = 0, endA = 0, firstB = 0, endB = 0;

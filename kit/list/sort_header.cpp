@@ -1,7 +1,9 @@
 #include "kit/list/sort_header.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 
 namespace kit {
 namespace {

@@ -24,6 +24,7 @@ const OrderCase kOrderCases[] = {
     {"digits by value past 64 bits", "x99999999999999999999", "x100000000000000000000"},
     {"a digit run against a letter", "a1", "ab"},
     {"a prefix first", "file", "file1"},
+    {"a shared prefix ending inside a digit run", "x1a", "x10"},
     {"leading zeros do not count", "img_002", "img_10"},
     {"a later part decides before leading zeros", "a01b2", "a1b10"},
     {"equal value: bytes decide", "a007", "a7"},
@@ -31,30 +32,15 @@ const OrderCase kOrderCases[] = {
     {"case-insensitive", "apple", "Banana"},
     {"case-insensitive with digits", "IMG_2.JPG", "img_10.jpg"},
     {"equal but case: bytes decide", "Photo", "photo"},
-    {"non-ASCII letters folded",
-     "\xD1\x8F\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE"
-     "9",
-     "\xD0\xAF\xD0\x91\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E"
-     "10"},  // яблоко9, ЯБЛОКО10
-    {"accented capital: bytes decide",
-     "\xC3\x89"
-     "clair",
-     "\xC3\xA9"
-     "clair"},  // Éclair
-    {"Chinese with digits",
-     "\xE7\x85\xA7\xE7\x89\x87"
-     "2",
-     "\xE7\x85\xA7\xE7\x89\x87"
-     "10"},
-    {"ASCII before other code points", "zebra", "\xC3\xA4pfel"},  // äpfel
+    {"non-ASCII letters folded", "яблоко9", "ЯБЛОКО10"},
+    {"accented capital: bytes decide", "Éclair", "éclair"},
+    {"Chinese with digits", "照片2", "照片10"},
+    {"ASCII before other code points", "zebra", "äpfel"},
     {"undecodable byte as its escape", "a\xC3\xA9", "a\xFF"},
     {"undecodable bytes among themselves", "x\x80", "x\xFF"},
     {"a lone lead byte after the letter it would start", "b\xC3\xA9", "b\xC3"},
-    {"digits after an undecodable byte",
-     "\xFE"
-     "2",
-     "\xFE"
-     "10"},
+    {"a shared prefix ending inside a character", "€", "\xE2\x82x"},
+    {"digits after an undecodable byte", "\xFE_2", "\xFE_10"},
 };
 
 TEST(NaturalOrder, OrdersEachPairInBothFormsAlike) {
@@ -74,19 +60,9 @@ TEST(NaturalOrder, OrdersEachPairInBothFormsAlike) {
 // A sort by the comparison gives one order whatever the names' starting order, and the byte
 // and wide forms give the same one.
 TEST(NaturalOrder, SortsAFolderOfNamesTheSameWayFromAnyStart) {
-    const std::vector<std::string> expected = {"DSC_1.jpg",
-                                               "dsc_01.JPG",
-                                               "DSC_2.jpg",
-                                               "DSC_10.jpg",
-                                               "dsc_10a.jpg",
-                                               "DSC_100.jpg",
-                                               "notes",
-                                               "Notes 2",
-                                               "notes 10",
-                                               "\xE7\x85\xA7\xE7\x89\x87"
-                                               "1",
-                                               "\xFF"
-                                               "odd"};
+    const std::vector<std::string> expected = {
+        "DSC_1.jpg", "dsc_01.JPG", "DSC_2.jpg", "DSC_10.jpg", "dsc_10a.jpg", "DSC_100.jpg",
+        "notes",     "Notes 2",    "notes 10",  "照片1",      "\xFFodd"};
     std::vector<std::string> names = expected;
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {

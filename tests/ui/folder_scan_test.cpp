@@ -65,6 +65,7 @@ protected:
 };
 
 TEST_F(HeldScanTest, TheWindowAnswersAndTheScanEndsWithEveryFileInOrder) {
+    StartHeldScan();
     // The rule panel still previews the rows already listed.
     TypeInto("edit_Fprefix", QStringLiteral("x"));
     EXPECT_EQ(Rows()[0].newName, QStringLiteral("x0.txt"));
@@ -72,7 +73,7 @@ TEST_F(HeldScanTest, TheWindowAnswersAndTheScanEndsWithEveryFileInOrder) {
 
     gate.open();
     ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
-    EXPECT_EQ(OldNames(), (QStringList{QStringLiteral("listed.txt"), QStringLiteral("1.jpg"),
+    ASSERT_EQ(OldNames(), (QStringList{QStringLiteral("listed.txt"), QStringLiteral("1.jpg"),
                                        QStringLiteral("2.jpg"), QStringLiteral("3.jpg"),
                                        QStringLiteral("4.jpg")}));
     EXPECT_EQ(Rows()[4].newName, QStringLiteral("x4.jpg"));
