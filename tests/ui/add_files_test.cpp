@@ -6,14 +6,6 @@ namespace {
 
 using AddFilesTest = MainWindowTest;
 
-QStringList OldNames() {
-    QStringList names;
-    for (const RowView& row : Rows()) {
-        names << row.oldName;
-    }
-    return names;
-}
-
 TEST_F(AddFilesTest, TheChooserAddsTheChosenFilesAndShowsTheList) {
     DialogAnswerer answerer;
     const QString a = files.makeFile(QStringLiteral("a.txt"));

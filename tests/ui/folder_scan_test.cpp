@@ -18,14 +18,6 @@ bool IsAddingNotice(const SeenTip& tip) {
            tip.okText == QStringLiteral("继续添加") && tip.cancelText == QStringLiteral("取消添加");
 }
 
-QStringList OldNames() {
-    QStringList names;
-    for (const RowView& row : Rows()) {
-        names << row.oldName;
-    }
-    return names;
-}
-
 void PressEscape() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&GetMainDlg(), &press);
@@ -81,27 +73,10 @@ TEST_F(HeldScanTest, TheWindowAnswersAndTheScanEndsWithEveryFileInOrder) {
 }
 
 TEST_F(HeldScanTest, EveryListChangeShowsTheAddingNoticeAndTheScanGoesOn) {
-    struct Action {
-        const char* name;
-        std::function<void(TempFolder&)> act;
-    };
-    const std::vector<Action> actions = {
-        {"add files", [](TempFolder&) { Click("btn_addFile"); }},
-        {"add folder", [](TempFolder&) { Click("btn_addFolder"); }},
-        {"clear", [](TempFolder&) { Click("btn_empty"); }},
-        {"rename", [](TempFolder&) { Click("btn_rename"); }},
-        {"remove row", [](TempFolder&) { ClickRemove(0); }},
-        {"close", [](TempFolder&) { Click("btn_close"); }},
-        {"sort", [](TempFolder&) { Click("filename"); }},
-        {"drop",
-         [](TempFolder& f) {
-             GetMainDlg().OnFilesDropped({f.makeFile(QStringLiteral("dropped.txt"))});
-         }},
-    };
     answerer.chooser = [](const SeenTip&) { return QStringLiteral("btn_dir_ok"); };
     StartHeldScan();
     const int fileDialogs = answerer.fileDialogsSeen();
-    for (const Action& action : actions) {
+    for (const ListChange& action : ListChanges()) {
         SCOPED_TRACE(action.name);
         const int before = AddingNotices();
         action.act(files);
