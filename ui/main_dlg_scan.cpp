@@ -95,14 +95,12 @@ void CMainDlg::ShowFolderScanCount(int found) {
         status->SetWindowText(QString());
         return;
     }
-    status->SetWindowText(
-        QStringLiteral("正在添加文件夹：已找到 %1 个文件（按 Esc 取消）").arg(found));
+    status->SetWindowText(tr("正在添加文件夹：已找到 %n 个文件（按 Esc 取消）", nullptr, found));
 }
 
 void CMainDlg::ShowAddingNotice() {
-    TipDlg notice(QStringLiteral("正在添加文件中！"),
-                  QStringLiteral("请在添加完成后再执行此操作。"), QString(), QString(),
-                  QStringLiteral("继续添加"), QStringLiteral("取消添加"), QStringLiteral("提示"));
+    TipDlg notice(tr("正在添加文件中！"), tr("请在添加完成后再执行此操作。"), QString(), QString(),
+                  tr("继续添加"), tr("取消添加"), tr("提示"));
     m_addingNotice = &notice;
     const int answer = notice.DoModal(this);
     m_addingNotice = nullptr;
