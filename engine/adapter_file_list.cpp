@@ -1,6 +1,7 @@
 #include "engine/adapter_file_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/threads.h"
 
@@ -38,6 +39,18 @@ void CAdapterFileList::AddEntry(std::wstring path) {
     FileEntry& entry = m_entries.emplace_back();
     entry.fullPath = std::move(path);
     SplitPath(entry);
+}
+
+void CAdapterFileList::AppendEntries(std::vector<FileEntry>&& entries) {
+    if (busy())
+        return;
+    if (m_entries.empty()) {
+        m_entries = std::move(entries);
+        return;
+    }
+    m_entries.reserve(m_entries.size() + entries.size());
+    std::move(entries.begin(), entries.end(), std::back_inserter(m_entries));
+    entries.clear();
 }
 
 bool CAdapterFileList::RemoveAt(int index) {

@@ -59,6 +59,10 @@ public:
     // Nobody is told and no duplicate check is made: the add action ends with AfterAdd.
     void AddEntry(std::wstring path);
 
+    // Appends entries made elsewhere (a folder scan), in their order, as AddEntry would one by
+    // one. Ignored during a run.
+    void AppendEntries(std::vector<FileEntry>&& entries);
+
     // Drops the entries added since the last settlement whose fullPath is already listed
     // (earlier in the list, letter case mattering), keeping the first occurrence and the order
     // of the rest, then makes every entry settled. A batch added to an empty list is not
@@ -69,6 +73,15 @@ public:
     // run; false without a listener or for an index out of range. Tells the listener with the
     // removed index, or -1 when the list has become empty.
     bool RemoveAt(int index);
+
+    // The columns the list can be sorted by.
+    enum class SortKey { Name, Folder };
+
+    // Reorders every entry by key in natural order (CompareNatural): by name (oldName with
+    // oldExt), the folder breaking ties, or by folder, the name breaking ties; descending
+    // reverses the order. Notifies nobody: the caller refreshes the preview, whose numbering
+    // follows the new order. Refused during a run (returns false).
+    bool SortEntries(SortKey key, bool descending);
 
     // Removes every entry, makes settledCount 0 and notifies the observers.
     void ClearEntries();

@@ -85,8 +85,14 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
 }
 
 bool CListAdapter::OnRemoveClicked(kit::SEvent& event) {
-    if (event.sender) {
-        m_list.RemoveAt(static_cast<int>(event.sender->GetUserData()));
+    if (!event.sender) {
+        return true;
+    }
+    const int position = static_cast<int>(event.sender->GetUserData());
+    if (m_removeRow) {
+        m_removeRow(position);
+    } else {
+        m_list.RemoveAt(position);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/list_interfaces.h"
 #include "kit/core/events.h"
 #include "kit/list/adapter.h"
@@ -23,6 +25,10 @@ public:
     void BindRowView(int position, kit::SItemPanel* row,
                      const kit::SXmlNode& itemTemplate) override;
 
+    /// What a row's remove button does with the row's position; without one, the list's
+    /// RemoveAt.
+    void SetRowRemover(std::function<void(int)> remove) { m_removeRow = std::move(remove); }
+
     /// The list's data changed: every row in view is bound again.
     void onChanged() override { NotifyDataSetChanged(); }
 
@@ -44,6 +50,7 @@ private:
 
     CAdapterFileList& m_list;
     const IFileListHost& m_host;
+    std::function<void(int)> m_removeRow;
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include "app/settings/settings.h"
 #include "app/update/vendor_services.h"
+#include "engine/scan_folder.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -39,6 +40,8 @@ CMainDlg::CMainDlg() : kit::SHostWnd(QStringLiteral("LAYOUT:XML_MAINWND")) {
 }
 
 CMainDlg::~CMainDlg() {
+    // A scan still reading stops and never reports to this window again.
+    m_scan.reset();
     if (m_listView) {
         m_listView->SetAdapter(nullptr);
     }
@@ -124,6 +127,7 @@ void CMainDlg::OnInitDialog() {
         m_adapter = std::make_unique<CListAdapter>(m_list, *this);
         m_listView->SetAdapter(m_adapter.get());
     }
+    BindListControls();
     m_list.setListener(this);
     m_list.registerObserver(this);
     if (m_editDigits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
@@ -18,6 +19,7 @@ class SButton;
 class SComboBox;
 class SEdit;
 class SListView;
+class SSortHeaderCell;
 class SRadioBox;
 class SStatic;
 class STabCtrl;
@@ -26,6 +28,7 @@ class STabCtrl;
 namespace qm {
 
 class CListAdapter;
+class FolderScan;
 class TipDlg;
 
 /// The program's main window and the controller of everything the user does in it. It owns
@@ -35,7 +38,8 @@ class TipDlg;
 ///
 /// Its concerns live in separate files: main_dlg.cpp (life cycle, messages, the event table,
 /// size and menu), main_dlg_panel.cpp (the rule panel and the preview), main_dlg_list.cpp
-/// (header fitting and row removal), main_dlg_add.cpp (adding, dropping and clearing),
+/// (header fitting, sorting by a column and row removal), main_dlg_add.cpp (adding files,
+/// dropping and clearing), main_dlg_scan.cpp (adding folders, read on a worker),
 /// main_dlg_run.cpp (the rename run), main_dlg_update.cpp (update and closing) and
 /// main_dlg_links.cpp (web pages, messenger, customer-service dialog).
 ///
@@ -72,7 +76,7 @@ public:
 
     // --- IUpdateHost -------------------------------------------------------------------------
     int ShowTip(const TipText& tip) override;
-    bool IsBusy() const override { return busy(); }
+    bool IsBusy() const override { return busy() || IsAddingFolders(); }
     void DestroyMainWindow() override { DestroyWindow(); }
     bool UpdateOnClose() const override { return m_updateOnClose; }
     void SetUpdateOnClose() override { m_updateOnClose = true; }
@@ -94,6 +98,15 @@ public:
     void AddFilePaths(const QStringList& paths);
     void AddFolderPaths(const QStringList& folders);
 
+    /// True while the folders of an add are read on a worker (main_dlg_scan.cpp): the list
+    /// takes no change until the scan ends, as during a run, and IsBusy says so.
+    bool IsAddingFolders() const;
+    /// Stops the folder scan in progress; nothing of it is added.
+    void CancelFolderScan();
+    /// Removes the row at index (its remove button), unless a run or a folder scan holds the
+    /// list: then the busy notice.
+    void RemoveRow(int index);
+
     /// Removes the dimming mask laid over the window by the customer-service dialog.
     void HideDimmingMask();
 
@@ -106,6 +119,8 @@ protected:
     bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                        kit::LRESULT& result) override;
     bool OnEvent(kit::SEvent& event) override;
+    /// Esc stops a folder scan in progress.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // main_dlg.cpp
@@ -141,6 +156,20 @@ private:
     void AddFolder();
     void ClearList();
     void AfterAdd();
+
+    // main_dlg_list.cpp
+    void BindListControls();
+    bool OnSortHeaderClicked(kit::SEvent& event);
+    void ShowSortMarks();
+
+    // main_dlg_scan.cpp
+    void OnFolderScanWake();
+    /// Ends the scan in progress for the window (count text, adding notice) and hands it over.
+    std::unique_ptr<FolderScan> EndFolderScan();
+    /// The bottom bar's count of the files found so far; a negative found clears it.
+    void ShowFolderScanCount(int found);
+    /// The busy notice while folders are read: its cancel button stops the scan.
+    void ShowAddingNotice();
 
     // main_dlg_run.cpp
     void OnRenameClicked();
@@ -187,6 +216,18 @@ private:
     kit::SButton* m_btnReplace = nullptr;
     kit::SButton* m_btnInsert = nullptr;
     kit::SListView* m_listView = nullptr;
+    kit::SSortHeaderCell* m_headerName = nullptr;
+    kit::SSortHeaderCell* m_headerFolder = nullptr;
+
+    // The column the list was last sorted by and the direction; cleared when files are added
+    // after it, since they are appended.
+    bool m_sorted = false;
+    CAdapterFileList::SortKey m_sortKey = CAdapterFileList::SortKey::Name;
+    bool m_sortDescending = false;
+
+    // The folder scan of an add in progress, and the adding notice while it is open.
+    std::unique_ptr<FolderScan> m_scan;
+    QPointer<TipDlg> m_addingNotice;
 
     /// The run: busy flag, plan, workers, tally. Declared after the list it runs.
     RunController m_run{m_list};

@@ -24,6 +24,10 @@ constexpr int kProgressIntervalMs = 100;
 }  // namespace
 
 void CMainDlg::ShowBusyNotice() {
+    if (IsAddingFolders()) {
+        ShowAddingNotice();
+        return;
+    }
     TipDlg notice(tr("正在执行转换操作中！"), tr("请在转换完成后再执行此操作。"), QString(),
                   QString(), tr("确定"), tr("取消"), tr("提示"));
     // A notice opened during another notice keeps the outer one known to the end of the run.
@@ -46,6 +50,10 @@ QStringList CMainDlg::SummaryLines(int settledCount) const {
 }
 
 void CMainDlg::OnRenameClicked() {
+    if (IsAddingFolders()) {
+        ShowBusyNotice();
+        return;
+    }
     switch (m_run.onRenamePressed()) {
         case RenamePress::BusyNotice:
             ShowBusyNotice();

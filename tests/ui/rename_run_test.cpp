@@ -180,33 +180,7 @@ TEST_F(RenameRunTest, AWindowDestroyedDuringARunLetsTheRunFinishWithoutASummary)
     EXPECT_EQ(files.list(), expected);
 }
 
-// Sends a drop of one file onto the list, as the window system would deliver it.
-void DropOnList(const QString& path) {
-    kit::SWindow* list = Control("lv_test1");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    const QPointF at = QPointF(list->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(list, &enter);
-    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list, &drop);
-}
-
 TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
-    struct Action {
-        const char* name;
-        std::function<void(TempFolder&)> act;
-    };
-    const std::vector<Action> actions = {
-        {"add files", [](TempFolder&) { Click("btn_addFile"); }},
-        {"add folder", [](TempFolder&) { Click("btn_addFolder"); }},
-        {"clear", [](TempFolder&) { Click("btn_empty"); }},
-        {"rename", [](TempFolder&) { Click("btn_rename"); }},
-        {"remove row", [](TempFolder&) { ClickRemove(0); }},
-        {"close", [](TempFolder&) { Click("btn_close"); }},
-        {"drop", [](TempFolder& f) { DropOnList(f.makeFile(QStringLiteral("dropped.txt"))); }},
-    };
     DialogAnswerer answerer;
     QStringList paths;
     for (int i = 0; i < 6; ++i) {
@@ -214,7 +188,7 @@ TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
     }
     AddThroughChooser(answerer, paths);
     const int fileDialogs = answerer.fileDialogsSeen();
-    for (const Action& action : actions) {
+    for (const ListChange& action : ListChanges()) {
         SCOPED_TRACE(action.name);
         const size_t tipsBefore = answerer.tips().size();
         const int noticesBefore = BusyNotices(answerer);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "kit/host/host_wnd.h"
+#include "tests/platform/folder_gate.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
@@ -120,6 +121,25 @@ TEST_F(ScreenshotRun, EveryStateOfTheWindow) {
     Click("btn_wechat");
     Pump();
     answerer.onShown = nullptr;
+
+    Click("filename");
+    shots.save(QStringLiteral("08-list-sorted-by-name"), Scene(&window));
+
+    // A folder being added, its scan held after the first subfolder.
+    files.makeFile(QStringLiteral("more/a/1.jpg"));
+    files.makeFile(QStringLiteral("more/held/2.jpg"));
+    {
+        FolderGate gate("held");
+        window.AddFolderPaths({files.pathOf(QStringLiteral("more"))});
+        gate.waitUntilHeld();
+        if (!WaitFor([] { return TextOf("text_scan").contains(QStringLiteral(" 1 ")); })) {
+            ADD_FAILURE() << "no count of the files found";
+        }
+        shots.save(QStringLiteral("09-adding-folder"), Scene(&window));
+    }
+    if (!WaitFor([&] { return !window.IsAddingFolders(); })) {
+        ADD_FAILURE() << "the folder scan did not end";
+    }
     ReleaseMainDlg();
     EXPECT_TRUE(shots.ok());
 }

@@ -295,6 +295,29 @@
             <numerusform>%n files not renamed!</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>正在添加文件夹：已找到 %n 个文件（按 Esc 取消）</source>
+        <translation>
+            <numerusform>Adding folders: %n file found (Esc cancels)</numerusform>
+            <numerusform>Adding folders: %n files found (Esc cancels)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>正在添加文件中！</source>
+        <translation>Files are being added!</translation>
+    </message>
+    <message>
+        <source>请在添加完成后再执行此操作。</source>
+        <translation>Please do this once adding has finished.</translation>
+    </message>
+    <message>
+        <source>继续添加</source>
+        <translation>Keep adding</translation>
+    </message>
+    <message>
+        <source>取消添加</source>
+        <translation>Stop adding</translation>
+    </message>
 </context>
 <context>
     <name>run</name>
