@@ -45,6 +45,8 @@ public:
     // summary is due, then finish().
     bool onSliceDone(int renamed, int failed);
     RunSummary summary() const;
+    // The totals so far (a window words its own summary from them).
+    const RenameTally& tally() const { return m_tally; }
     // After the summary was closed: the totals reset and the busy flag cleared.
     void finish();
 

@@ -13,6 +13,8 @@ packages=(
     xvfb xauth openbox
     python3
     exfat-fuse exfatprogs ntfs-3g
+    qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
+    desktop-file-utils appstream dpkg-dev fakeroot lintian
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "ui/state_text.h"
 
+#include <QCoreApplication>
+
 namespace qm {
 
 namespace {
@@ -22,33 +24,35 @@ StateLook LookOfState(EntryState state, bool busy) {
     switch (state) {
         case EntryState::Pending:
             // Both pending texts start with a space, as the column shows them.
-            return plain(busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作"), QString());
+            return plain(busy ? QCoreApplication::translate("state", " 更名中")
+                              : QCoreApplication::translate("state", " 待操作"),
+                         QString());
         case EntryState::Renaming:
-            return plain(QStringLiteral(" 更名中"), QString());
+            return plain(QCoreApplication::translate("state", " 更名中"), QString());
         case EntryState::Renamed:
-            return plain(QStringLiteral("重命名成功"), kSuccessIcon);
+            return plain(QCoreApplication::translate("state", "重命名成功"), kSuccessIcon);
         case EntryState::Unchanged:
-            return plain(QStringLiteral("无需更改"), QString());
+            return plain(QCoreApplication::translate("state", "无需更改"), QString());
         case EntryState::ConflictDuplicate:
-            return conflict(QStringLiteral("新名称重复"));
+            return conflict(QCoreApplication::translate("state", "新名称重复"));
         case EntryState::ConflictExists:
-            return conflict(QStringLiteral("目标已存在"));
+            return conflict(QCoreApplication::translate("state", "目标已存在"));
         case EntryState::ConflictIllegalName:
-            return conflict(QStringLiteral("文件名非法"));
+            return conflict(QCoreApplication::translate("state", "文件名非法"));
         case EntryState::ConflictNameTooLong:
-            return conflict(QStringLiteral("文件名过长"));
+            return conflict(QCoreApplication::translate("state", "文件名过长"));
         case EntryState::IllegalName:
-            return plain(QStringLiteral("文件名非法"), kFailureIcon);
+            return plain(QCoreApplication::translate("state", "文件名非法"), kFailureIcon);
         case EntryState::NameTooLong:
-            return plain(QStringLiteral("文件名过长"), kFailureIcon);
+            return plain(QCoreApplication::translate("state", "文件名过长"), kFailureIcon);
         case EntryState::Modified:
-            return plain(QStringLiteral("文件被修改"), kFailureIcon);
+            return plain(QCoreApplication::translate("state", "文件被修改"), kFailureIcon);
         case EntryState::Exists:
-            return plain(QStringLiteral("文件已存在"), kFailureIcon);
+            return plain(QCoreApplication::translate("state", "文件已存在"), kFailureIcon);
         case EntryState::Failed:
             break;
     }
-    return plain(QStringLiteral("重命名失败"), kFailureIcon);
+    return plain(QCoreApplication::translate("state", "重命名失败"), kFailureIcon);
 }
 
 }  // namespace qm
