@@ -93,6 +93,7 @@ int ConflictCheck::check(std::vector<FileEntry>& entries) {
         gatherSources(entries);
     m_targets.resize(count);
     m_targetKeys.resize(count);
+    m_targetHashes.resize(count);
     m_waiter.assign(count, -1);
     m_targetTable.clear(count);
 
@@ -114,8 +115,10 @@ int ConflictCheck::check(std::vector<FileEntry>& entries) {
             m_lower.apply(m_targetKeys[i]);
             key = &m_targetKeys[i];
         }
-        const uint32_t other = m_targetTable.insert(
-            HashText(key->data(), key->size(), folder), static_cast<uint32_t>(i), [&](uint32_t j) {
+        const uint64_t hash = HashText(key->data(), key->size(), folder);
+        m_targetHashes[i] = hash;
+        const uint32_t other =
+            m_targetTable.insert(hash, static_cast<uint32_t>(i), [&](uint32_t j) {
                 return m_entryFolder[j] == folder &&
                        (record.kind.caseInsensitive ? m_targetKeys[j] : m_targets[j]) == *key;
             });
@@ -132,7 +135,7 @@ int ConflictCheck::check(std::vector<FileEntry>& entries) {
         const uint32_t folder = m_entryFolder[i];
         const std::wstring& key =
             m_folders[folder].kind.caseInsensitive ? m_targetKeys[i] : m_targets[i];
-        const uint64_t hash = HashText(key.data(), key.size(), folder);
+        const uint64_t hash = m_targetHashes[i];
         const uint32_t holder = m_sources.find(
             hash, [&](uint32_t j) { return m_entryFolder[j] == folder && m_sourceKeys[j] == key; });
         if (holder == i)

@@ -70,6 +70,7 @@ private:
 
     std::vector<std::wstring> m_targets;     // per entry
     std::vector<std::wstring> m_targetKeys;  // per entry, for folders that ignore case
+    std::vector<uint64_t> m_targetHashes;    // per entry, computed once per check
     std::vector<int> m_waiter;               // per entry: the mover that takes its path
     KeyTable m_targetTable;                  // (folder, target) -> entry
     std::wstring m_scratch;
