@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
+#include <string>
 
 #include "engine/refresh_preview.h"
 #include "tests/engine/test_support.h"
@@ -193,6 +195,22 @@ const PreviewCase kCases[] = {
          r.bottomText = L"-4";
      },
      {L"Xab.txt"}},
+    {"insert_at_the_smallest_int_goes_to_head",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"-2147483648";
+     },
+     {L"Xab.txt"}},
+    {"insert_below_the_int_range_goes_to_head",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"-99999999999";
+     },
+     {L"Xab.txt"}},
     {"first_upper_touches_only_a_to_z",
      {L"\u00E1bc.txt", L"1abc.txt", L"abc.txt"},
      [](RuleSet& r) {
@@ -376,6 +394,22 @@ TEST(RuleSet, ParsesLeadingIntegersLikeAtoi) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseLeadingInteger(c.text), c.value) << c.text;
+}
+
+// Under a UTF-8 locale the wide classification calls U+3000 and U+2000 to U+200A blanks; a
+// number field must read the same in every locale, so only the "C" blanks are skipped.
+TEST(RuleSet, ReadsNumbersWithTheCBlanksInEveryLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        SCOPED_TRACE(locale);
+        for (const wchar_t* blank : {L" ", L"\t", L"\n", L"\v", L"\f", L"\r"})
+            EXPECT_EQ(ParseLeadingInteger(std::wstring(blank) + L"5"), 5);
+        for (const wchar_t* other : {L"\u3000", L"\u2000", L"\u2005", L"\u200A", L"\u00A0"})
+            EXPECT_EQ(ParseLeadingInteger(std::wstring(other) + L"5"), 0);
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace
