@@ -12,6 +12,7 @@ packages=(
     fonts-wqy-microhei
     xvfb xauth openbox
     python3
+    clang libclang-rt-14-dev
 )
 
 missing=()
