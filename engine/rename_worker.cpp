@@ -4,6 +4,7 @@
 
 #include "engine/adapter_file_list.h"
 #include "engine/rename_status.h"
+#include "engine/run_gate.h"
 #include "platform/file_name_text.h"
 #include "platform/rename_no_replace.h"
 #include "platform/threads.h"
@@ -87,6 +88,7 @@ void CAdapterFileList::BeginRenameRun(int workers) {
 }
 
 void CAdapterFileList::RenameWorker(int index) {
+    WaitAtRunGate();
     int first = 0;
     int last = 0;
     SliceOf(m_runCount, m_runWorkers, index, first, last);

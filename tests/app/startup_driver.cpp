@@ -19,6 +19,10 @@
 //   watch-states        from here on, log every change of the main window's state
 //   pause:<ms>          wait that long (lets the window manager carry out a state change)
 //   drain:<code>        from here on, end every dialog with <code>
+//   hold-runs           close the run gate: rename workers wait at their start
+//   held:<n>            wait until n workers wait at the gate
+//   open-runs           open the run gate
+//   wait-destroyed      wait until the main window has been destroyed
 // Every log line is flushed at once to the file QM_DRIVER_LOG.
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +35,7 @@
 
 #include "app/settings/settings.h"
 #include "app/startup/entry.h"
+#include "engine/run_gate.h"
 #include "kit/core/messages.h"
 #include "ui/main_dlg.h"
 #include "ui/tip_dlg.h"
@@ -191,6 +196,20 @@ private:
         if (kind == u"watch-states") {
             m_watchStates = true;
             return true;
+        }
+        if (kind == u"hold-runs") {
+            qm::ArmRunGate();
+            return true;
+        }
+        if (kind == u"held") {
+            return qm::RunGateWaiters() >= rest.toInt();
+        }
+        if (kind == u"open-runs") {
+            qm::OpenRunGate();
+            return true;
+        }
+        if (kind == u"wait-destroyed") {
+            return m_watched.isNull() || m_watched->IsDestroyed();
         }
         if (kind == u"drain") {
             m_drainCode = rest.toInt();

@@ -111,16 +111,17 @@ TEST_F(StartupTest, StartAfterAKilledInstanceOpensTheWindow) {
 }
 
 // Pressing the update button during a run: the offer is accepted, but the window stays with the
-// busy notice; the next close after the run starts the updater.
+// busy notice; the next close after the run starts the updater. The run is held at its gate
+// until the offer and the notice have been answered.
 TEST_F(StartupTest, UpdateButtonDuringARunWaitsForTheNextClose) {
     startService(kNewerReply);
-    // Enough files that the run is still going when the offer has been answered.
-    const std::string folder = makeFiles("files", 20000);
+    constexpr int kFiles = 20;
+    const std::string folder = makeFiles("files", kFiles);
     Lines log;
     const test::ChildResult result = runDriver(
-        "tip:发现新版本:2;window;add:" + folder +
-            ";click:btn_rename;click:btn_update;tip:下载最新版本:1;tip:正在执行转换操作中:1;"
-            "log:closing after the run;tip::1;click:btn_close",
+        "hold-runs;tip:发现新版本:2;window;add:" + folder +
+            ";click:btn_rename;held:1;click:btn_update;tip:下载最新版本:1;tip:正在执行转换操作中:1;"
+            "open-runs;log:closing after the run;tip::1;click:btn_close",
         log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     ASSERT_EQ(log.size(), 7u) << ::testing::PrintToString(log);
@@ -131,20 +132,21 @@ TEST_F(StartupTest, UpdateButtonDuringARunWaitsForTheNextClose) {
     const auto arguments = test::WaitForUpdaterRecord(updaterRecord(), 10000);
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(*arguments, kDefaultUpdaterArguments);
-    EXPECT_EQ(test::ListFolder(folder).size(), 20000u);
+    EXPECT_EQ(test::ListFolder(folder).size(), static_cast<size_t>(kFiles));
 }
 
 // "检查更新" during a run: the updater starts and the window goes at once; the program still
 // lets the run finish before it ends, so every file stands under its old or its new name and
-// no summary comes up for a window that is gone.
+// no summary comes up for a window that is gone. The run is held until the window is gone.
 TEST_F(StartupTest, MenuUpdateDuringARunEndsAfterTheRunWithoutLosingFiles) {
     startService(kNewerReply);
-    constexpr int kFiles = 20000;
+    constexpr int kFiles = 20;
     const std::string folder = makeFiles("files", kFiles);
     Lines log;
     const test::ChildResult result =
-        runDriver("tip:发现新版本:2;window;add:" + folder +
-                      ";click:btn_rename;menu:4;tip:发现新版本:1;drain:1",
+        runDriver("hold-runs;tip:发现新版本:2;window;add:" + folder +
+                      ";click:btn_rename;held:1;menu:4;tip:发现新版本:1;wait-destroyed;open-runs;"
+                      "drain:1",
                   log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     EXPECT_EQ(log, (Lines{kStartupOffer, "window|normal", kMenuOffer, "destroyed|busy=1"}));

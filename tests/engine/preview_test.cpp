@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/refresh_preview.h"
+#include "tests/engine/stepwise_preview.h"
 #include "tests/engine/test_support.h"
 
 namespace qm {
@@ -418,46 +419,6 @@ TEST(RuleSet, ReadsNumbersWithTheCBlanksInEveryLocale) {
 namespace qm {
 namespace {
 
-// The preview as the separate steps of each operation, one pass each, in the documented order.
-void stepwisePreview(CAdapterFileList& list, const RuleSet& r) {
-    using Op = RenameOperation;
-    switch (r.operation) {
-        case Op::NameTemplate:
-            list.ApplyNameTemplate(r.prefix, r.mainName, r.digits, r.suffix);
-            list.ResetNewExts();
-            break;
-        case Op::NewExtension:
-            list.SetNewExts(r.newExtText);
-            list.ResetNewNames();
-            break;
-        case Op::TemplateAndExtension:
-            list.ApplyNameTemplate(r.prefix, r.mainName, r.digits, r.suffix);
-            list.SetNewExts(r.newExtText);
-            break;
-        case Op::ReplaceInName:
-        case Op::ReplaceInExtension:
-        case Op::ReplaceInBoth:
-            list.ResetNewNames();
-            list.ResetNewExts();
-            if (r.operation != Op::ReplaceInExtension)
-                list.ReplaceInNames(r.topText, r.bottomText);
-            if (r.operation != Op::ReplaceInName)
-                list.ReplaceInExts(r.topText, r.bottomText);
-            break;
-        case Op::InsertAtHead:
-        case Op::InsertAtTail:
-        case Op::InsertAtPosition:
-            list.ResetNewNames();
-            list.ResetNewExts();
-            list.InsertIntoNames(r.topText, r.operation == Op::InsertAtHead   ? L"1"
-                                            : r.operation == Op::InsertAtTail ? L"256"
-                                                                              : r.bottomText);
-            break;
-    }
-    list.ConvertCase(r.caseMode, CaseTargetOf(r.operation));
-    list.FinishPreview();
-}
-
 TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
     const wchar_t* files[] = {
         L"/p/a.txt",  L"/p/Name With Spaces .jpg", L"/p/.profile",  L"/p/noext",
@@ -483,7 +444,7 @@ TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
                         steps.AddEntry(file);
                         onePass.AddEntry(file);
                     }
-                    stepwisePreview(steps, rules);
+                    test::StepwisePreview(steps, rules);
                     RefreshPreview(onePass, rules);
                     for (int i = 0; i < steps.count(); ++i) {
                         ASSERT_EQ(onePass.entryAt(i).newName, steps.entryAt(i).newName)
