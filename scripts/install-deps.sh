@@ -10,7 +10,7 @@ packages=(
     libcurl4-openssl-dev libssl-dev ca-certificates openssl
     libjsoncpp-dev libqrencode-dev
     fonts-wqy-microhei
-    xvfb xauth openbox
+    xvfb xauth openbox libxcb1-dev
     python3
     clang libclang-rt-14-dev
 )
