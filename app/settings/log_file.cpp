@@ -22,9 +22,12 @@ void WriteLogFile(std::string_view text) {
                   now.hour, now.minute, now.second);
     // Each log is a file of its own, never written through a name that is there already.
     for (int n = 1; n <= kMaxLogsPerSecond; ++n) {
-        const std::string name =
-            std::string(stamp) + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".log";
-        const std::string path = folder + name;
+        std::string path = folder;
+        path.append(stamp);
+        if (n > 1) {
+            path.append("-").append(std::to_string(n));
+        }
+        path.append(".log");
         if (WriteNewFile(path, text)) {
             return;
         }
