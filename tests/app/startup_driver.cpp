@@ -25,6 +25,7 @@
 //   open-runs           open the run gate
 //   wait-destroyed      wait until the main window has been destroyed
 // Every log line is flushed at once to the file QM_DRIVER_LOG.
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,7 +34,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -58,8 +58,7 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
         nullptr));
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
@@ -85,8 +84,8 @@ QString WindowManagerState(const QWidget* window) {
     const xcb_atom_t horizontal = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     const XcbReply<xcb_get_property_reply_t> net(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, id, internAtom(connection, "_NET_WM_STATE"),
-                         XCB_ATOM_ATOM, 0, 64),
+        xcb_get_property(connection, 0, id, internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                         0, 64),
         nullptr));
     int maximized = 0;
     if (net) {
