@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +157,32 @@ TEST_F(StartupTest, MenuUpdateDuringARunEndsAfterTheRunWithoutLosingFiles) {
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(*arguments, kDefaultUpdaterArguments);
     EXPECT_EQ(test::ListFolder(folder).size(), static_cast<size_t>(kFiles));
+}
+
+// A program run as a child is held by a FIFO named in QM_RUN_GATE: nothing is renamed until
+// the test writes to it, and then the run goes through.
+TEST_F(StartupTest, ARunWaitsAtTheGateTheEnvironmentNames) {
+    const std::string folder = makeFiles("files", 3);
+    const std::string gate = temp() + "/gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    std::map<std::string, std::string> env =
+        programEnv("window;add:" + folder + ";click:btn_rename;log:clicked;tip::1;click:btn_close");
+    env["QM_RUN_GATE"] = gate;
+    test::ChildProcess program;
+    ASSERT_TRUE(program.start({driverPath()}, env));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readLog() != Lines{"window|normal", "clicked"} &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(readLog(), (Lines{"window|normal", "clicked"}));
+    EXPECT_EQ(test::ListFolder(folder), (Lines{"file0.txt", "file1.txt", "file2.txt"}));
+
+    // Opening for writing waits until a worker has opened the gate for reading.
+    std::ofstream(gate) << "go";
+    const test::ChildResult result = program.wait(60000);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    EXPECT_EQ(test::ListFolder(folder), (Lines{"0.txt", "1.txt", "2.txt"}));
 }
 
 }  // namespace
