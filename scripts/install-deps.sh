@@ -13,6 +13,8 @@ packages=(
     xvfb xauth openbox libxcb1-dev
     python3
     clang libclang-rt-14-dev
+    qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
+    desktop-file-utils appstream dpkg-dev fakeroot lintian
 )
 
 missing=()
