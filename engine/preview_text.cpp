@@ -57,7 +57,9 @@ std::optional<size_t> InsertIndex(std::wstring_view positionText) {
     const int position = ParseLeadingInteger(positionText);
     if (position == 0)
         return std::nullopt;
-    return static_cast<size_t>(std::max(position - 1, 0));
+    // Every position before the first character means the head; comparing first keeps
+    // INT_MIN - 1 from ever being computed.
+    return position < 1 ? size_t{0} : static_cast<size_t>(position) - 1;
 }
 
 void TrimTrailingSpaces(std::wstring& text) {

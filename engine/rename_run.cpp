@@ -7,6 +7,7 @@
 #include "engine/adapter_file_list.h"
 #include "engine/list_interfaces.h"
 #include "engine/rename_status.h"
+#include "engine/run_gate.h"
 #include "platform/file_name_text.h"
 #include "platform/threads.h"
 
@@ -127,6 +128,8 @@ void RenameRun::start(int workers, const BeforeFirstRename& beforeFirstRename,
 }
 
 void RenameRun::work() {
+    // Tests hold a run here until they open the gate; a no-op otherwise.
+    WaitAtRunGate();
     if (m_workerStart)
         m_workerStart();
     Worker worker(*this);

@@ -1,7 +1,6 @@
 #include "engine/rule_set.h"
 
 #include <climits>
-#include <cwctype>
 
 namespace qm {
 
@@ -36,9 +35,15 @@ CaseTarget CaseTargetOf(RenameOperation operation) {
     }
 }
 
+bool IsCBlank(wchar_t c) {
+    // The "C" locale's white space, whatever the process's locale says: a number typed into a
+    // field must read the same on every machine.
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
 int ParseLeadingInteger(std::wstring_view text) {
     size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+    while (i < text.size() && IsCBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {

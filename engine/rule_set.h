@@ -50,9 +50,13 @@ CaseMode CaseModeFromIndex(int index);
 // The texts the case conversion of an operation touches.
 CaseTarget CaseTargetOf(RenameOperation operation);
 
-// Reads text as a decimal integer the way the C library's atoi does: leading white space, an
-// optional sign, then digits up to the first other character; no digits give 0. Values beyond
-// the 32-bit range are clamped to it.
+// True for the "C" locale's blanks: space, \t, \n, \v, \f and \r. Other Unicode spaces
+// (U+3000, U+2000 to U+200A) are not blanks, in any locale.
+bool IsCBlank(wchar_t c);
+
+// Reads text as a decimal integer the way the C library's atoi does in the "C" locale: leading
+// blanks (IsCBlank), an optional sign, then digits up to the first other character; no digits
+// give 0. Values beyond the 32-bit range are clamped to it.
 int ParseLeadingInteger(std::wstring_view text);
 
 }  // namespace qm

@@ -10,8 +10,9 @@ packages=(
     libcurl4-openssl-dev libssl-dev ca-certificates openssl
     libjsoncpp-dev libqrencode-dev
     fonts-wqy-microhei
-    xvfb xauth openbox
+    xvfb xauth openbox libxcb1-dev
     python3
+    clang libclang-rt-14-dev
     qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
     desktop-file-utils appstream dpkg-dev fakeroot lintian
     exfat-fuse exfatprogs ntfs-3g

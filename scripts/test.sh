@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: a formatting check, every test under AddressSanitizer
-# (with UndefinedBehaviorSanitizer), and the Qt-free layers' tests again under ThreadSanitizer.
+# Builds and runs the whole test suite: a formatting check; every test under AddressSanitizer
+# (with UndefinedBehaviorSanitizer); the Qt-free layers' tests again under ThreadSanitizer; the
+# tests whose code an optimising build changes (platform, engine, services, start-up) in a
+# Release build; and each fuzz target for 30 seconds. Warnings are errors in every build.
+# Each step prints the seconds spent so far.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+started=$SECONDS
+step() { echo "== $1 (at $((SECONDS - started)) s)"; }
 
-echo "== clang-format"
+step "clang-format"
 mapfile -t sources < <(cd "$root" && git ls-files '*.cpp' '*.h' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
     (cd "$root" && clang-format --dry-run -Werror "${sources[@]}")
@@ -18,14 +23,29 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-echo "== build and test under AddressSanitizer"
+step "build and test under AddressSanitizer"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address \
-    -DQM_BUILD_BENCH=ON >/dev/null
+    -DQM_BUILD_BENCH=ON -DQM_WERROR=ON >/dev/null
 cmake --build "$root/build/asan" -j "$jobs"
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600
 
-echo "== build and test the Qt-free layers under ThreadSanitizer"
+step "build and test the Qt-free layers under ThreadSanitizer"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine" -DQM_BUILD_BENCH=OFF >/dev/null
+    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine" -DQM_BUILD_BENCH=OFF \
+    -DQM_WERROR=ON >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600
+
+# An optimiser may remove what a debug build keeps (a write through a null pointer, a signed
+# overflow), so the layers below the windows run again as they ship.
+step "build in Release and test the platform, engine, services and start-up"
+cmake -S "$root" -B "$root/build/release-test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQM_BUILD_BENCH=OFF -DQM_WERROR=ON >/dev/null
+cmake --build "$root/build/release-test" -j "$jobs"
+ctest --test-dir "$root/build/release-test" --output-on-failure -j "$jobs" --timeout 600 \
+    -R '^(platform|engine|services|app)\.'
+
+step "fuzz each target for 30 s"
+bash "$root/scripts/fuzz.sh" 30
+
+step "done"

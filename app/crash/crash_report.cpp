@@ -40,7 +40,11 @@ int CDumpWardenUpload::onDumpCaught(int /*context*/, const char* exceptionText) 
         WriteLogFile(std::string("crash: ") + exceptionText);
         return 1;
     }
-    CCurlHttpPost client(CrashReportEndpoint().c_str(), "", 0, 0, 0);
+    // A crashing process waits for the report: an unresponsive service must not hold it for
+    // longer than the time limit, and only a web address is ever read from.
+    CCurlHttpPost client(CrashReportEndpoint().c_str(), "", 0, timeLimitSeconds, 0);
+    client.setProtocols("http,https");
+    client.setMaxReplyBytes(kMaxReplyBytes);
     FormFields fields;
     fields["vform"] = AppInfo().versionInformation;
     fields["exception"] = ansiToUtf8(exceptionText);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/http/curl_http_global.h"
@@ -75,6 +76,13 @@ bool CCurlHttpBase::perform() {
     }
     const CURLcode result = curl_easy_perform(m_easy);
     if (result != CURLE_OK) {
+        // A reply that announced no length is stopped by the write callback; it reads the same
+        // as one that announced too much.
+        if (m_replyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            m_response.clear();
+            setCurlError(CURLE_FILESIZE_EXCEEDED);
+            return false;
+        }
         setCurlError(result);
         return false;
     }
@@ -122,6 +130,17 @@ bool CCurlHttpBase::setCommonOptions() {
     }
     if (rc == CURLE_OK) {
         rc = curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
+    }
+    if (rc == CURLE_OK) {
+        // Redirects are not followed, but a later change to that must not open other schemes.
+        rc = curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, m_protocols.c_str());
+    }
+    if (rc == CURLE_OK) {
+        rc = curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, m_protocols.c_str());
+    }
+    if (rc == CURLE_OK) {
+        rc = curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE,
+                              static_cast<curl_off_t>(m_maxReplyBytes));
     }
     if (rc == CURLE_OK) {
         rc = curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, nullptr);
@@ -193,6 +212,7 @@ bool CCurlHttpBase::addHeader(const char* line) {
 void CCurlHttpBase::resetResponse() {
     release(true);
     m_response.clear();
+    m_replyTooLarge = false;
 }
 
 bool CCurlHttpBase::initCurl() {
@@ -225,8 +245,14 @@ size_t CCurlHttpBase::onWrite(const char* data, size_t size, size_t count) {
     if (data == nullptr) {
         return static_cast<size_t>(-1);
     }
-    m_response.append(data, size * count);
-    return size * count;
+    const size_t bytes = size * count;
+    // The announced length is checked by libcurl; this catches a reply that announced none.
+    if (bytes > m_maxReplyBytes - std::min(m_response.size(), m_maxReplyBytes)) {
+        m_replyTooLarge = true;
+        return 0;
+    }
+    m_response.append(data, bytes);
+    return bytes;
 }
 
 }  // namespace qm

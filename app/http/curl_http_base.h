@@ -15,9 +15,14 @@ namespace qm {
 /// again: it keeps its easy handle (and so its connections) and its header list. The reply body
 /// is kept as received; any HTTP status counts as success. A failure leaves perform() false and
 /// a wide text in getLastError(), which stays until cleared, even across a later success.
+/// Only the protocols of protocols() are spoken (http and https unless set otherwise), and a
+/// reply longer than maxReplyBytes() fails as "Maximum file size exceeded" with no body kept.
 /// No exception leaves the object. Used by one thread at a time.
 class CCurlHttpBase : public CUniteBase {
 public:
+    /// The default longest reply body: more than any service of ours sends.
+    static constexpr size_t kDefaultMaxReplyBytes = 64 * 1024;
+
     CCurlHttpBase();
     /// caPath: a CA bundle file to trust instead of the system's trust store (empty: the
     /// system's). connectTimeoutMs and timeoutSeconds: 0 leaves libcurl's default. Tracing is on
@@ -54,6 +59,11 @@ public:
     void setUrl(const std::string& url) { m_url = url; }
     const std::string& caPath() const { return m_caPath; }
     void setCaPath(const std::string& caPath) { m_caPath = caPath; }
+    size_t maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(size_t bytes) { m_maxReplyBytes = bytes; }
+    /// libcurl's list of allowed protocols, for example "https" or "http,https".
+    const std::string& protocols() const { return m_protocols; }
+    void setProtocols(const std::string& protocols) { m_protocols = protocols; }
     const std::string& proxy() const { return m_proxy; }
     void setProxy(const std::string& proxy) { m_proxy = proxy; }
     /// The reply body as received, NUL-terminated.
@@ -76,6 +86,9 @@ private:
     std::string m_caPath;
     std::string m_response;
     std::string m_proxy;
+    std::string m_protocols = "http,https";
+    size_t m_maxReplyBytes = kDefaultMaxReplyBytes;
+    bool m_replyTooLarge = false;
 };
 
 }  // namespace qm

@@ -52,8 +52,13 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
     // One temporary name per process: two instances starting together each write their own.
     const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
-    const int fd =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Only a file this call creates is written: a name already there (a leftover of a process
+    // that had the same number, or something planted) is removed once, never written through.
+    constexpr int kCreateNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    int fd = open(temporary.c_str(), kCreateNew, 0666);
+    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) {
+        fd = open(temporary.c_str(), kCreateNew, 0666);
+    }
     if (fd < 0) {
         return false;
     }
@@ -73,13 +78,26 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+bool writeAndClose(int fd, std::string_view bytes) {
     if (fd < 0) {
         return false;
     }
     const bool written = writeAll(fd, bytes);
     return (close(fd) == 0) && written;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+    return writeAndClose(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666), bytes);
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes) {
+    return writeAndClose(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666), bytes);
 }
 
 }  // namespace qm

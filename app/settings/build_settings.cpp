@@ -13,6 +13,13 @@ std::string settingValue(const char* variable, const char* builtIn) {
     return value != nullptr ? value : builtIn;
 }
 
+// Where the program sends its requests and whom it trusts: anyone who can set a variable in
+// the user's session could otherwise send them elsewhere, so only development and test builds
+// listen to the environment here.
+std::string serviceSetting(const char* variable, const char* builtIn) {
+    return build::kEnvironmentOverrides ? settingValue(variable, builtIn) : builtIn;
+}
+
 bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
@@ -33,19 +40,23 @@ std::string MessengerLinkTemplate() {
 }
 
 std::string ServiceBaseAddress() {
-    return settingValue("QM_SERVICE_BASE_URL", build::kServiceBaseUrl);
+    return serviceSetting("QM_SERVICE_BASE_URL", build::kServiceBaseUrl);
 }
 
 std::string ServiceCaFile() {
-    return settingValue("QM_SERVICE_CA_FILE", build::kServiceCaFile);
+    return serviceSetting("QM_SERVICE_CA_FILE", build::kServiceCaFile);
 }
 
 std::string StartupSigningKey() {
-    return settingValue("QM_SIGNING_KEY", build::kSigningKey);
+    return serviceSetting("QM_SIGNING_KEY", build::kSigningKey);
 }
 
 std::string CrashReportEndpoint() {
-    return settingValue("QM_CRASH_REPORT_URL", build::kCrashReportUrl);
+    return serviceSetting("QM_CRASH_REPORT_URL", build::kCrashReportUrl);
+}
+
+bool ServiceOverridesEnabled() {
+    return build::kEnvironmentOverrides;
 }
 
 std::string VersionCode() {

@@ -6,8 +6,10 @@
 // The settings fixed when the program is built: the vendor's pages and services and the
 // start-up request's signing key. Each is a CMake cache option (named in its comment) and can
 // be replaced for one run by an environment variable of the same name; an empty variable
-// counts, so a test can also switch a service off. None of these values is ever shown to the
-// user or written to a log.
+// counts, so a test can also switch a service off. The service addresses, the CA file and the
+// signing key listen to the environment only in builds made with QM_ENV_OVERRIDES (on for
+// development and tests, off for packages). None of these values is ever shown to the user or
+// written to a log.
 namespace qm {
 
 /// QM_HOME_PAGE: the product's home page, the default of AppInfo().web.
@@ -25,6 +27,10 @@ std::string ServiceCaFile();
 std::string StartupSigningKey();
 /// QM_CRASH_REPORT_URL: the crash report service ("/DoLoadLog.php"); empty by default.
 std::string CrashReportEndpoint();
+
+/// Whether this build lets the environment replace the service addresses, the CA file and
+/// the signing key (QM_ENV_OVERRIDES).
+bool ServiceOverridesEnabled();
 
 /// The version code of this release ("443" for version 4.4.3).
 std::string VersionCode();

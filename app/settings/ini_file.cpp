@@ -1,8 +1,12 @@
 #include "app/settings/ini_file.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "app/settings/atomic_file.h"
@@ -10,19 +14,75 @@
 namespace qm {
 namespace {
 
+// Opens path for reading when it is a regular file of at most kMaxIniFileBytes; the checks
+// are made on the opened file, so nothing can be swapped in between. Opening does not wait:
+// a FIFO or a device is refused, never read.
+IniFileState openIniFile(const std::string& path, int& fd) {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return IniFileState::Unreadable;
+    }
+    struct stat info {};
+    IniFileState state = IniFileState::Usable;
+    if (fstat(fd, &info) != 0) {
+        state = IniFileState::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        state = IniFileState::NotRegular;
+    } else if (info.st_size > static_cast<off_t>(kMaxIniFileBytes)) {
+        state = IniFileState::TooLarge;
+    }
+    if (state != IniFileState::Usable) {
+        close(fd);
+        fd = -1;
+    }
+    return state;
+}
+
+// The whole file, read from an fd that openIniFile accepted; false on a read error or when
+// the file grew past the limit while being read.
+bool readAll(int fd, std::string& content) {
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (content.size() + static_cast<size_t>(got) > kMaxIniFileBytes) {
+            return false;
+        }
+        content.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 // Reads the file as lines the way a text-mode reader does: the line feed ends a line and a
-// carriage return before it belongs to the line end. False when the file cannot be opened.
+// carriage return before it belongs to the line end. False when the file cannot be opened or
+// is refused (see CheckIniFile).
 bool readLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int fd = -1;
+    if (openIniFile(path, fd) != IniFileState::Usable) {
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    std::string content;
+    const bool read = readAll(fd, content);
+    close(fd);
+    if (!read) {
+        return false;
+    }
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        const size_t next = end == std::string::npos ? content.size() : end + 1;
+        if (end == std::string::npos) {
+            end = content.size();
         }
-        lines.push_back(line);
+        if (end > start && content[end - 1] == '\r') {
+            --end;
+        }
+        lines.emplace_back(content, start, end - start);
+        start = next;
     }
     return true;
 }
@@ -72,6 +132,15 @@ std::string IniReadString(const std::string& section, const std::string& key,
         }
     }
     return def;
+}
+
+IniFileState CheckIniFile(const std::string& path) {
+    int fd = -1;
+    const IniFileState state = openIniFile(path, fd);
+    if (fd >= 0) {
+        close(fd);
+    }
+    return state;
 }
 
 int IniReadInt(const std::string& section, const std::string& key, int def,

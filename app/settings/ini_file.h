@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,20 @@
 // character set, and every line the writer produces ends with CR LF.
 namespace qm {
 
+/// The largest settings file read, in bytes. A larger one is left alone: reads give their
+/// defaults and writes fail.
+inline constexpr size_t kMaxIniFileBytes = 1024 * 1024;
+
+/// Whether a settings file may be read: only a regular file of at most kMaxIniFileBytes is.
+/// Anything else (a FIFO, a device, a folder) is refused without waiting on it.
+enum class IniFileState { Usable, Unreadable, NotRegular, TooLarge };
+IniFileState CheckIniFile(const std::string& path);
+
 /// The line without any space character (code 32). Tabs and everything else stay.
 std::string StripSpaces(std::string_view line);
 
-/// The value of key in section, without spaces; def when the file cannot be read, the section
+/// The value of key in section, without spaces; def when the file cannot be read or is
+/// refused (CheckIniFile), the section
 /// or the key is missing, or the key's "=" has nothing after it.
 std::string IniReadString(const std::string& section, const std::string& key,
                           const std::string& def, const std::string& path);

@@ -1,6 +1,9 @@
 #include "app/settings/log_file.h"
 
+#include <errno.h>
+
 #include <cstdio>
+#include <string>
 
 #include "app/settings/atomic_file.h"
 #include "app/settings/settings.h"
@@ -9,11 +12,29 @@
 namespace qm {
 
 void WriteLogFile(std::string_view text) {
+    const std::string folder = LogFolderPath();
+    if (folder.empty()) {
+        return;
+    }
     const UtcTime now = CurrentUtcTime();
-    char name[64];
-    std::snprintf(name, sizeof(name), "%02d%02d%02d%02d%02d%02d.log", now.year, now.month, now.day,
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d%02d%02d%02d", now.year, now.month, now.day,
                   now.hour, now.minute, now.second);
-    WriteWholeFile(LogFolderPath() + name, text);
+    // Each log is a file of its own, never written through a name that is there already.
+    for (int n = 1; n <= kMaxLogsPerSecond; ++n) {
+        std::string path = folder;
+        path.append(stamp);
+        if (n > 1) {
+            path.append("-").append(std::to_string(n));
+        }
+        path.append(".log");
+        if (WriteNewFile(path, text)) {
+            return;
+        }
+        if (errno != EEXIST) {
+            return;
+        }
+    }
 }
 
 }  // namespace qm

@@ -6,7 +6,12 @@
 // config.ini (section "App") and its log folder, and the start-up steps that fill AppInfo().
 namespace qm {
 
-/// The data folder with a trailing '/', built afresh on every call.
+/// The data folder with a trailing '/', built afresh on every call. It is "Quillmark/" in
+/// the user's data home unless that folder (or its log folder) is a link, belongs to someone
+/// else or may be written by group or others: then a private fallback,
+/// "$TMPDIR/quillmark-data-<uid>/" (made with mode 0700 and checked), is used, and a log line
+/// in it says so once per process. Empty when the fallback is not private either: nothing is
+/// then read or written.
 std::wstring GetDataFolder();
 /// The log folder ("log/" in the data folder) with a trailing '/'.
 std::wstring GetLogFolder();

@@ -68,7 +68,16 @@ bool IsNewerVersion(const std::string& offered, const std::string& current) {
 }
 
 std::wstring UpdateMemoText(const std::string& utf8Memo) {
-    const std::wstring memo = utf8ToWide(utf8Memo);
+    // Cut before converting, so that a huge memo costs nothing; the cut falls before the
+    // character that does not fit whole.
+    size_t length = utf8Memo.size();
+    if (length > kMaxUpdateMemoBytes) {
+        length = kMaxUpdateMemoBytes;
+        while (length > 0 && (static_cast<unsigned char>(utf8Memo[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+    }
+    const std::wstring memo = utf8ToWide(utf8Memo.substr(0, length));
     std::wstring text;
     text.reserve(memo.size());
     for (wchar_t c : memo) {
@@ -83,6 +92,9 @@ std::wstring UpdateMemoText(const std::string& utf8Memo) {
 
 ContactEntries ParseLoadUrl(const std::string& utf8LoadUrl) {
     ContactEntries contacts;
+    if (utf8LoadUrl.size() > kMaxLoadUrlBytes) {
+        return contacts;
+    }
     const std::wstring text = utf8ToWide(utf8LoadUrl);
     size_t at = 0;
     while (at < text.size()) {

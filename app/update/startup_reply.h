@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/settings/app_info.h"
@@ -12,13 +13,20 @@ namespace qm {
 /// byte as unsigned values, as strcmp does. "444" and "45" are newer than "443"; "1000" is not.
 bool IsNewerVersion(const std::string& offered, const std::string& current);
 
+/// The longest description of a new version kept, in UTF-8 bytes: more than a dialog shows.
+inline constexpr size_t kMaxUpdateMemoBytes = 4096;
+/// The longest "LoadUrl" read, in UTF-8 bytes: room for a contact number and a web address.
+inline constexpr size_t kMaxLoadUrlBytes = 4096;
+
 /// The description of the newest version for the dialog: UTF-8 to wide text, every ","
-/// turned into two spaces and a line feed.
+/// turned into two spaces and a line feed. Only its first kMaxUpdateMemoBytes bytes are read,
+/// ending before a character that does not fit whole.
 std::wstring UpdateMemoText(const std::string& utf8Memo);
 
 /// The contact entries of "LoadUrl" ("name:value" separated by ";"), names and values turned
 /// to lower case. Only "qq" and "web" are kept; a later entry of the same name wins. An entry
-/// name not present leaves its field untouched.
+/// name not present leaves its field untouched. A text longer than kMaxLoadUrlBytes is not
+/// read at all: no entries.
 struct ContactEntries {
     bool hasQq = false;
     std::wstring qq;

@@ -1,5 +1,6 @@
 #include "app/update/web_address.h"
 
+#include <cstdint>
 #include <cwctype>
 #include <string_view>
 
@@ -37,8 +38,22 @@ bool IsWebAddress(const std::wstring& text) {
     if (rest.empty() || rest.front() == L'/' || rest.front() == L'?' || rest.front() == L'#') {
         return false;
     }
+    if (text.size() > kMaxWebAddressLength) {
+        return false;
+    }
     for (wchar_t c : text) {
-        if (c <= L' ' || c == 0x7F || (c >= 0x80 && c <= 0x9F) || std::iswspace(c)) {
+        // Compared as code points: wchar_t is signed here, and a negative value is no
+        // character either.
+        const auto point = static_cast<uint32_t>(c);
+        if (point <= 0x20 || point == 0x7F || (point >= 0x80 && point <= 0x9F)) {
+            return false;
+        }
+        // A surrogate (U+DC80 to U+DCFF stands for an undecodable byte) or a value beyond
+        // Unicode names no character a browser could be given.
+        if ((point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+            return false;
+        }
+        if (std::iswspace(static_cast<wint_t>(c))) {
             return false;
         }
     }

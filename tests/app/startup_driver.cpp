@@ -18,20 +18,31 @@
 //   log:<text>          write <text> to the log
 //   wait-file:<path>    wait until the file <path> exists
 //   watch-states        from here on, log every change of the main window's state
-//   pause:<ms>          wait that long (lets the window manager carry out a state change)
+//   wm:<state>          wait until the window manager has recorded the main window as
+//                       "minimized", "maximized" or "normal" (at once without X11)
 //   drain:<code>        from here on, end every dialog with <code>
+//   hold-runs           close the run gate: rename workers wait at their start
+//   held:<n>            wait until n workers wait at the gate
+//   open-runs           open the run gate
+//   wait-destroyed      wait until the main window has been destroyed
 // Every log line is flushed at once to the file QM_DRIVER_LOG.
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
 #include "app/settings/settings.h"
 #include "app/startup/entry.h"
+#include "engine/run_gate.h"
 #include "kit/core/messages.h"
 #include "ui/main_dlg.h"
 #include "ui/tip_dlg.h"
@@ -39,6 +50,54 @@
 namespace {
 
 using qm::CMainDlg;
+
+struct FreeDeleter {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The window's state as the window manager has written it on the window (WM_STATE and
+// _NET_WM_STATE), not as Qt expects it to become; empty without an X11 connection.
+QString WindowManagerState(const QWidget* window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) {
+        return {};
+    }
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t wmState = internAtom(connection, "WM_STATE");
+    const XcbReply<xcb_get_property_reply_t> iconic(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, wmState, wmState, 0, 2), nullptr));
+    constexpr uint32_t kIconicState = 3;
+    if (iconic && xcb_get_property_value_length(iconic.get()) >= 4 &&
+        *static_cast<const uint32_t*>(xcb_get_property_value(iconic.get())) == kIconicState) {
+        return QStringLiteral("minimized");
+    }
+    const xcb_atom_t vertical = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const XcbReply<xcb_get_property_reply_t> net(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id, internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                         0, 64),
+        nullptr));
+    int maximized = 0;
+    if (net) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(net.get()));
+        const int count = xcb_get_property_value_length(net.get()) / 4;
+        for (int i = 0; i < count; ++i) {
+            maximized += atoms[i] == vertical || atoms[i] == horizontal ? 1 : 0;
+        }
+    }
+    return maximized == 2 ? QStringLiteral("maximized") : QStringLiteral("normal");
+}
 using qm::TipDlg;
 
 class Robot : public QObject {
@@ -179,19 +238,23 @@ private:
         if (kind == u"wait-file") {
             return QFileInfo::exists(rest);
         }
-        if (kind == u"pause") {
-            if (!m_pause.isValid()) {
-                m_pause.start();
-            }
-            if (m_pause.elapsed() < rest.toLongLong()) {
-                return false;
-            }
-            m_pause.invalidate();
-            return true;
-        }
         if (kind == u"watch-states") {
             m_watchStates = true;
             return true;
+        }
+        if (kind == u"hold-runs") {
+            qm::ArmRunGate();
+            return true;
+        }
+        if (kind == u"held") {
+            return qm::RunGateWaiters() >= rest.toInt();
+        }
+        if (kind == u"open-runs") {
+            qm::OpenRunGate();
+            return true;
+        }
+        if (kind == u"wait-destroyed") {
+            return m_watched.isNull() || m_watched->IsDestroyed();
         }
         if (kind == u"drain") {
             m_drainCode = rest.toInt();
@@ -226,6 +289,9 @@ private:
             main->ShowWindow(kit::SW_MINIMIZE);
         } else if (kind == u"maximize") {
             main->ShowWindow(kit::SW_SHOWMAXIMIZED);
+        } else if (kind == u"wm") {
+            const QString state = WindowManagerState(main);
+            return state.isEmpty() || state == rest;
         } else if (kind == u"wait-normal") {
             if (main->isMinimized() || main->isMaximized()) {
                 return false;
@@ -247,7 +313,6 @@ private:
     int m_drainCode = 0;
     bool m_watchStates = false;
     bool m_adding = false;
-    QElapsedTimer m_pause;
 };
 
 void startRobot() {

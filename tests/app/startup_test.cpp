@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,16 +114,17 @@ TEST_F(StartupTest, StartAfterAKilledInstanceOpensTheWindow) {
 }
 
 // Pressing the update button during a run: the offer is accepted, but the window stays with the
-// busy notice; the next close after the run starts the updater.
+// busy notice; the next close after the run starts the updater. The run is held at its gate
+// until the offer and the notice have been answered.
 TEST_F(StartupTest, UpdateButtonDuringARunWaitsForTheNextClose) {
     startService(kNewerReply);
-    // Enough files that the run is still going when the offer has been answered.
-    const std::string folder = makeFiles("files", 20000);
+    constexpr int kFiles = 20;
+    const std::string folder = makeFiles("files", kFiles);
     Lines log;
     const test::ChildResult result = runDriver(
-        "tip:发现新版本:2;window;add:" + folder +
-            ";click:btn_rename;click:btn_update;tip:下载最新版本:1;tip:正在执行转换操作中:1;"
-            "log:closing after the run;tip::1;click:btn_close",
+        "hold-runs;tip:发现新版本:2;window;add:" + folder +
+            ";click:btn_rename;held:1;click:btn_update;tip:下载最新版本:1;tip:正在执行转换操作中:1;"
+            "open-runs;log:closing after the run;tip::1;click:btn_close",
         log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     ASSERT_EQ(log.size(), 7u) << ::testing::PrintToString(log);
@@ -131,20 +135,21 @@ TEST_F(StartupTest, UpdateButtonDuringARunWaitsForTheNextClose) {
     const auto arguments = test::WaitForUpdaterRecord(updaterRecord(), 10000);
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(*arguments, kDefaultUpdaterArguments);
-    EXPECT_EQ(test::ListFolder(folder).size(), 20000u);
+    EXPECT_EQ(test::ListFolder(folder).size(), static_cast<size_t>(kFiles));
 }
 
 // "检查更新" during a run: the updater starts and the window goes at once; the program still
 // lets the run finish before it ends, so every file stands under its old or its new name and
-// no summary comes up for a window that is gone.
+// no summary comes up for a window that is gone. The run is held until the window is gone.
 TEST_F(StartupTest, MenuUpdateDuringARunEndsAfterTheRunWithoutLosingFiles) {
     startService(kNewerReply);
-    constexpr int kFiles = 20000;
+    constexpr int kFiles = 20;
     const std::string folder = makeFiles("files", kFiles);
     Lines log;
     const test::ChildResult result =
-        runDriver("tip:发现新版本:2;window;add:" + folder +
-                      ";click:btn_rename;menu:4;tip:发现新版本:1;drain:1",
+        runDriver("hold-runs;tip:发现新版本:2;window;add:" + folder +
+                      ";click:btn_rename;held:1;menu:4;tip:发现新版本:1;wait-destroyed;open-runs;"
+                      "drain:1",
                   log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     EXPECT_EQ(log, (Lines{kStartupOffer, "window|normal", kMenuOffer, "destroyed|busy=1"}));
@@ -152,6 +157,32 @@ TEST_F(StartupTest, MenuUpdateDuringARunEndsAfterTheRunWithoutLosingFiles) {
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(*arguments, kDefaultUpdaterArguments);
     EXPECT_EQ(test::ListFolder(folder).size(), static_cast<size_t>(kFiles));
+}
+
+// A program run as a child is held by a FIFO named in QM_RUN_GATE: nothing is renamed until
+// the test writes to it, and then the run goes through.
+TEST_F(StartupTest, ARunWaitsAtTheGateTheEnvironmentNames) {
+    const std::string folder = makeFiles("files", 3);
+    const std::string gate = temp() + "/gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    std::map<std::string, std::string> env =
+        programEnv("window;add:" + folder + ";click:btn_rename;log:clicked;tip::1;click:btn_close");
+    env["QM_RUN_GATE"] = gate;
+    test::ChildProcess program;
+    ASSERT_TRUE(program.start({driverPath()}, env));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readLog() != Lines{"window|normal", "clicked"} &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(readLog(), (Lines{"window|normal", "clicked"}));
+    EXPECT_EQ(test::ListFolder(folder), (Lines{"file0.txt", "file1.txt", "file2.txt"}));
+
+    // Opening for writing waits until a worker has opened the gate for reading.
+    std::ofstream(gate) << "go";
+    const test::ChildResult result = program.wait(60000);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    EXPECT_EQ(test::ListFolder(folder), (Lines{"0.txt", "1.txt", "2.txt"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/app/startup_fixture.h"
@@ -24,11 +25,13 @@ protected:
     void SetUp() override {
         StartupFixture::SetUp();
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-        // A window manager, so that minimising and restoring are real.
-        if (test::Exists("/usr/bin/openbox")) {
-            m_windowManager.start({"/usr/bin/openbox", "--sm-disable"});
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
+        // A window manager, so that minimising and restoring are real; it runs its start-up
+        // command once it manages the screen.
+        ASSERT_TRUE(test::Exists("/usr/bin/openbox")) << "openbox is one of the test packages";
+        const std::string ready = temp() + "/wm-ready";
+        m_windowManager.start(
+            {"/usr/bin/openbox", "--sm-disable", "--startup", "/usr/bin/touch " + ready});
+        ASSERT_TRUE(waitForFile(ready)) << "the window manager did not start";
     }
     void TearDown() override {
         m_windowManager.terminate();
@@ -40,6 +43,18 @@ protected:
         std::map<std::string, std::string> env = programEnv(script);
         env["QT_QPA_PLATFORM"] = "xcb";
         return env;
+    }
+
+    static bool waitForFile(const std::string& path, int timeoutMs = 30000) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!test::Exists(path)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
 
     // Waits until the first instance's log holds the line.
@@ -63,13 +78,16 @@ protected:
 };
 
 TEST_F(TwoStartsTest, SecondStartBringsTheFirstWindowForwardInNormalSize) {
-    for (const char* state : {"minimize", "maximize"}) {
-        SCOPED_TRACE(state);
+    const std::pair<const char*, const char*> states[] = {{"minimize", "minimized"},
+                                                          {"maximize", "maximized"}};
+    for (const auto& [action, state] : states) {
+        SCOPED_TRACE(action);
         std::remove(logPath().c_str());
         test::ChildProcess first;
-        ASSERT_TRUE(first.start(
-            {driverPath()}, realWindowEnv(std::string("window;") + state +
-                                          ";pause:1000;log:ready;wait-normal;click:btn_close")));
+        // The second start comes once the window manager has carried out the change.
+        ASSERT_TRUE(first.start({driverPath()},
+                                realWindowEnv(std::string("window;") + action + ";wm:" + state +
+                                              ";log:ready;wait-normal;click:btn_close")));
         ASSERT_TRUE(waitForLogLine("ready")) << first.wait(1000).err;
         const test::ChildResult second = secondStart();
         EXPECT_TRUE(second.exited && second.exitCode == 0) << second.err;

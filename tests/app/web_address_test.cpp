@@ -2,14 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace qm {
 namespace {
 
 TEST(IsWebAddress, OnlyHttpAndHttpsAddressesWithAHost) {
+    const std::wstring longest =
+        L"https://quillmark.test/" + std::wstring(kMaxWebAddressLength - 23, L'a');
     const struct {
-        const wchar_t* text;
+        std::wstring text;
         bool accepted;
     } cases[] = {
+        {longest, true},
+        {longest + L"a", false},
+        // An undecodable byte of a name, any other surrogate, beyond Unicode.
+        {L"https://quillmark.test/\xDC80", false},
+        {L"https://quillmark.test/\xDCFF", false},
+        {L"https://quillmark.test/\xD800", false},
+        {std::wstring(L"https://quillmark.test/") + static_cast<wchar_t>(0x110000), false},
+        {std::wstring(L"https://quillmark.test/") + static_cast<wchar_t>(-1), false},
+        {L"https://quillmark.test/\U0010FFFD", true},
         {L"https://quillmark.test/", true},
         {L"http://127.0.0.1:8080/path?q=1#top", true},
         {L"HTTPS://Quillmark.TEST", true},
@@ -29,7 +42,7 @@ TEST(IsWebAddress, OnlyHttpAndHttpsAddressesWithAHost) {
         {L"httpx://quillmark.test/", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsWebAddress(c.text), c.accepted) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(IsWebAddress(c.text), c.accepted) << testing::PrintToString(c.text.substr(0, 40));
     }
 }
 

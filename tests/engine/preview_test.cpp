@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
+#include <string>
 
 #include "engine/refresh_preview.h"
+#include "tests/engine/stepwise_preview.h"
 #include "tests/engine/test_support.h"
 
 namespace qm {
@@ -193,6 +196,22 @@ const PreviewCase kCases[] = {
          r.bottomText = L"-4";
      },
      {L"Xab.txt"}},
+    {"insert_at_the_smallest_int_goes_to_head",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"-2147483648";
+     },
+     {L"Xab.txt"}},
+    {"insert_below_the_int_range_goes_to_head",
+     {L"ab.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"X";
+         r.bottomText = L"-99999999999";
+     },
+     {L"Xab.txt"}},
     {"first_upper_touches_only_a_to_z",
      {L"\u00E1bc.txt", L"1abc.txt", L"abc.txt"},
      [](RuleSet& r) {
@@ -378,51 +397,27 @@ TEST(RuleSet, ParsesLeadingIntegersLikeAtoi) {
         EXPECT_EQ(ParseLeadingInteger(c.text), c.value) << c.text;
 }
 
+// Under a UTF-8 locale the wide classification calls U+3000 and U+2000 to U+200A blanks; a
+// number field must read the same in every locale, so only the "C" blanks are skipped.
+TEST(RuleSet, ReadsNumbersWithTheCBlanksInEveryLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        SCOPED_TRACE(locale);
+        for (const wchar_t* blank : {L" ", L"\t", L"\n", L"\v", L"\f", L"\r"})
+            EXPECT_EQ(ParseLeadingInteger(std::wstring(blank) + L"5"), 5);
+        for (const wchar_t* other : {L"\u3000", L"\u2000", L"\u2005", L"\u200A", L"\u00A0"})
+            EXPECT_EQ(ParseLeadingInteger(std::wstring(other) + L"5"), 0);
+    }
+    std::setlocale(LC_ALL, before.c_str());
+}
+
 }  // namespace
 }  // namespace qm
 
 namespace qm {
 namespace {
-
-// The preview as the separate steps of each operation, one pass each, in the documented order.
-void stepwisePreview(CAdapterFileList& list, const RuleSet& r) {
-    using Op = RenameOperation;
-    switch (r.operation) {
-        case Op::NameTemplate:
-            list.ApplyNameTemplate(r.prefix, r.mainName, r.digits, r.suffix);
-            list.ResetNewExts();
-            break;
-        case Op::NewExtension:
-            list.SetNewExts(r.newExtText);
-            list.ResetNewNames();
-            break;
-        case Op::TemplateAndExtension:
-            list.ApplyNameTemplate(r.prefix, r.mainName, r.digits, r.suffix);
-            list.SetNewExts(r.newExtText);
-            break;
-        case Op::ReplaceInName:
-        case Op::ReplaceInExtension:
-        case Op::ReplaceInBoth:
-            list.ResetNewNames();
-            list.ResetNewExts();
-            if (r.operation != Op::ReplaceInExtension)
-                list.ReplaceInNames(r.topText, r.bottomText);
-            if (r.operation != Op::ReplaceInName)
-                list.ReplaceInExts(r.topText, r.bottomText);
-            break;
-        case Op::InsertAtHead:
-        case Op::InsertAtTail:
-        case Op::InsertAtPosition:
-            list.ResetNewNames();
-            list.ResetNewExts();
-            list.InsertIntoNames(r.topText, r.operation == Op::InsertAtHead   ? L"1"
-                                            : r.operation == Op::InsertAtTail ? L"256"
-                                                                              : r.bottomText);
-            break;
-    }
-    list.ConvertCase(r.caseMode, CaseTargetOf(r.operation));
-    list.FinishPreview();
-}
 
 TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
     const wchar_t* files[] = {
@@ -449,7 +444,7 @@ TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
                         steps.AddEntry(file);
                         onePass.AddEntry(file);
                     }
-                    stepwisePreview(steps, rules);
+                    test::StepwisePreview(steps, rules);
                     RefreshPreview(onePass, rules);
                     for (int i = 0; i < steps.count(); ++i) {
                         ASSERT_EQ(onePass.entryAt(i).newName, steps.entryAt(i).newName)

@@ -15,9 +15,10 @@ namespace {
 
 // The sanitizers would stop the write themselves; the point here is the real fault.
 // The pointer passes through a volatile variable, so that the compiler cannot see that it is
-// null and turn the write into a trap instruction.
+// null and turn the write into a trap instruction, and the write itself is volatile: an
+// optimising build otherwise drops a store it can prove goes nowhere valid.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void writeThroughNull(int* target) {
-    int* volatile pointer = target;
+    volatile int* volatile pointer = target;
     *pointer = 42;
 }
 

@@ -120,6 +120,8 @@ TEST_F(CrashReportTest, NoServiceShowsLibcurlsReasonAndLogsNothing) {
         {"refused", "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/DoLoadLog.php",
          L"Couldn't connect to server"},
         {"no address configured", "", L"URL using bad/illegal format or missing URL"},
+        {"a local file", "file://" + temp() + "/data/Quillmark/config.ini",
+         L"Unsupported protocol"},
     };
     for (const Case& c : cases) {
         shownMessages().clear();
@@ -130,6 +132,42 @@ TEST_F(CrashReportTest, NoServiceShowsLibcurlsReasonAndLogsNothing) {
         EXPECT_EQ(shownMessages()[0].second, c.message) << c.name;
         EXPECT_TRUE(logFiles().empty()) << c.name;
     }
+}
+
+// A crashing process waits for its report: a reply of any size or a service that never
+// answers must not hold it, fill the log folder or reach the message.
+TEST_F(CrashReportTest, AHugeOrMissingReplyEndsTheReportWithAReason) {
+    test::TestServer server;
+    ASSERT_TRUE(server.start(test::SourcePath("tests/services/servers/http_test_server.py"), {}));
+    const int limitBefore = CDumpWardenUpload::timeLimitSeconds;
+    CDumpWardenUpload::timeLimitSeconds = 1;
+    const std::string tooMany = std::to_string(CDumpWardenUpload::kMaxReplyBytes + 1);
+    struct Case {
+        const char* name;
+        std::string path;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"announced too long", "/big/" + tooMany, L"Maximum file size exceeded"},
+        {"streams too long", "/stream/" + tooMany, L"Maximum file size exceeded"},
+        {"never answers", "/slow/60", L"Timeout was reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownMessages().clear();
+        pointAt(server.base() + c.path);
+        EXPECT_EQ(CrashObserver().onDumpCaught(11, "x"), 1);
+        ASSERT_EQ(shownMessages().size(), 1u);
+        EXPECT_EQ(shownMessages()[0].first, L"错误");
+        EXPECT_EQ(shownMessages()[0].second, c.message);
+        EXPECT_TRUE(logFiles().empty());
+    }
+    pointAt(server.base() + "/big/" + std::to_string(CDumpWardenUpload::kMaxReplyBytes));
+    shownMessages().clear();
+    CrashObserver().onDumpCaught(11, "x");
+    ASSERT_EQ(shownMessages().size(), 1u);
+    EXPECT_EQ(shownMessages()[0].first, L"提示") << "a reply of exactly the limit is taken";
+    CDumpWardenUpload::timeLimitSeconds = limitBefore;
 }
 
 }  // namespace

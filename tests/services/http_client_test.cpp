@@ -69,6 +69,8 @@ TEST_F(HttpClientTest, PostBodyArrivesByteForByte) {
     body += std::string(100000, 'z');
     CCurlHttpPost post(url("/echo").c_str(), "", 0, 0, 0);
     post.setBody(body);
+    // The echo is longer than a reply may be by default.
+    post.setMaxReplyBytes(body.size());
     ASSERT_TRUE(post.perform()) << post.getLastError();
     EXPECT_TRUE(post.responseBytes() == body);
 
@@ -102,11 +104,43 @@ TEST_F(HttpClientTest, FailuresCarryLibcurlsText) {
         {"timeout", url("/slow/5"), 1, L"Timeout was reached"},
         {"empty address", "", 0, L"URL using bad/illegal format or missing URL"},
         {"unknown scheme", "gopherx://127.0.0.1/", 0, L"Unsupported protocol"},
+        {"a local file", "file://" + temp() + "/secret", 0, L"Unsupported protocol"},
     };
+    test::WriteFile(temp() + "/secret", "must not be read");
     for (const Case& c : cases) {
         CCurlHttpQuery query(c.url.c_str(), "", 0, c.timeoutSeconds, 0);
         EXPECT_FALSE(query.perform()) << c.name;
         EXPECT_STREQ(query.getLastError(), c.error) << c.name;
+    }
+}
+
+TEST_F(HttpClientTest, RepliesBeyondTheLimitFailWithoutABody) {
+    const size_t limit = CCurlHttpBase::kDefaultMaxReplyBytes;
+    const struct {
+        const char* name;
+        std::string path;
+        size_t maxBytes;
+        bool accepted;
+    } cases[] = {
+        {"announced, exactly the limit", "/big/" + std::to_string(limit), 0, true},
+        {"announced, one byte over", "/big/" + std::to_string(limit + 1), 0, false},
+        {"streamed, exactly the limit", "/stream/" + std::to_string(limit), 0, true},
+        {"streamed, one byte over", "/stream/" + std::to_string(limit + 1), 0, false},
+        {"a lower limit of the object", "/stream/11", 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCurlHttpQuery query(url(c.path).c_str(), "", 0, 10, 0);
+        if (c.maxBytes != 0) {
+            query.setMaxReplyBytes(c.maxBytes);
+        }
+        EXPECT_EQ(query.perform(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(query.responseBytes().size(), limit);
+        } else {
+            EXPECT_STREQ(query.getLastError(), L"Maximum file size exceeded");
+            EXPECT_EQ(query.responseBytes(), "");
+        }
     }
 }
 
@@ -176,37 +210,15 @@ TEST_F(HttpClientTest, ReleaseAndInitStartOver) {
     ASSERT_TRUE(query.perform());
 }
 
-TEST_F(HttpClientTest, OneShotGetAppendsToTheResponse) {
-    std::string response = "earlier:";
-    EXPECT_EQ(CCurlHttpSimple::httpsGet(url("/text/reply"), response), 0);
-    EXPECT_EQ(response, "earlier:reply");
-
-    std::string nothing = "kept";
-    EXPECT_EQ(CCurlHttpSimple::httpsGet(
-                  "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/", nothing),
-              7);
-    EXPECT_EQ(nothing, "kept");
-}
-
-TEST_F(HttpClientTest, OneShotGetTracesToStandardOutput) {
-    std::string response;
-    std::string traced;
-    {
-        CCurlHttpSimple::traceEnabled = 1;
-        test::CaptureFd out(1);
-        EXPECT_EQ(CCurlHttpSimple::httpsGet(url("/text/trace"), response), 0);
-        traced = out.text();
-        CCurlHttpSimple::traceEnabled = 0;
+// The one-shot GET speaks HTTPS only (its tests against a server are in https_test.cpp).
+TEST_F(HttpClientTest, OneShotGetRefusesEveryOtherScheme) {
+    test::WriteFile(temp() + "/secret", "must not be read");
+    for (const std::string& address : {url("/text/reply"), "file://" + temp() + "/secret"}) {
+        SCOPED_TRACE(address);
+        std::string response = "kept";
+        EXPECT_EQ(CCurlHttpSimple::httpsGet(address, response), 1);
+        EXPECT_EQ(response, "kept");
     }
-    EXPECT_NE(traced.find("[HEADER_OUT]GET /text/trace HTTP/1.1\r\n"), std::string::npos) << traced;
-    EXPECT_NE(traced.find("[HEADER_IN]HTTP/1.1 200 OK\r\n\n"), std::string::npos) << traced;
-    EXPECT_NE(traced.find("[DATA_IN]trace\n"), std::string::npos) << traced;
-    // Informational records are not printed.
-    EXPECT_EQ(traced.find("Trying"), std::string::npos) << traced;
-
-    test::CaptureFd out(1);
-    EXPECT_EQ(CCurlHttpSimple::httpsGet(url("/text/quiet"), response), 0);
-    EXPECT_EQ(out.text(), "");
 }
 
 }  // namespace

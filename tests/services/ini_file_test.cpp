@@ -7,6 +7,7 @@
 #include <csignal>
 #include <optional>
 
+#include "app/settings/atomic_file.h"
 #include "tests/services/test_support.h"
 
 namespace qm {
@@ -162,6 +163,32 @@ TEST_F(IniFileTest, ReplacementKeepsPermissionsAndLinks) {
     // No temporary file is left behind.
     EXPECT_EQ(test::ListFolder(temp()),
               (std::vector<std::string>{"config.ini", "config.ini.zbk", "real.ini"}));
+}
+
+// The copy, the temporary file and log files are only ever written as files this user made:
+// a link planted at any of their names is not followed.
+TEST_F(IniFileTest, PlantedLinksAreNeverWrittenThrough) {
+    const std::string victim = temp() + "/victim";
+    WriteFile(victim, "keep me");
+    WriteFile(path(), "[App]\r\n");
+    const std::string temporary = path() + "." + std::to_string(getpid()) + ".tmp";
+    ASSERT_EQ(symlink(victim.c_str(), temporary.c_str()), 0);
+    EXPECT_TRUE(IniWriteString("App", "fsi", "1", path()));
+    EXPECT_EQ(ReadFile(path()), "[App]\r\nfsi = 1\r\n");
+    EXPECT_EQ(ReadFile(victim), "keep me");
+
+    ASSERT_EQ(unlink((path() + ".zbk").c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), (path() + ".zbk").c_str()), 0);
+    EXPECT_FALSE(IniWriteString("App", "fsi", "2", path()));
+    EXPECT_EQ(ReadFile(path()), "[App]\r\nfsi = 1\r\n");
+    EXPECT_EQ(ReadFile(victim), "keep me");
+
+    const std::string log = temp() + "/1.log";
+    ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0);
+    EXPECT_FALSE(WriteNewFile(log, "reply"));
+    EXPECT_FALSE(WriteNewFile(victim, "reply")) << "an existing file is not written either";
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_TRUE(WriteNewFile(temp() + "/2.log", "reply"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <regex>
 
 #include "app/settings/app_info.h"
@@ -139,8 +140,8 @@ TEST_F(SettingsTest, SettingsKeepSpacesThroughTheAtSign) {
 TEST_F(SettingsTest, LogFilesAreNamedByUtcTime) {
     EnsureDataFolders();
     const std::string logFolder = dataFolder() + "log";
-    // Two logs within one second share a name: the second replaces the first. Retry when the
-    // clock crosses a second between the two writes.
+    // A second log within the same second gets a number of its own. Retry when the clock
+    // crosses a second between the two writes.
     for (int attempt = 0; attempt < 5; ++attempt) {
         for (const std::string& name : test::ListFolder(logFolder)) {
             unlink((logFolder + "/" + name).c_str());
@@ -152,14 +153,14 @@ TEST_F(SettingsTest, LogFilesAreNamedByUtcTime) {
         if (before.second != after.second) {
             continue;
         }
-        const std::vector<std::string> names = test::ListFolder(logFolder);
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_TRUE(std::regex_match(names[0], std::regex("[0-9]{14}\\.log")));
-        char expected[32];
-        std::snprintf(expected, sizeof(expected), "%04d%02d%02d%02d%02d%02d.log", before.year,
-                      before.month, before.day, before.hour, before.minute, before.second);
-        EXPECT_EQ(names[0], expected);
-        EXPECT_EQ(ReadFile(logFolder + "/" + names[0]), "second");
+        char stamp[32];
+        std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d%02d%02d%02d", before.year, before.month,
+                      before.day, before.hour, before.minute, before.second);
+        EXPECT_EQ(
+            test::ListFolder(logFolder),
+            (std::vector<std::string>{std::string(stamp) + "-2.log", std::string(stamp) + ".log"}));
+        EXPECT_EQ(ReadFile(logFolder + "/" + stamp + ".log"), std::string("first\0reply", 11));
+        EXPECT_EQ(ReadFile(logFolder + "/" + stamp + "-2.log"), "second");
         return;
     }
     FAIL() << "the clock crossed a second on every attempt";
@@ -177,6 +178,112 @@ TEST_F(SettingsTest, LogFileKeepsBytesExactly) {
 TEST_F(SettingsTest, LogFileWithoutLogFolderWritesNothing) {
     WriteLogFile("reply");
     EXPECT_FALSE(test::Exists(dataFolder()));
+}
+
+// A data folder that someone else could have written may hold a config.ini, a copy or a log
+// that is a link to any file of this user: the program then keeps to a private fallback and
+// says so in that fallback's log.
+TEST_F(SettingsTest, ADataFolderOthersMayWriteIsNotUsed) {
+    const std::string tmp = temp() + "/tmp";
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ScopedEnv tmpdir("TMPDIR", tmp);
+    const std::string fallback = tmp + "/quillmark-data-" + std::to_string(geteuid()) + "/";
+    const std::string victim = temp() + "/victim";
+    const std::string mine = temp() + "/mine";
+    ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> make;
+    };
+    const Case cases[] = {
+        {"group may write",
+         [](const std::string& f) {
+             EXPECT_EQ(mkdir(f.c_str(), 0700), 0);
+             EXPECT_EQ(chmod(f.c_str(), 0770), 0);
+         }},
+        {"others may write",
+         [](const std::string& f) {
+             EXPECT_EQ(mkdir(f.c_str(), 0700), 0);
+             EXPECT_EQ(chmod(f.c_str(), 0703), 0);
+         }},
+        {"a link to a folder",
+         [&](const std::string& f) { EXPECT_EQ(symlink(mine.c_str(), f.c_str()), 0); }},
+        {"others may write its log folder",
+         [](const std::string& f) {
+             EXPECT_EQ(mkdir(f.c_str(), 0700), 0);
+             EXPECT_EQ(mkdir((f + "/log").c_str(), 0700), 0);
+             EXPECT_EQ(chmod((f + "/log").c_str(), 0777), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string home = temp() + "/" + c.name;
+        ScopedEnv dataHome("XDG_DATA_HOME", home);
+        ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+        const std::string folder = home + "/Quillmark";
+        c.make(folder);
+        WriteFile(victim, "keep me");
+        // What someone else planted: the settings file and its copy as links to the victim.
+        EXPECT_EQ(symlink(victim.c_str(), (folder + "/config.ini").c_str()), 0);
+        EXPECT_EQ(symlink(victim.c_str(), (folder + "/config.ini.zbk").c_str()), 0);
+
+        InitAppInfo();
+        EXPECT_TRUE(WriteSetting(L"frameState", L"max"));
+        EXPECT_EQ(ReadFile(victim), "keep me");
+        EXPECT_EQ(DataFolderPath(), fallback);
+        EXPECT_EQ(AppInfo().settingsPath, fallback + "config.ini");
+        std::string logs;
+        for (const std::string& name : test::ListFolder(fallback + "log")) {
+            logs += ReadFile(fallback + "log/" + name);
+        }
+        EXPECT_NE(logs.find(folder + "/"), std::string::npos) << logs;
+    }
+}
+
+// A settings file that is huge or not a file at all is left alone, and a start neither waits
+// on it nor reads it: the defaults hold and the log says why.
+TEST_F(SettingsTest, AHugeOrSpecialSettingsFileIsLeftAlone) {
+    const std::string big = "[App]\r\nsid = 777\r\n" + std::string(kMaxIniFileBytes, '#');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"larger than 1 MB", [&](const std::string& p) { WriteFile(p, big); }},
+        {"a FIFO", [](const std::string& p) { EXPECT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& p) { EXPECT_EQ(mkdir(p.c_str(), 0700), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnsureDataFolders();
+        unlink(configPath().c_str());
+        unlink((configPath() + ".zbk").c_str());
+        rmdir(configPath().c_str());
+        for (const std::string& name : test::ListFolder(dataFolder() + "log")) {
+            unlink((dataFolder() + "log/" + name).c_str());
+        }
+        c.make(configPath());
+        struct stat before {};
+        ASSERT_EQ(lstat(configPath().c_str(), &before), 0);
+
+        InitAppInfo();
+        EXPECT_EQ(AppInfo().sid, "001");
+        EXPECT_FALSE(WriteSetting(L"frameState", L"max"));
+        struct stat after {};
+        ASSERT_EQ(lstat(configPath().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_FALSE(test::Exists(configPath() + ".zbk"));
+        const std::vector<std::string> logs = test::ListFolder(dataFolder() + "log");
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(ReadFile(dataFolder() + "log/" + logs[0]).find("config.ini is"),
+                  std::string::npos);
+    }
+    // Exactly the limit is still read.
+    rmdir(configPath().c_str());
+    WriteFile(configPath(), big.substr(0, kMaxIniFileBytes));
+    InitAppInfo();
+    EXPECT_EQ(AppInfo().sid, "777");
 }
 
 TEST(BuildSettingsTest, EnvironmentOverridesAndEmptyDefaults) {

@@ -11,6 +11,8 @@ Routes:
   /echo            replies with the request body byte for byte (any method)
   /slow/<seconds>  waits, then replies "slow"
   /utf8            replies with a UTF-8 Chinese text
+  /big/<bytes>     replies with that many bytes, their number announced
+  /stream/<bytes>  replies with that many bytes without announcing their number, then closes
 """
 
 import argparse
@@ -33,6 +35,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def stream(self, count):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        chunk = b"x" * 4096
+        try:
+            while count > 0:
+                self.wfile.write(chunk[:count])
+                count -= len(chunk)
+        except OSError:
+            pass  # the client stopped reading: what the size limit does
+
     def request_body(self):
         length = int(self.headers.get("Content-Length", "0") or "0")
         return self.rfile.read(length) if length > 0 else b""
@@ -53,6 +69,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parts[0] == "slow" and len(parts) == 2:
             time.sleep(float(parts[1]))
             self.reply(200, b"slow")
+        elif parts[0] == "big" and len(parts) == 2:
+            self.reply(200, b"x" * int(parts[1]))
+        elif parts[0] == "stream" and len(parts) == 2:
+            self.stream(int(parts[1]))
         elif parts[0] == "utf8":
             self.reply(200, "已收到，谢谢".encode("utf-8"))
         else:
