@@ -68,6 +68,12 @@ void CAdapterFileList::ClearRenameStates() {
         entry.renameState.clear();
 }
 
+void CAdapterFileList::SetRenameState(int index, std::wstring state) {
+    if (busy() || index < 0 || index >= count())
+        return;
+    m_entries[static_cast<size_t>(index)].renameState = std::move(state);
+}
+
 FileEntry CAdapterFileList::copyEntry(int index) const {
     if (index < 0 || index >= count())
         return {};  // the view asks only for rows below the count

@@ -13,6 +13,8 @@
 
 namespace qm {
 
+class IRunJournalHook;
+
 // The list of files to rename, in the order they were added (the order of the rows and of the
 // sequence numbers). It holds the entries, computes their preview, runs the rename workers and
 // is the list view's data source (the view side lives in the window kit, which reads entries
@@ -44,6 +46,10 @@ public:
     void registerObserver(IDataSetObserver* observer);
     void unregisterObserver(IDataSetObserver* observer);
 
+    // Told the run's plan once, before its first rename, so that the run can be journaled
+    // (and undone); not owned. Without one a run keeps no journal.
+    void setRunJournalHook(IRunJournalHook* hook) { m_journalHook = hook; }
+
     // How many workers a rename run starts: count > 0 fixes it (tests, benchmarks); 0, the
     // default, means one per hardware thread.
     void setWorkerCount(int count) { m_workerCountOverride = count < 0 ? 0 : count; }
@@ -71,6 +77,10 @@ public:
 
     // Removes every entry, makes settledCount 0 and notifies the observers.
     void ClearEntries();
+
+    // Sets the state text of the entry at index (an undo shows its outcome per file). Main
+    // thread, not during a run.
+    void SetRenameState(int index, std::wstring state);
 
     // Makes every entry pending again (empty renameState). Does not notify. Changes nothing
     // during a run.
@@ -155,6 +165,7 @@ private:
     }
 
     IFileListHost* m_host = nullptr;
+    IRunJournalHook* m_journalHook = nullptr;
     IListItemClickListener* m_listener = nullptr;
     std::vector<IDataSetObserver*> m_observers;
 

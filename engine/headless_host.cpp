@@ -86,6 +86,8 @@ void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {
     // A window shows the summary modally here; the run ends when it is closed.
     m_lastSummary = m_tally.summary(m_list.settledCount());
     ++m_summariesShown;
+    if (m_journal != nullptr)
+        m_journal->RunFinished(m_tally.renamedTotal());
     m_tally.reset();
     m_busy = false;
     m_lastClearing = DecideAfterRunClearing(m_rules);

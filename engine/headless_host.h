@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/adapter_file_list.h"
+#include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rename_tally.h"
 #include "engine/rule_set.h"
@@ -32,6 +33,13 @@ public:
     bool busy() const override { return m_busy.load(); }
     void ShowBusyNotice() override { ++m_busyNotices; }
     void SendRenameSliceDone(int renamed, int failed) override;
+
+    // Journals every run into writer's store (not owned), as the window does; without one,
+    // runs keep no journal.
+    void setRunJournal(RunJournalWriter* writer) {
+        m_journal = writer;
+        m_list.setRunJournalHook(writer);
+    }
 
     // The rule panel's values, used by every preview this host runs. After changing them, call
     // onRulesChanged, as the panel does after every edit.
@@ -81,6 +89,7 @@ private:
     const std::thread::id m_mainThread;
     std::atomic<bool> m_busy{false};
     RenameTally m_tally;
+    RunJournalWriter* m_journal = nullptr;
 
     std::mutex m_mutex;  // guards m_pending, m_sendersInside and PendingReport::handled
     std::condition_variable m_reportArrived;

@@ -119,7 +119,7 @@ JournalStore::~JournalStore() {
         close(m_folderFd);
 }
 
-JournalError JournalStore::open() {
+JournalError JournalStore::open() const {
     if (m_folderFd >= 0)
         return JournalError::None;
     std::string folder = m_folder;
@@ -224,8 +224,8 @@ JournalError JournalStore::setStatus(const std::string& id, JournalStatus status
 }
 
 JournalError JournalStore::read(const std::string& id, RunJournal& out) const {
-    if (m_folderFd < 0)
-        return JournalError::Io;
+    if (const JournalError error = open(); error != JournalError::None)
+        return error;
     std::string bytes;
     const JournalError error = readFile(m_folderFd, id, static_cast<size_t>(-1), bytes);
     if (error != JournalError::None)
@@ -235,7 +235,7 @@ JournalError JournalStore::read(const std::string& id, RunJournal& out) const {
 
 std::vector<JournalInfo> JournalStore::list() const {
     std::vector<JournalInfo> out;
-    if (m_folderFd < 0)
+    if (open() != JournalError::None)
         return out;
     const int fd = dup(m_folderFd);
     DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;

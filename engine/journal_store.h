@@ -38,7 +38,8 @@ public:
     // Creates the folder (and its parents) when missing and opens it. Unsafe when the last two
     // components are links or the folder belongs to another user; a folder of ours that others
     // may read is made private.
-    JournalError open();
+    // The other calls open the folder themselves when needed.
+    JournalError open() const;
     bool isOpen() const { return m_folderFd >= 0; }
     const std::string& folder() const { return m_folder; }
 
@@ -63,7 +64,7 @@ private:
     void prune();
 
     std::string m_folder;
-    int m_folderFd = -1;
+    mutable int m_folderFd = -1;  // opened on first use
 };
 
 // The name a new journal gets for its time: sortable, newest last.

@@ -31,6 +31,21 @@ std::string RunTempPath(const RunJournal& journal, const std::string& target, si
     return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
 }
 
+void RunJournalWriter::BeforeFirstRename(std::vector<JournalEntry>&& planned) {
+    m_id.clear();
+    RunJournal journal;
+    journal.entries = std::move(planned);
+    StampRunJournal(journal);
+    m_lastError = journal.entries.empty() ? JournalError::None : m_store.write(journal, m_id);
+}
+
+void RunJournalWriter::RunFinished(int renamed) {
+    if (m_id.empty())
+        return;
+    m_lastError = m_store.setStatus(m_id, JournalStatus::Finished, static_cast<uint32_t>(renamed));
+    m_id.clear();
+}
+
 JournaledRunResult RunJournaledRenames(
     JournalStore& store, const std::vector<std::pair<std::string, std::string>>& renames,
     int workers, const std::function<void()>& afterEach) {

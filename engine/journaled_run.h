@@ -15,6 +15,39 @@
 // calls between planning and its first rename.
 namespace qm {
 
+// Told a run's plan once, after planning and before the first rename.
+class IRunJournalHook {
+public:
+    virtual ~IRunJournalHook() = default;
+    // planned: every rename the run will attempt, with the file's device and inode.
+    virtual void BeforeFirstRename(std::vector<JournalEntry>&& planned) = 0;
+};
+
+// The journal side of the window's run (and of any host's): writes and flushes the journal
+// when the run is planned, and marks it finished when the run's summary is shown. A journal
+// that cannot be written leaves the run going without one (it just cannot be undone);
+// lastError() says why. Main thread only.
+class RunJournalWriter : public IRunJournalHook {
+public:
+    explicit RunJournalWriter(std::string folder = JournalStore::DefaultFolder())
+        : m_store(std::move(folder)) {}
+
+    void BeforeFirstRename(std::vector<JournalEntry>&& planned) override;
+    // The run's summary is shown: the journal is marked finished with the number renamed.
+    void RunFinished(int renamed);
+
+    JournalStore& store() { return m_store; }
+    const JournalStore& store() const { return m_store; }
+    JournalError lastError() const { return m_lastError; }
+    // The journal of the run in progress, empty between runs.
+    const std::string& currentId() const { return m_id; }
+
+private:
+    JournalStore m_store;
+    std::string m_id;
+    JournalError m_lastError = JournalError::None;
+};
+
 // Fills the journal's time (now) and the folder the history shows (the first entry's).
 void StampRunJournal(RunJournal& journal);
 

@@ -1,8 +1,12 @@
 // The rename run of CAdapterFileList: the start of a run and the body of one worker.
 
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 #include "engine/adapter_file_list.h"
+#include "engine/journaled_run.h"
 #include "engine/rename_status.h"
 #include "platform/file_name_text.h"
 #include "platform/rename_no_replace.h"
@@ -22,34 +26,37 @@ bool holdsSeparator(const std::wstring& text) {
     return text.find_first_of(L"/\\") != std::wstring::npos;
 }
 
-// Renames the file of entry to folder + newName + newExt. Reads the entry only.
-RenameOutcome renameOnDisk(const FileEntry& entry) {
-    RenameOutcome outcome;
+// The paths of the rename of entry to folder + newName + newExt, as file-name bytes; false
+// with the state to report when the name is refused.
+bool pathsOf(const FileEntry& entry, std::string& from, std::string& to, const wchar_t*& refused) {
+    refused = kStateIllegalName;
     // A separator in the new name would move the file into another folder: the name is
     // refused, and the extension is held to the same rule.
-    if (holdsSeparator(entry.newName) || holdsSeparator(entry.newExt)) {
-        outcome.state = kStateIllegalName;
-        return outcome;
+    if (holdsSeparator(entry.newName) || holdsSeparator(entry.newExt))
+        return false;
+    if (entry.folder.empty()) {
+        refused = kStateFailed;
+        return false;  // a path that never had a folder: nothing safe to rename
     }
-    if (entry.folder.empty())
-        return outcome;  // a path that never had a folder: nothing safe to rename
     std::wstring target;
     target.reserve(entry.folder.size() + entry.newName.size() + entry.newExt.size());
     target.append(entry.folder).append(entry.newName).append(entry.newExt);
     // Trailing dots and spaces are dropped, as the file systems this tool was made for drop
     // them: an extension of "." adds nothing, and the file ends up without an extension.
     const size_t last = target.find_last_not_of(L". ");
-    if (last == std::wstring::npos || last + 1 <= entry.folder.size()) {
-        outcome.state = kStateIllegalName;  // nothing is left of the name
-        return outcome;
-    }
+    if (last == std::wstring::npos || last + 1 <= entry.folder.size())
+        return false;  // nothing is left of the name
     target.resize(last + 1);
+    return WideToFileName(entry.fullPath, from) && WideToFileName(target, to);
+}
+
+// Renames the file of entry to folder + newName + newExt. Reads the entry only.
+RenameOutcome renameOnDisk(const FileEntry& entry) {
+    RenameOutcome outcome;
     std::string from;
     std::string to;
-    if (!WideToFileName(entry.fullPath, from) || !WideToFileName(target, to)) {
-        outcome.state = kStateIllegalName;
+    if (!pathsOf(entry, from, to, outcome.state))
         return outcome;
-    }
     const int error = RenameNoReplace(from, to);
     if (error != 0) {
         outcome.state = FailureState(ClassifyRenameError(error), entry);
@@ -79,6 +86,24 @@ void CAdapterFileList::BeginRenameRun(int workers) {
     NotifyChanged();
     m_runWorkers = workers < 1 ? 1 : workers;
     m_runCount = count();
+    if (m_journalHook != nullptr) {
+        // The plan, journaled before the first rename: each file that can be renamed, with the
+        // device and inode that identify it later.
+        std::vector<JournalEntry> planned;
+        planned.reserve(m_entries.size());
+        for (const FileEntry& entry : m_entries) {
+            JournalEntry item;
+            const wchar_t* refused = nullptr;
+            struct stat info {};
+            if (!pathsOf(entry, item.oldPath, item.newPath, refused) ||
+                item.oldPath == item.newPath || lstat(item.oldPath.c_str(), &info) != 0)
+                continue;
+            item.device = static_cast<uint64_t>(info.st_dev);
+            item.inode = static_cast<uint64_t>(info.st_ino);
+            planned.push_back(std::move(item));
+        }
+        m_journalHook->BeforeFirstRename(std::move(planned));
+    }
     for (int i = 0; i < m_runWorkers; ++i) {
         // Without a thread of its own, a worker runs here and its report is handled at once.
         if (!StartDetachedThread([this, i] { RenameWorker(i); }))

@@ -107,8 +107,8 @@ int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice,
     return cleaned;
 }
 
-// With Keep: a file aside under a temporary name goes on to where its move was heading, or
-// back where it came from when that name is taken.
+// With Keep: a file still aside under a temporary name (outside a ring) goes on to where its
+// move was heading, or back where it came from when that name is taken.
 int finishAside(const RunJournal& journal, size_t index) {
     const JournalEntry& entry = journal.entries[index];
     const bool undoing = journal.status == JournalStatus::Undoing;
@@ -118,12 +118,38 @@ int finishAside(const RunJournal& journal, size_t index) {
             continue;
         const std::string& ahead = undoing ? entry.oldPath : entry.newPath;
         const std::string& behind = undoing ? entry.newPath : entry.oldPath;
-        if (RenameNoReplace(*aside, ahead) == 0)
+        if (RenameNoReplace(*aside, ahead) == 0 || RenameNoReplace(*aside, behind) == 0)
             return 1;
-        RenameNoReplace(*aside, behind);
         return 0;
     }
     return 0;
+}
+
+// With Keep: a ring of the run (or of an undo) cut short while one of its files stood aside
+// under a temporary name cannot simply go on, as the names it was heading for may still be
+// held by the ring's other files. The ring is all or nothing: its files go back to their old
+// names. Returns the entries of such rings.
+std::vector<size_t> ringsCutShort(const RunJournal& journal) {
+    std::vector<std::string_view> from;
+    std::vector<std::string_view> to;
+    for (const JournalEntry& entry : journal.entries) {
+        from.push_back(entry.oldPath);
+        to.push_back(entry.newPath);
+    }
+    std::vector<size_t> out;
+    for (const MoveGroup& group : OrderMoves(from, to)) {
+        if (!group.cycle)
+            continue;
+        bool aside = false;
+        for (const uint32_t i : group.moves) {
+            const JournalEntry& entry = journal.entries[i];
+            aside = aside || isFile(probe(entry.tempPath), entry) ||
+                    isFile(probe(UndoTempPath(journal, i)), entry);
+        }
+        if (aside)
+            out.insert(out.end(), group.moves.begin(), group.moves.end());
+    }
+    return out;
 }
 
 }  // namespace
@@ -157,8 +183,14 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
         store.setStatus(id, JournalStatus::Undone, journal.renamedCount);
         return report;
     }
+    const std::vector<size_t> rings = ringsCutShort(journal);
+    if (!rings.empty()) {
+        UndoReport rolledBack;
+        UndoJournalEntries(journal, workers, rolledBack, &rings);
+        report.ringsRolledBack = rolledBack.restored;
+    }
     for (size_t i = 0; i < journal.entries.size(); ++i)
-        report.kept += finishAside(journal, i);
+        report.keptAside += finishAside(journal, i);
     store.setStatus(id, JournalStatus::Finished, journal.renamedCount);
     return report;
 }

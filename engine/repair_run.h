@@ -16,14 +16,15 @@ namespace qm {
 
 enum class RepairChoice {
     Restore,  // undo the part of the run that was done
-    Keep,     // keep it: files aside are put under their new names, the run is marked finished
+    Keep,     // keep it and mark the run finished; a ring cut short goes back as a whole
 };
 
 struct RepairReport {
     JournalError error = JournalError::None;  // when set, nothing was changed
     int cleaned = 0;                          // placeholders and second links removed
     UndoReport undo;                          // with Restore: the undo of the finished part
-    int kept = 0;  // with Keep: files put under their new names from a temporary one
+    int ringsRolledBack = 0;  // with Keep: files of rings cut short put back under old names
+    int keptAside = 0;        // with Keep: other files moved on from a temporary name
 };
 
 // The runs whose journals lack the finished mark (a run or an undo cut short), newest first.

@@ -34,14 +34,23 @@ std::string UndoTempPath(const RunJournal& journal, size_t index) {
     return (slash == std::string::npos ? std::string() : old.substr(0, slash + 1)) + name;
 }
 
-void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report) {
-    const size_t count = journal.entries.size();
+void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
+                        const std::vector<size_t>* only) {
+    std::vector<size_t> all;
+    if (only == nullptr) {
+        all.resize(journal.entries.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        only = &all;
+    }
+    const size_t count = only->size();
     std::vector<MoveTask> tasks(count);
     std::vector<std::string_view> from(count);
     std::vector<std::string_view> to(count);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (*only)[k];
         const JournalEntry& entry = journal.entries[i];
-        MoveTask& task = tasks[i];
+        MoveTask& task = tasks[k];
         task.from = entry.newPath;
         task.to = entry.oldPath;
         // A run or an undo cut short may have left the file under a temporary name.
@@ -50,23 +59,38 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
         task.temp = UndoTempPath(journal, i);
         task.device = entry.device;
         task.inode = entry.inode;
-        from[i] = entry.newPath;
-        to[i] = entry.oldPath;
+        from[k] = entry.newPath;
+        to[k] = entry.oldPath;
     }
     std::vector<MoveOutcome> outcomes;
     ExecuteMoves(tasks, OrderMoves(from, to), workers, outcomes);
-    report.items.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        UndoItem& item = report.items[i];
+    const size_t first = report.items.size();
+    report.items.resize(first + count);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (*only)[k];
+        UndoItem& item = report.items[first + k];
         item.oldPath = journal.entries[i].oldPath;
         item.newPath = journal.entries[i].newPath;
-        item.state = stateOf(outcomes[i].result);
-        item.error = outcomes[i].error;
+        item.state = stateOf(outcomes[k].result);
+        item.error = outcomes[k].error;
         if (item.state == UndoState::Restored)
             ++report.restored;
         else if (item.state != UndoState::NotRenamed)
             ++report.failed;
     }
+}
+
+RunSummary UndoSummaryOf(const UndoReport& report) {
+    RunSummary summary;
+    const int total = report.restored + report.failed;
+    if (total == 1) {
+        summary.mainText = report.restored == 1 ? L"文件已恢复原名" : L"文件无法恢复";
+        return summary;
+    }
+    summary.mainText = L"文件总数：" + std::to_wstring(total) + L"个文件";
+    summary.secondLine = std::to_wstring(report.restored) + L"个文件已恢复原名!";
+    summary.thirdLine = std::to_wstring(report.failed) + L"个文件无法恢复!";
+    return summary;
 }
 
 JournalError FindNewestUndoable(const JournalStore& store, JournalInfo& out) {

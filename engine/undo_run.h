@@ -5,6 +5,7 @@
 
 #include "engine/journal_store.h"
 #include "engine/move_order.h"
+#include "engine/rename_tally.h"
 #include "engine/run_journal.h"
 
 // Undo of a journaled run: each file goes back to its old name only when the file now under
@@ -49,8 +50,15 @@ UndoReport UndoRun(JournalStore& store, const std::string& id, int workers);
 UndoReport UndoNewestRun(JournalStore& store, int workers);
 
 // Moves the files of journal back as an undo does, without touching the store; the repair
-// uses it for the finished part of a run cut short.
-void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report);
+// uses it for the finished part of a run cut short. only, when given, limits it to those
+// entries (indices into journal.entries). The items are appended to report's.
+void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
+                        const std::vector<size_t>* only = nullptr);
+
+// The summary of an undo, worded like a run's: for one file "文件已恢复原名" or "文件无法恢复",
+// otherwise the total, "%d个文件已恢复原名!" and "%d个文件无法恢复!". Files the run had not
+// renamed are not counted.
+RunSummary UndoSummaryOf(const UndoReport& report);
 
 // The temporary name the undo of journal gives to entry index when it breaks a cycle: fixed by
 // the journal, so that a repair finds it after an interrupted undo.

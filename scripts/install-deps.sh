@@ -12,6 +12,7 @@ packages=(
     fonts-wqy-microhei
     xvfb xauth openbox
     python3
+    exfat-fuse exfatprogs ntfs-3g
 )
 
 missing=()

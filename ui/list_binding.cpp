@@ -41,9 +41,10 @@ CListAdapter::RowTexts CListAdapter::TextsOf(const FileEntry& entry, bool busy) 
         texts.state = busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作");
     } else {
         texts.state = ToQString(entry.renameState);
-        texts.iconSkin = entry.renameState == kStateRenamed
-                             ? QStringLiteral("_skin.img_rename_true")
-                             : QStringLiteral("_skin.img_rename_false");
+        const bool done =
+            entry.renameState == kStateRenamed || entry.renameState == kStateUndoneText;
+        texts.iconSkin = done ? QStringLiteral("_skin.img_rename_true")
+                              : QStringLiteral("_skin.img_rename_false");
     }
     return texts;
 }

@@ -6,6 +6,9 @@
 
 namespace qm {
 
+/// The state of a file an undo moved back under its old name.
+inline constexpr const wchar_t* kStateUndoneText = L"已撤销";
+
 class CAdapterFileList;
 struct FileEntry;
 

@@ -6,6 +6,7 @@
 #include <QCursor>
 
 #include "app/settings/settings.h"
+#include "engine/undo_run.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -25,6 +26,8 @@ CMainDlg* g_mainDlg = nullptr;
 
 // Menu command ids of the main menu.
 constexpr int kMenuTutorial = 1;
+constexpr int kMenuUndo = 2;
+constexpr int kMenuHistory = 3;
 constexpr int kMenuCheckUpdates = 4;
 
 // The start page's elements that take drops: its body, the spacers, the frame, the row in it,
@@ -35,6 +38,7 @@ constexpr int kStartPageIds[] = {2001, 2002, 2003, 2004, 2005, 2006, 2007};
 
 CMainDlg::CMainDlg() : kit::SHostWnd(QStringLiteral("LAYOUT:XML_MAINWND")) {
     m_list.setHost(this);
+    m_list.setRunJournalHook(&m_journal);
 }
 
 CMainDlg::~CMainDlg() {
@@ -108,6 +112,11 @@ bool CMainDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lPar
         result = 0;
         return true;
     }
+    if (msg == kWmUndoDone) {
+        OnUndoDone(*reinterpret_cast<const UndoReport*>(lParam));
+        result = 0;
+        return true;
+    }
     if (msg == kit::WM_FIT_LIST_HEADER) {
         FitListHeader();
         return true;
@@ -129,6 +138,7 @@ void CMainDlg::OnInitDialog() {
         --m_panelQuiet;
     }
     RegisterDropTargets();
+    InstallUndoShortcut();
 }
 
 void CMainDlg::LookUpControls() {
@@ -195,6 +205,12 @@ void CMainDlg::OnMenuCommand(int id) {
         case kMenuTutorial:
             OpenTutorial();
             break;
+        case kMenuUndo:
+            UndoLastRun();
+            break;
+        case kMenuHistory:
+            ShowRenameHistory();
+            break;
         case kMenuCheckUpdates:
             CheckForUpdates();
             break;
@@ -208,7 +224,10 @@ void CMainDlg::ShowMainMenu() {
     kit::SMenu menu;
     menu.LoadMenu(QStringLiteral("SMENU:menu"));
     menu.AppendMenu(kMenuTutorial, QStringLiteral("软件教程"));
+    menu.AppendMenu(kMenuUndo, QStringLiteral("撤销重命名"));
+    menu.AppendMenu(kMenuHistory, QStringLiteral("重命名历史"));
     menu.AppendMenu(kMenuCheckUpdates, QStringLiteral("检查更新"));
+    menu.EnableMenuItem(kMenuUndo, !busy() && CanUndo());
     menu.TrackPopupMenu(at, this);
 }
 

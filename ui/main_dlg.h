@@ -6,6 +6,7 @@
 
 #include "app/update/update_offers.h"
 #include "engine/adapter_file_list.h"
+#include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rename_tally.h"
 #include "engine/rule_set.h"
@@ -25,6 +26,12 @@ class STabCtrl;
 namespace qm {
 
 class CListAdapter;
+class HistoryDlg;
+struct UndoReport;
+
+/// The undo worker's report (lParam: the UndoReport), handled by the main window like a run
+/// worker's.
+inline constexpr kit::UINT kWmUndoDone = kit::WM_USER + 40;
 
 /// The program's main window and the controller of everything the user does in it. It owns
 /// the file list for its whole life, is the list's host (busy flag, busy notice, the rename
@@ -34,8 +41,8 @@ class CListAdapter;
 /// Its concerns live in separate files: main_dlg.cpp (life cycle, messages, the event table,
 /// size and menu), main_dlg_panel.cpp (the rule panel and the preview), main_dlg_list.cpp
 /// (header fitting and row removal), main_dlg_add.cpp (adding, dropping and clearing),
-/// main_dlg_run.cpp (the rename run), main_dlg_update.cpp (update and closing) and
-/// main_dlg_links.cpp (web pages, messenger, customer-service dialog).
+/// main_dlg_run.cpp (the rename run), main_dlg_undo.cpp (undo and history), main_dlg_update.cpp
+/// (update and closing) and main_dlg_links.cpp (web pages, messenger, customer-service dialog).
 ///
 /// Everything here runs on the main thread except busy() and SendRenameSliceDone, which the
 /// rename workers call.
@@ -89,6 +96,17 @@ public:
     /// Removes the dimming mask laid over the window by the customer-service dialog.
     void HideDimmingMask();
 
+    // Undo and the rename history (main_dlg_undo.cpp).
+    /// Undoes the newest run not yet undone (menu 撤销重命名, Ctrl+Z, the history's button) on
+    /// a worker; refused with the busy notice during a run or an undo.
+    void UndoLastRun();
+    /// The rename history dialog, modal.
+    void ShowRenameHistory();
+    /// Whether a kept run can be undone (the menu item is greyed otherwise).
+    bool CanUndo() const;
+    /// The journal of the window's runs.
+    RunJournalWriter& RunJournal() { return m_journal; }
+
     // Update and closing (main_dlg_update.cpp).
     void CheckForUpdates();
     void OnUpdateButton();
@@ -139,6 +157,11 @@ private:
     void StartRename();
     void OnRenameSliceDone(int renamed, int failed);
 
+    // main_dlg_undo.cpp
+    void InstallUndoShortcut();
+    void OnUndoDone(const UndoReport& report);
+    void ShowUndoneFiles(const UndoReport& report);
+
     // main_dlg_links.cpp
     void OpenTutorial();
     void OpenQQChat();
@@ -174,6 +197,9 @@ private:
     std::atomic<bool> m_busy{false};
     bool m_updateOnClose = false;
     RenameTally m_tally;
+    // Every run is journaled before its first rename, so that it can be undone.
+    RunJournalWriter m_journal;
+    HistoryDlg* m_historyDlg = nullptr;  // while the history dialog is open
     // While the panel changes its own fields, their change notifications do nothing: the
     // panel procedure clears the states and refreshes the preview once at its end.
     int m_panelQuiet = 0;

@@ -50,7 +50,9 @@ void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
     if (!m_tally.add(renamed, failed)) {
         return;
     }
-    // The last report: the worker that sent it waits until the summary has been closed.
+    // The last report: the worker that sent it waits until the summary has been closed. The
+    // journal is marked finished as the summary shows.
+    m_journal.RunFinished(m_tally.renamedTotal());
     if (!IsDestroyed()) {
         const RunSummary summary = m_tally.summary(m_list.settledCount());
         TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),

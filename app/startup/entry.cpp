@@ -10,6 +10,7 @@
 #include "app/settings/settings.h"
 #include "app/startup/come_forward.h"
 #include "app/startup/plain_message_sink.h"
+#include "app/startup/run_repair_offer.h"
 #include "app/startup/single_instance.h"
 #include "app/startup/startup_prompt.h"
 #include "app/update/startup_request.h"
@@ -57,6 +58,7 @@ int RunQuillmark(char* programPath) {
     }
 
     SetProductConstants();
+    OfferRunRepairAtStart();
     RequestStartupInfo();
     {
         CStartupTipPrompt prompt;

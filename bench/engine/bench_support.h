@@ -67,5 +67,6 @@ void RunPreviewBench(const Sizes& sizes);
 void RunDuplicatesBench(const Sizes& sizes);
 void RunRenameBench(const Sizes& sizes);
 void RunScanBench(const Sizes& sizes);
+void RunJournalBench(const Sizes& sizes);
 
 }  // namespace qm::bench

@@ -3,7 +3,7 @@
 //
 //   qm_engine_bench            full sizes (10k / 100k / 1M entries, 100k real files)
 //   qm_engine_bench --quick    tiny sizes, for the test suite (also QM_BENCH_QUICK=1)
-//   qm_engine_bench preview duplicates scan rename    only the groups named
+//   qm_engine_bench preview duplicates scan rename journal    only the groups named
 
 #include <stdlib.h>
 
@@ -54,5 +54,7 @@ int main(int argc, char** argv) {
         RunScanBench(sizes);
     if (wanted("rename"))
         RunRenameBench(sizes);
+    if (wanted("journal"))
+        RunJournalBench(sizes);
     return 0;
 }

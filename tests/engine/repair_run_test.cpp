@@ -100,6 +100,22 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
     }
 }
 
+TEST_F(RepairRunTest, ARingCutShortGoesBackAsAWholeEitherWay) {
+    // A rotation a → b → c → a, cut short after a went aside and c took a's name: b still
+    // holds its name, so neither end of a's move is free.
+    for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
+        SCOPED_TRACE(choice == RepairChoice::Restore ? "restore" : "keep");
+        std::filesystem::remove_all(files());
+        createFiles({"a", "b", "c"});
+        const std::string id = writeJournal({{"a", "b", "t"}, {"b", "c", ""}, {"c", "a", ""}});
+        move("a", "t");
+        move("c", "a");
+        ASSERT_EQ(RepairRun(m_store, id, choice, 2).error, JournalError::None);
+        EXPECT_EQ(FolderContents(files()), (Contents{{"a", "a"}, {"b", "b"}, {"c", "c"}}));
+        ASSERT_TRUE(m_store.remove(id));
+    }
+}
+
 TEST_F(RepairRunTest, EmptyFilesTheJournalCannotClaimAreLeftAlone) {
     // An empty file older than the run under a target, and an empty file that is itself one of
     // the run's files standing under another entry's target.

@@ -7,7 +7,10 @@
 
 #include <fstream>
 
+#include "engine/adapter_file_list.h"
+#include "engine/headless_host.h"
 #include "engine/undo_run.h"
+#include "platform/file_name_text.h"
 #include "tests/engine/journal_fixture.h"
 
 namespace qm::test {
@@ -120,6 +123,34 @@ TEST_F(UndoRunTest, AJournalThatCannotBeReadChangesNothing) {
                   (std::map<std::string, std::string>{{"A", "a"}, {"B", "b"}}))
             << c.what;
     }
+}
+
+TEST(UndoOfAListRunTest, TheListsRunIsJournaledAndUndone) {
+    TempFolder temp;
+    CAdapterFileList list;
+    HeadlessHost host(list);
+    RunJournalWriter journal(temp.path() + "/journal");
+    host.setRunJournal(&journal);
+    std::vector<std::wstring> paths;
+    for (const char* name : {"x.txt", "y.txt", "keep.txt"})
+        paths.push_back(FileNameToWide(temp.file(std::string("files/") + name, name)));
+    host.addFiles(paths);
+    host.rules().operation = RenameOperation::NameTemplate;
+    host.rules().mainName = L"n";
+    host.onRulesChanged();
+    host.onRenameClicked();
+    ASSERT_TRUE(host.waitForRunEnd());
+    ASSERT_EQ(journal.lastError(), JournalError::None);
+
+    JournalInfo newest;
+    ASSERT_EQ(FindNewestUndoable(journal.store(), newest), JournalError::None);
+    EXPECT_EQ(newest.header.status, JournalStatus::Finished);
+    EXPECT_EQ(newest.header.renamedCount, 3u);
+    const UndoReport undo = UndoNewestRun(journal.store(), 2);
+    EXPECT_EQ(undo.restored, 3);
+    EXPECT_EQ(FolderContents(temp.at("files")),
+              (std::map<std::string, std::string>{
+                  {"x.txt", "x.txt"}, {"y.txt", "y.txt"}, {"keep.txt", "keep.txt"}}));
 }
 
 }  // namespace
