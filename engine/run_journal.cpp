@@ -153,8 +153,15 @@ uint32_t statusCheck(std::string_view block) {
     return crcUpdate(0x5157u, block);
 }
 
-JournalError decodeHeader(std::string_view bytes, RunJournal& out, uint64_t& bodyLength,
-                          uint32_t& bodyCheck, uint32_t& entryCount, size_t& bodyAt) {
+// What the header says about the body.
+struct BodyFrame {
+    uint64_t length = 0;
+    uint32_t check = 0;
+    uint32_t entries = 0;
+    size_t at = 0;  // the body's offset in the file
+};
+
+JournalError decodeHeader(std::string_view bytes, RunJournal& out, BodyFrame& body) {
     if (bytes.size() < sizeof kSignature ||
         std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
         return bytes.size() < sizeof kSignature && !bytes.empty() &&
@@ -181,10 +188,10 @@ JournalError decodeHeader(std::string_view bytes, RunJournal& out, uint64_t& bod
     out.timeSeconds = static_cast<int64_t>(getFixed(bytes, kTimeAt, 8));
     out.timeNanos = static_cast<uint32_t>(getFixed(bytes, kTimeAt + 8, 4));
     out.folder.assign(bytes.substr(kJournalHeaderSize, folderLength));
-    entryCount = static_cast<uint32_t>(getFixed(bytes, kCountAt, 4));
-    bodyLength = getFixed(bytes, kBodyLengthAt, 8);
-    bodyCheck = static_cast<uint32_t>(getFixed(bytes, kBodyCheckAt, 4));
-    bodyAt = kJournalHeaderSize + folderLength;
+    body.entries = static_cast<uint32_t>(getFixed(bytes, kCountAt, 4));
+    body.length = getFixed(bytes, kBodyLengthAt, 8);
+    body.check = static_cast<uint32_t>(getFixed(bytes, kBodyCheckAt, 4));
+    body.at = kJournalHeaderSize + folderLength;
     return JournalError::None;
 }
 
@@ -262,30 +269,25 @@ std::string EncodeJournal(const RunJournal& journal) {
 }
 
 JournalError DecodeJournalHeader(std::string_view bytes, RunJournal& out) {
-    uint64_t bodyLength = 0;
-    uint32_t bodyCheck = 0;
-    uint32_t count = 0;
-    size_t bodyAt = 0;
+    BodyFrame frame;
     out.entries.clear();
-    return decodeHeader(bytes, out, bodyLength, bodyCheck, count, bodyAt);
+    return decodeHeader(bytes, out, frame);
 }
 
 JournalError DecodeJournal(std::string_view bytes, RunJournal& out) {
-    uint64_t bodyLength = 0;
-    uint32_t bodyCheck = 0;
-    uint32_t count = 0;
-    size_t bodyAt = 0;
+    BodyFrame frame;
     out.entries.clear();
-    const JournalError error = decodeHeader(bytes, out, bodyLength, bodyCheck, count, bodyAt);
+    const JournalError error = decodeHeader(bytes, out, frame);
     if (error != JournalError::None)
         return error;
-    if (bodyLength > bytes.size() - bodyAt)
+    if (frame.length > bytes.size() - frame.at)
         return JournalError::Truncated;
-    if (bodyLength < bytes.size() - bodyAt)
+    if (frame.length < bytes.size() - frame.at)
         return JournalError::Damaged;  // bytes after the body: not a file this program wrote
-    const std::string_view body = bytes.substr(bodyAt);
-    if (crcUpdate(0, body) != bodyCheck)
+    const std::string_view body = bytes.substr(frame.at);
+    if (crcUpdate(0, body) != frame.check)
         return JournalError::Damaged;
+    const uint32_t count = frame.entries;
 
     Reader reader(body);
     const uint64_t folderCount = reader.varint();

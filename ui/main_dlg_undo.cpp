@@ -89,12 +89,7 @@ void CMainDlg::OnUndoDone(const UndoReport& report) {
                     ToQString(JournalErrorText(report.error)));
     } else {
         ShowUndoneFiles(report);
-        const RunSummary summary = UndoSummaryOf(report);
-        TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),
-                      ToQString(summary.thirdLine), QString(), QStringLiteral("确定"), QString(),
-                      QStringLiteral("提示"));
-        dialog.singleButton = true;
-        dialog.DoModal(this);
+        ShowSummaryTip(UndoSummaryOf(report), this);
     }
     if (m_historyDlg) {
         m_historyDlg->Reload();

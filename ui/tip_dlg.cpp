@@ -1,6 +1,7 @@
 #include "ui/tip_dlg.h"
 
 #include "app/update/update_offers.h"
+#include "engine/rename_tally.h"
 #include "ui/path_text.h"
 
 namespace qm {
@@ -18,6 +19,14 @@ TipDlg::TipDlg(const TipText& tip)
     : TipDlg(ToQString(tip.text), ToQString(tip.detail1), ToQString(tip.detail2),
              ToQString(tip.detail3), ToQString(tip.confirm), ToQString(tip.cancel),
              ToQString(tip.title)) {}
+
+void ShowSummaryTip(const RunSummary& summary, QWidget* owner) {
+    TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),
+                  ToQString(summary.thirdLine), QString(), QStringLiteral("确定"), QString(),
+                  QStringLiteral("提示"));
+    dialog.singleButton = true;
+    dialog.DoModal(owner);
+}
 
 int TipDlg::TextPadding(const QString& line1, const QString& line2, const QString& line3,
                         const QString& line4) {

@@ -39,12 +39,7 @@ void OfferRunRepairAtStart() {
         restored.failed += report.undo.failed;
     }
     if (restore && restored.restored + restored.failed > 0) {
-        const RunSummary summary = UndoSummaryOf(restored);
-        TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),
-                      ToQString(summary.thirdLine), QString(), QStringLiteral("确定"), QString(),
-                      QStringLiteral("提示"));
-        dialog.singleButton = true;
-        dialog.DoModal(nullptr);
+        ShowSummaryTip(UndoSummaryOf(restored), nullptr);
     }
 }
 
