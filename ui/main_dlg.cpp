@@ -6,6 +6,7 @@
 #include <QCursor>
 
 #include "app/settings/settings.h"
+#include "app/update/vendor_services.h"
 #include "engine/undo_run.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
@@ -138,6 +139,11 @@ void CMainDlg::OnInitDialog() {
         --m_panelQuiet;
     }
     RegisterDropTargets();
+    if (!VendorServicesEnabled()) {
+        if (kit::SWindow* update = FindChildByName(QStringLiteral("btn_update"))) {
+            update->SetVisible(false);
+        }
+    }
     InstallUndoShortcut();
 }
 
@@ -223,10 +229,12 @@ void CMainDlg::ShowMainMenu() {
     const QPoint at = QCursor::pos();
     kit::SMenu menu;
     menu.LoadMenu(QStringLiteral("SMENU:menu"));
-    menu.AppendMenu(kMenuTutorial, QStringLiteral("软件教程"));
-    menu.AppendMenu(kMenuUndo, QStringLiteral("撤销重命名"));
-    menu.AppendMenu(kMenuHistory, QStringLiteral("重命名历史"));
-    menu.AppendMenu(kMenuCheckUpdates, QStringLiteral("检查更新"));
+    menu.AppendMenu(kMenuTutorial, tr("软件教程"));
+    menu.AppendMenu(kMenuUndo, tr("撤销重命名"));
+    menu.AppendMenu(kMenuHistory, tr("重命名历史"));
+    if (VendorServicesEnabled()) {
+        menu.AppendMenu(kMenuCheckUpdates, tr("检查更新"));
+    }
     menu.EnableMenuItem(kMenuUndo, !busy() && CanUndo());
     menu.TrackPopupMenu(at, this);
 }
