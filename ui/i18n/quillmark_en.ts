@@ -219,6 +219,38 @@
         <source>Tarvo批量重命名软件</source>
         <translation>Tarvo Batch Renamer</translation>
     </message>
+    <message>
+        <source>重命名历史</source>
+        <translation>Rename History</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>已重命名</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>还没有重命名记录</source>
+        <translation>No renames recorded yet</translation>
+    </message>
+    <message>
+        <source>撤销最近一次重命名</source>
+        <translation>Undo Latest Rename</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -294,6 +326,14 @@
             <numerusform>%n file not renamed!</numerusform>
             <numerusform>%n files not renamed!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>撤销重命名</source>
+        <translation>Undo Rename</translation>
+    </message>
+    <message>
+        <source>重命名历史</source>
+        <translation>Rename History</translation>
     </message>
 </context>
 <context>
