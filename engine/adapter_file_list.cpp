@@ -1,6 +1,7 @@
 #include "engine/adapter_file_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/threads.h"
 
@@ -34,9 +35,22 @@ int CAdapterFileList::workerCount() const {
 void CAdapterFileList::AddEntry(std::wstring path) {
     if (busy())
         return;
+    m_conflicts.invalidateSources();
     FileEntry& entry = m_entries.emplace_back();
     entry.fullPath = std::move(path);
     SplitPath(entry);
+}
+
+void CAdapterFileList::AppendEntries(std::vector<FileEntry>&& entries) {
+    if (busy())
+        return;
+    if (m_entries.empty()) {
+        m_entries = std::move(entries);
+        return;
+    }
+    m_entries.reserve(m_entries.size() + entries.size());
+    std::move(entries.begin(), entries.end(), std::back_inserter(m_entries));
+    entries.clear();
 }
 
 bool CAdapterFileList::RemoveAt(int index) {
@@ -47,6 +61,9 @@ bool CAdapterFileList::RemoveAt(int index) {
     if (m_listener == nullptr || index < 0 || index >= count())
         return false;
     m_entries.erase(m_entries.begin() + index);
+    m_conflicts.invalidateSources();
+    // The removed file may have held another entry's target, or shared it.
+    checkConflicts();
     const int old = m_settledCount;
     m_settledCount = old - 1;
     m_listener->OnItemRemoved(old == 1 ? -1 : index);
@@ -57,6 +74,8 @@ void CAdapterFileList::ClearEntries() {
     if (busy())
         return;
     m_entries.clear();
+    m_conflicts.invalidateSources();
+    m_conflictCount = 0;
     m_settledCount = 0;
     NotifyChanged();
 }
@@ -65,13 +84,27 @@ void CAdapterFileList::ClearRenameStates() {
     if (busy())
         return;
     for (FileEntry& entry : m_entries)
-        entry.renameState.clear();
+        entry.state = EntryState::Pending;
 }
 
-void CAdapterFileList::SetRenameState(int index, std::wstring state) {
+void CAdapterFileList::checkConflicts() {
+    if (busy() || !m_checkConflicts)
+        return;
+    m_conflictCount = m_conflicts.check(m_entries);
+}
+
+void CAdapterFileList::RefreshFolderSnapshots() {
+    if (busy())
+        return;
+    m_conflicts.invalidateListings();
+    checkConflicts();
+    NotifyChanged();
+}
+
+void CAdapterFileList::SetEntryState(int index, EntryState state) {
     if (busy() || index < 0 || index >= count())
         return;
-    m_entries[static_cast<size_t>(index)].renameState = std::move(state);
+    m_entries[static_cast<size_t>(index)].state = state;
 }
 
 FileEntry CAdapterFileList::copyEntry(int index) const {

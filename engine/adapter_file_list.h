@@ -7,22 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/conflict_check.h"
 #include "engine/file_entry.h"
 #include "engine/list_interfaces.h"
 #include "engine/rule_set.h"
 
 namespace qm {
 
-class IRunJournalHook;
-
 // The list of files to rename, in the order they were added (the order of the rows and of the
 // sequence numbers). It holds the entries, computes their preview, runs the rename workers and
 // is the list view's data source (the view side lives in the window kit, which reads entries
 // through copyEntry and listens through IDataSetObserver).
 //
-// Threads: everything here is called on the main thread, except RenameWorker, which runs on
-// the workers of a rename run. While a run is in progress (the host's busy flag) each worker
-// owns the entries of its slice: the preview steps and ClearRenameStates change nothing, and
+// Threads: everything here is called on the main thread, except what the workers of a rename
+// run (RenameRun) write. While a run is in progress (the host's busy flag) each worker owns
+// the entries it moves: the preview steps and ClearRenameStates change nothing, and
 // the array keeps its size (adding, removing and clearing are refused by the window, and are
 // ignored here as a last line of defence).
 class CAdapterFileList {
@@ -46,10 +45,6 @@ public:
     void registerObserver(IDataSetObserver* observer);
     void unregisterObserver(IDataSetObserver* observer);
 
-    // Told the run's plan once, before its first rename, so that the run can be journaled
-    // (and undone); not owned. Without one a run keeps no journal.
-    void setRunJournalHook(IRunJournalHook* hook) { m_journalHook = hook; }
-
     // How many workers a rename run starts: count > 0 fixes it (tests, benchmarks); 0, the
     // default, means one per hardware thread.
     void setWorkerCount(int count) { m_workerCountOverride = count < 0 ? 0 : count; }
@@ -64,6 +59,10 @@ public:
     // Nobody is told and no duplicate check is made: the add action ends with AfterAdd.
     void AddEntry(std::wstring path);
 
+    // Appends entries made elsewhere (a folder scan), in their order, as AddEntry would one by
+    // one. Ignored during a run.
+    void AppendEntries(std::vector<FileEntry>&& entries);
+
     // Drops the entries added since the last settlement whose fullPath is already listed
     // (earlier in the list, letter case mattering), keeping the first occurrence and the order
     // of the rest, then makes every entry settled. A batch added to an empty list is not
@@ -75,14 +74,23 @@ public:
     // removed index, or -1 when the list has become empty.
     bool RemoveAt(int index);
 
+    // The columns the list can be sorted by.
+    enum class SortKey { Name, Folder };
+
+    // Reorders every entry by key in natural order (CompareNatural): by name (oldName with
+    // oldExt), the folder breaking ties, or by folder, the name breaking ties; descending
+    // reverses the order. Notifies nobody: the caller refreshes the preview, whose numbering
+    // follows the new order. Refused during a run (returns false).
+    bool SortEntries(SortKey key, bool descending);
+
     // Removes every entry, makes settledCount 0 and notifies the observers.
     void ClearEntries();
 
-    // Sets the state text of the entry at index (an undo shows its outcome per file). Main
-    // thread, not during a run.
-    void SetRenameState(int index, std::wstring state);
+    // Sets the state of the entry at index (an undo shows its outcome per file). Main thread,
+    // not during a run.
+    void SetEntryState(int index, EntryState state);
 
-    // Makes every entry pending again (empty renameState). Does not notify. Changes nothing
+    // Makes every entry pending again. Does not notify. Changes nothing
     // during a run.
     void ClearRenameStates();
 
@@ -141,31 +149,35 @@ public:
     static constexpr const wchar_t* kHeadPosition = L"1";
     static constexpr const wchar_t* kTailPosition = L"256";
 
+    // --- Conflicts --------------------------------------------------------------------------
+
+    // The entries in conflict after the last check (every preview runs one).
+    int conflictCount() const { return m_conflictCount; }
+
+    // Reads every target folder again, checks the conflicts anew and notifies (before a run,
+    // and when the window regains the focus). Changes nothing during a run.
+    void RefreshFolderSnapshots();
+
+    // Whether previews run the conflict check (on by default; off only to measure the preview
+    // alone).
+    void setConflictCheck(bool on) { m_checkConflicts = on; }
+
     // --- Rename run -------------------------------------------------------------------------
 
-    // Starts a run of workers workers (see workerCount); the host has already set its busy
-    // flag and readied its tally for that many reports (StartRenameRun does both). Makes every
-    // entry pending, notifies, and starts the workers detached. Returns at once; each worker
-    // reports through IFileListHost::SendRenameSliceDone.
-    void BeginRenameRun(int workers);
-
-    // The body of worker index of the current run: renames the entries of its slice (count /
-    // workers each, the last worker also taking the rest) to folder + newName + newExt, writes
-    // each file's state, and sends its counts to the host. The slice is fixed by the count the
-    // run started with, so a worker that starts late never reaches beyond the run's entries.
-    void RenameWorker(int index);
-
-    // The slice of worker index among workers for count entries: [first, last).
-    static void SliceOf(int count, int workers, int index, int& first, int& last);
+    // The host's run has ended and its workers have left: the entries' paths changed.
+    void OnRunEnded() { m_conflicts.invalidateSources(); }
 
 private:
+    friend class RenameRun;  // its workers write the entries they move, under the guards
+
+    // Marks the conflicts of the current preview (not during a run).
+    void checkConflicts();
     bool busy() const { return m_host != nullptr && m_host->busy(); }
     std::mutex& guardOf(int index) const {
         return m_entryGuards[static_cast<size_t>(index) % m_entryGuards.size()];
     }
 
     IFileListHost* m_host = nullptr;
-    IRunJournalHook* m_journalHook = nullptr;
     IListItemClickListener* m_listener = nullptr;
     std::vector<IDataSetObserver*> m_observers;
 
@@ -180,9 +192,10 @@ private:
     mutable std::array<std::mutex, 64> m_entryGuards;
 
     int m_workerCountOverride = 0;
-    // The current run's worker count and entry count, fixed before its workers start.
-    int m_runWorkers = 1;
-    int m_runCount = 0;
+
+    ConflictCheck m_conflicts;
+    int m_conflictCount = 0;
+    bool m_checkConflicts = true;
 
     // Scratch text of the preview steps, kept so that a refresh allocates nothing.
     std::wstring m_scratch;

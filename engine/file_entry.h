@@ -2,18 +2,20 @@
 
 #include <string>
 
+#include "engine/entry_state.h"
+
 namespace qm {
 
 // One listed file. Extensions carry their leading dot, and an extension of exactly "." means
-// the file has none. An empty renameState means the file is pending.
+// the file has none.
 struct FileEntry {
-    std::wstring fullPath;     // absolute path as last known on disk
-    std::wstring oldName;      // current name without extension
-    std::wstring newName;      // previewed new name without extension
-    std::wstring oldExt;       // current extension, or "."
-    std::wstring newExt;       // previewed new extension, or "."
-    std::wstring folder;       // the folder holding the file, ending with the separator
-    std::wstring renameState;  // status text of the last rename attempt
+    std::wstring fullPath;  // absolute path as last known on disk
+    std::wstring oldName;   // current name without extension
+    std::wstring newName;   // previewed new name without extension
+    std::wstring oldExt;    // current extension, or "."
+    std::wstring newExt;    // previewed new extension, or "."
+    std::wstring folder;    // the folder holding the file, ending with the separator
+    EntryState state = EntryState::Pending;  // what the preview found or the last run did
 };
 
 // The path separator of this platform.

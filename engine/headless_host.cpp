@@ -14,7 +14,7 @@ HeadlessHost::~HeadlessHost() {
     // Workers of an unfinished run still write the list and will report; let them finish,
     // so that neither this host nor the list goes away under them.
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (m_busy.load() || m_sendersInside > 0) {
+    while (m_run.busy() || m_sendersInside > 0) {
         if (!m_pending.empty()) {
             handleNext(lock);
             continue;
@@ -54,7 +54,7 @@ void HeadlessHost::handleNext(std::unique_lock<std::mutex>& lock) {
 bool HeadlessHost::waitForRunEnd(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (m_busy.load()) {
+    while (m_run.busy()) {
         if (!m_reportArrived.wait_until(lock, deadline, [this] { return !m_pending.empty(); }))
             return false;
         handleNext(lock);
@@ -64,32 +64,38 @@ bool HeadlessHost::waitForRunEnd(std::chrono::milliseconds timeout) {
 
 void HeadlessHost::StartRename() {
     m_reports.clear();
-    m_busy = true;
-    StartRenameRun(m_list, m_tally);
+    m_run.start();
 }
 
 void HeadlessHost::onRenameClicked() {
-    if (busy()) {
-        ShowBusyNotice();
-        return;
+    switch (m_run.onRenamePressed()) {
+        case RenamePress::BusyNotice:
+            ShowBusyNotice();
+            return;
+        case RenamePress::Nothing:
+            return;
+        case RenamePress::AskAboutConflicts:
+            m_conflictQuestions.push_back(m_run.conflictCount());
+            if (!m_renameOthers)
+                return;
+            break;
+        case RenamePress::Start:
+            break;
     }
-    if (m_list.settledCount() == 0)
-        return;
     StartRename();
 }
 
 void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {
     m_reports.emplace_back(renamed, failed);
     m_list.NotifyChanged();
-    if (!m_tally.add(renamed, failed))
+    if (!m_run.onSliceDone(renamed, failed))
         return;
     // A window shows the summary modally here; the run ends when it is closed.
-    m_lastSummary = m_tally.summary(m_list.settledCount());
+    m_lastSummary = m_run.summary();
     ++m_summariesShown;
     if (m_journal != nullptr)
-        m_journal->RunFinished(m_tally.renamedTotal());
-    m_tally.reset();
-    m_busy = false;
+        m_journal->RunFinished(m_run.tally().renamedTotal());
+    m_run.finish();
     m_lastClearing = DecideAfterRunClearing(m_rules);
     ApplyAfterRunClearing(m_lastClearing, m_rules);
     RefreshPreview(m_list, m_rules);

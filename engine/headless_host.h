@@ -15,6 +15,7 @@
 #include "engine/list_interfaces.h"
 #include "engine/rename_tally.h"
 #include "engine/rule_set.h"
+#include "engine/run_controller.h"
 
 namespace qm {
 
@@ -30,7 +31,7 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    bool busy() const override { return m_busy.load(); }
+    bool busy() const override { return m_run.busy(); }
     void ShowBusyNotice() override { ++m_busyNotices; }
     void SendRenameSliceDone(int renamed, int failed) override;
 
@@ -38,7 +39,7 @@ public:
     // runs keep no journal.
     void setRunJournal(RunJournalWriter* writer) {
         m_journal = writer;
-        m_list.setRunJournalHook(writer);
+        m_run.setBeforeFirstRename(JournalHookOf(writer));
     }
 
     // The rule panel's values, used by every preview this host runs. After changing them, call
@@ -53,11 +54,21 @@ public:
     void addFiles(const std::vector<std::wstring>& paths);  // AddEntry each, then AfterAdd
     // ScanFolder each folder in turn, and AfterAdd after each one that held files.
     void addFolders(const std::vector<std::wstring>& folders);
-    void clearList();        // as if the user confirmed
-    void onRenameClicked();  // nothing with an empty list, otherwise StartRename
+    void clearList();  // as if the user confirmed
+    // Nothing with an empty list; with conflicts the question is answered by
+    // answerConflictQuestion (true: rename the others); otherwise StartRename.
+    void onRenameClicked();
 
-    // Sets busy and starts the list's workers.
+    // Starts the run (RunController::start).
     void StartRename();
+
+    // The answer to "rename the others?" when conflicts are found (true, 确定, by default), and
+    // the conflict counts of the questions asked so far.
+    void answerConflictQuestion(bool renameOthers) { m_renameOthers = renameOthers; }
+    const std::vector<int>& conflictQuestions() const { return m_conflictQuestions; }
+
+    // The run controller this host plays its part for (hooks, progress).
+    RunController& run() { return m_run; }
 
     // Handles the workers' reports on this thread until the run has ended (its summary shown
     // and closed) or the timeout has passed. Returns whether no run is in progress any more.
@@ -87,9 +98,10 @@ private:
     CAdapterFileList& m_list;
     RuleSet m_rules;
     const std::thread::id m_mainThread;
-    std::atomic<bool> m_busy{false};
-    RenameTally m_tally;
     RunJournalWriter* m_journal = nullptr;
+    RunController m_run{m_list};
+    bool m_renameOthers = true;
+    std::vector<int> m_conflictQuestions;
 
     std::mutex m_mutex;  // guards m_pending, m_sendersInside and PendingReport::handled
     std::condition_variable m_reportArrived;

@@ -31,6 +31,33 @@ std::string RunTempPath(const RunJournal& journal, const std::string& target, si
     return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
 }
 
+std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
+    const std::vector<PlannedMove>& moves = plan.moves();
+    std::vector<JournalEntry> entries;
+    entries.reserve(moves.size());
+    for (size_t i = 0; i < moves.size(); ++i) {
+        struct stat info {};
+        if (moves[i].from == moves[i].to || lstat(moves[i].from.c_str(), &info) != 0)
+            continue;
+        JournalEntry entry;
+        entry.oldPath = moves[i].from;
+        entry.newPath = moves[i].to;
+        entry.device = static_cast<uint64_t>(info.st_dev);
+        entry.inode = static_cast<uint64_t>(info.st_ino);
+        entry.tempPath = plan.temporaryOf(static_cast<int>(i));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer) {
+    return [writer](const RunPlan& plan) {
+        if (writer != nullptr)
+            writer->BeforeFirstRename(JournalEntriesOf(plan));
+        return true;
+    };
+}
+
 void RunJournalWriter::BeforeFirstRename(std::vector<JournalEntry>&& planned) {
     m_id.clear();
     RunJournal journal;
@@ -50,7 +77,7 @@ JournaledRunResult RunJournaledRenames(
     JournalStore& store, const std::vector<std::pair<std::string, std::string>>& renames,
     int workers, const std::function<void()>& afterEach) {
     JournaledRunResult result;
-    result.outcomes.assign(renames.size(), MoveOutcome{MoveResult::Changed, 0});
+    result.outcomes.assign(renames.size(), TaskOutcome{MoveResult::Changed, 0});
     // Only sources that exist take part; their positions in renames are kept.
     std::vector<size_t> positions;
     RunJournal journal;
@@ -88,7 +115,7 @@ JournaledRunResult RunJournaledRenames(
         tasks[i] =
             MoveTask{entry.oldPath, entry.newPath, {}, entry.tempPath, entry.device, entry.inode};
     }
-    std::vector<MoveOutcome> outcomes;
+    std::vector<TaskOutcome> outcomes;
     ExecuteMoves(tasks, groups, workers, outcomes, afterEach);
     for (size_t i = 0; i < outcomes.size(); ++i) {
         result.outcomes[positions[i]] = outcomes[i];

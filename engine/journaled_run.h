@@ -8,6 +8,7 @@
 #include "engine/journal_store.h"
 #include "engine/move_order.h"
 #include "engine/run_journal.h"
+#include "engine/run_plan.h"
 
 // A journaled batch of renames (source path → target path, as file-name bytes): ordered as
 // chains and cycles, journaled and flushed once, carried out, and marked finished. The journal
@@ -48,6 +49,15 @@ private:
     JournalError m_lastError = JournalError::None;
 };
 
+// The journal entries of a run's plan: each move with the device and inode its file has now
+// (a move whose source cannot be read is left out) and the temporary path of a cycle.
+std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan);
+
+// The run controller's before-first-rename hook that journals the plan into writer (not owned;
+// null: no journal). It never cancels the run: a journal that cannot be written only means the
+// run cannot be undone.
+std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer);
+
 // Fills the journal's time (now) and the folder the history shows (the first entry's).
 void StampRunJournal(RunJournal& journal);
 
@@ -58,7 +68,7 @@ std::string RunTempPath(const RunJournal& journal, const std::string& target, si
 struct JournaledRunResult {
     JournalError error = JournalError::None;  // when set, nothing was renamed
     std::string id;                           // the journal written
-    std::vector<MoveOutcome> outcomes;        // per rename, in the order given
+    std::vector<TaskOutcome> outcomes;        // per rename, in the order given
     int renamed = 0;
 };
 

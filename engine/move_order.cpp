@@ -33,7 +33,7 @@ const std::string* findSource(const MoveTask& task) {
     return nullptr;
 }
 
-MoveOutcome renameChecked(const std::string& from, const std::string& to) {
+TaskOutcome renameChecked(const std::string& from, const std::string& to) {
     const int error = RenameNoReplace(from, to);
     if (error == 0)
         return {MoveResult::Moved, 0};
@@ -42,7 +42,7 @@ MoveOutcome renameChecked(const std::string& from, const std::string& to) {
     return {MoveResult::Failed, error};
 }
 
-MoveOutcome moveOne(const MoveTask& task) {
+TaskOutcome moveOne(const MoveTask& task) {
     const std::string* source = findSource(task);
     if (source == nullptr)
         return {holds(task.to, task) ? MoveResult::AtTarget : MoveResult::Changed, 0};
@@ -50,7 +50,7 @@ MoveOutcome moveOne(const MoveTask& task) {
 }
 
 void runGroup(const std::vector<MoveTask>& tasks, const MoveGroup& group,
-              std::vector<MoveOutcome>& outcomes, const std::function<void()>& afterEach) {
+              std::vector<TaskOutcome>& outcomes, const std::function<void()>& afterEach) {
     size_t first = 0;
     const MoveTask* breaker = nullptr;
     bool breakerAside = false;
@@ -65,7 +65,7 @@ void runGroup(const std::vector<MoveTask>& tasks, const MoveGroup& group,
                 outcomes[group.moves[0]] = {
                     holds(breaker->to, *breaker) ? MoveResult::AtTarget : MoveResult::Changed, 0};
         } else {
-            const MoveOutcome aside = renameChecked(*source, breaker->temp);
+            const TaskOutcome aside = renameChecked(*source, breaker->temp);
             breakerAside = aside.result == MoveResult::Moved;
             if (!breakerAside)
                 outcomes[group.moves[0]] = aside;
@@ -79,7 +79,7 @@ void runGroup(const std::vector<MoveTask>& tasks, const MoveGroup& group,
             afterEach();
     }
     if (breaker != nullptr && breakerAside) {
-        MoveOutcome done = renameChecked(breaker->temp, breaker->to);
+        TaskOutcome done = renameChecked(breaker->temp, breaker->to);
         if (done.result != MoveResult::Moved) {
             // A temporary name never outlives the work: the file goes back where it was.
             RenameNoReplace(breaker->temp, breaker->from);
@@ -137,9 +137,9 @@ std::vector<MoveGroup> OrderMoves(const std::vector<std::string_view>& from,
 }
 
 void ExecuteMoves(const std::vector<MoveTask>& tasks, const std::vector<MoveGroup>& groups,
-                  int workers, std::vector<MoveOutcome>& outcomes,
+                  int workers, std::vector<TaskOutcome>& outcomes,
                   const std::function<void()>& afterEach) {
-    outcomes.assign(tasks.size(), MoveOutcome{});
+    outcomes.assign(tasks.size(), TaskOutcome{});
     const size_t threads = std::max<size_t>(
         1, std::min(groups.size(), static_cast<size_t>(workers < 1 ? 1 : workers)));
     auto slice = [&](size_t index) {

@@ -47,7 +47,7 @@ enum class MoveResult : uint8_t {
     Failed,       // the rename failed otherwise; error holds errno
 };
 
-struct MoveOutcome {
+struct TaskOutcome {
     MoveResult result = MoveResult::Pending;
     int error = 0;
 };
@@ -56,7 +56,7 @@ struct MoveOutcome {
 // returns when all are done. afterEach, when set, is called after every move on the thread
 // that made it.
 void ExecuteMoves(const std::vector<MoveTask>& tasks, const std::vector<MoveGroup>& groups,
-                  int workers, std::vector<MoveOutcome>& outcomes,
+                  int workers, std::vector<TaskOutcome>& outcomes,
                   const std::function<void()>& afterEach = {});
 
 }  // namespace qm

@@ -86,6 +86,7 @@ void CAdapterFileList::FinishPreview() {
             TrimTrailingSpaces(entry.newName);
             TrimTrailingSpaces(entry.newExt);
         }
+        checkConflicts();
     }
     NotifyChanged();
 }
@@ -149,6 +150,7 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
         TrimTrailingSpaces(entry.newName);
         TrimTrailingSpaces(entry.newExt);
     }
+    checkConflicts();
     NotifyChanged();
 }
 

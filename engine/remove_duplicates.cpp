@@ -21,6 +21,7 @@ constexpr size_t kTextAhead = 4;
 }  // namespace
 
 void CAdapterFileList::RemoveDuplicates() {
+    m_conflicts.invalidateSources();
     if (busy())
         return;
     const size_t total = m_entries.size();

@@ -1,40 +1,29 @@
 #include "engine/rename_status.h"
 
-#include "platform/file_name_text.h"
+#include <sys/stat.h>
+
+#include "platform/rename_no_replace.h"
 
 namespace qm {
 
-namespace {
-
-bool targetTooLong(const FileEntry& entry) {
-    const int length =
-        Utf16Length(entry.folder) + Utf16Length(entry.newName) + Utf16Length(entry.newExt);
-    return length - 1 > kTargetLengthLimit;
-}
-
-// An empty name whose extension is nothing but a dot and spaces: the target name is empty.
-bool onlyADotAndSpaces(const FileEntry& entry) {
-    if (!entry.newName.empty() || entry.newExt.empty())
-        return false;
-    return entry.newExt.find_first_not_of(L' ', 1) == std::wstring::npos;
-}
-
-}  // namespace
-
-const wchar_t* FailureState(RenameErrorClass error, const FileEntry& entry) {
-    switch (error) {
-        case RenameErrorClass::Missing:
-            return targetTooLong(entry) ? kStateNameTooLong : kStateModified;
+EntryState StateOfFailedRename(int error, const FileSystemKind& kind, const std::string& source) {
+    switch (ClassifyRenameError(error)) {
+        case RenameErrorClass::Missing: {
+            struct stat st {};
+            if (kind.windowsNames && lstat(source.c_str(), &st) == 0)
+                return EntryState::IllegalName;
+            return EntryState::Modified;
+        }
         case RenameErrorClass::TooLong:
-            return kStateNameTooLong;
+            return EntryState::NameTooLong;
         case RenameErrorClass::Exists:
-            return onlyADotAndSpaces(entry) ? kStateIllegalName : kStateExists;
+            return EntryState::Exists;
         case RenameErrorClass::Invalid:
-            return targetTooLong(entry) ? kStateNameTooLong : kStateIllegalName;
+            return EntryState::IllegalName;
         case RenameErrorClass::Other:
             break;
     }
-    return kStateFailed;
+    return EntryState::Failed;
 }
 
 }  // namespace qm

@@ -1,7 +1,5 @@
 #include "engine/rename_tally.h"
 
-#include "engine/adapter_file_list.h"
-
 namespace qm {
 
 void RenameTally::begin(int workers) {
@@ -32,12 +30,6 @@ void RenameTally::reset() {
     m_renamedTotal = 0;
     m_failedTotal = 0;
     m_reports = 0;
-}
-
-void StartRenameRun(CAdapterFileList& list, RenameTally& tally) {
-    const int workers = list.workerCount();
-    tally.begin(workers);
-    list.BeginRenameRun(workers);
 }
 
 AfterRunClearing DecideAfterRunClearing(bool headSelected, bool tailSelected, bool replaceMode,

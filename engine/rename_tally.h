@@ -13,8 +13,6 @@ struct RunSummary {
     std::wstring thirdLine;
 };
 
-class CAdapterFileList;
-
 // The window's bookkeeping of one run: the totals of the workers' reports (renamedTotal,
 // failedTotal), whether the run is complete, and the summary it ends with. Main thread only.
 //
@@ -26,6 +24,12 @@ class RenameTally {
 public:
     // Readies the tally for a run of workers workers.
     void begin(int workers);
+
+    // Counts files settled before the workers start (conflicts, unchanged names); no report.
+    void preset(int renamed, int failed) {
+        m_renamedTotal += renamed;
+        m_failedTotal += failed;
+    }
 
     // Adds one worker's report. Returns true when the run is complete and its summary is due.
     bool add(int renamed, int failed);
@@ -45,10 +49,6 @@ private:
     int m_workers = 0;
     int m_reports = 0;
 };
-
-// Starts a run of list: readies tally for one report per worker, then starts the workers.
-// The host sets its busy flag first.
-void StartRenameRun(CAdapterFileList& list, RenameTally& tally);
 
 // What the panel loses after a run, so that pressing rename again does not apply an insertion
 // a second time.

@@ -1,14 +1,16 @@
 #include "engine/scan_folder.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
-#include <vector>
 
+#include "engine/natural_order.h"
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
 #include "platform/threads.h"
@@ -17,10 +19,12 @@ namespace qm {
 
 namespace {
 
-// A run of files of one folder, in walk order: the folder's path as wide text with its
-// separator, and the files' names (bytes) back to back. The entries are built from it on the
-// thread that owns the list, so that their memory comes from that thread's allocator.
+// A run of files of one folder, in walk order: which of the scan's folders it came from, the
+// folder's path as wide text with its separator, and the files' names (bytes) back to back.
+// The entries are built from it on the thread that owns the list, so that their memory comes
+// from that thread's allocator.
 struct FileRun {
+    int root = 0;
     std::wstring folder;
     std::string names;
     std::vector<uint32_t> ends;  // where each name ends in names
@@ -29,19 +33,25 @@ struct FileRun {
 // The most names in one run, so that the entries of a large folder start coming in early.
 constexpr size_t kRunLimit = 1024;
 
-// Walks a tree depth first, in the order the file system delivers each folder's items, and
-// hands over its files in runs. Each folder is walked once, whatever path reaches it, which
-// ends the descent on a link cycle.
+// Walks a tree depth first and hands over its files in runs: in each folder the subfolders
+// first, then the files, both in natural order. Each folder is walked once, whatever path
+// reaches it, which ends the descent on a link cycle. stop is asked before each folder.
 class TreeWalker {
 public:
-    explicit TreeWalker(std::function<void(FileRun&&)> emit) : m_emit(std::move(emit)) {}
+    TreeWalker(std::function<void(FileRun&&)> emit, std::function<bool()> stop)
+        : m_emit(std::move(emit)), m_stop(std::move(stop)) {}
 
-    void walk(std::string root) { scan(root); }
+    void walk(int root, std::string path) {
+        m_root = root;
+        scan(path);
+    }
 
 private:
     // path holds the folder and serves as a work area for the paths below it; it is back as it
     // was when this returns.
     void scan(std::string& path) {
+        if (m_stop())
+            return;
         FolderListing listing;
         if (!listing.read(path))
             return;
@@ -50,33 +60,45 @@ private:
             return;
         const size_t pathLength = path.size();
         const bool addSeparator = path.back() != '/';
-        FileRun run;
-        run.folder = FileNameToWide(path);
-        if (addSeparator)
-            run.folder.push_back(L'/');
-        for (int i = 0; i < listing.size(); ++i) {
-            const std::string_view name = listing.name(i);
+        const auto pathOf = [&](int item) -> std::string& {
             path.resize(pathLength);
             if (addSeparator)
                 path.push_back('/');
-            path.append(name);
+            path.append(listing.name(item));
+            return path;
+        };
+
+        std::vector<int> folders;
+        std::vector<int> files;
+        for (int i = 0; i < listing.size(); ++i) {
             const FolderItemKind kind = listing.kind(i);
             const bool isFolder =
                 kind == FolderItemKind::Folder ||
                 ((kind == FolderItemKind::Link || kind == FolderItemKind::Unknown) &&
-                 IsFolder(path));
-            if (isFolder) {
-                // The subfolder's files come in where the walk meets the subfolder.
-                flush(run);
-                scan(path);
-            } else {
-                run.names.append(name);
-                run.ends.push_back(static_cast<uint32_t>(run.names.size()));
-                if (run.ends.size() >= kRunLimit)
-                    flush(run);
-            }
+                 IsFolder(pathOf(i)));
+            (isFolder ? folders : files).push_back(i);
         }
+        const auto natural = [&listing](int a, int b) {
+            return NaturalLess(listing.name(a), listing.name(b));
+        };
+        std::sort(folders.begin(), folders.end(), natural);
+        std::sort(files.begin(), files.end(), natural);
+
+        for (const int folder : folders)
+            scan(pathOf(folder));
         path.resize(pathLength);
+
+        FileRun run;
+        run.root = m_root;
+        run.folder = FileNameToWide(path);
+        if (addSeparator)
+            run.folder.push_back(L'/');
+        for (const int file : files) {
+            run.names.append(listing.name(file));
+            run.ends.push_back(static_cast<uint32_t>(run.names.size()));
+            if (run.ends.size() >= kRunLimit)
+                flush(run);
+        }
         flush(run);
     }
 
@@ -84,6 +106,7 @@ private:
         if (run.ends.empty())
             return;
         FileRun out;
+        out.root = run.root;
         out.folder = run.folder;
         out.names.swap(run.names);
         out.ends.swap(run.ends);
@@ -91,86 +114,169 @@ private:
     }
 
     std::function<void(FileRun&&)> m_emit;
+    std::function<bool()> m_stop;
+    int m_root = 0;
     std::set<std::pair<dev_t, ino_t>> m_visited;
 };
 
-// Hands runs from the walking thread to the thread that builds the entries.
-class RunQueue {
-public:
-    void push(FileRun&& run) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_runs.push_back(std::move(run));
-        m_ready.notify_one();
-    }
+// The folder as file-name bytes without trailing separators ("/top/" and "/top" are the same
+// folder; the root keeps its one separator). False when it cannot name a folder.
+bool rootPath(const std::wstring& folder, std::string& root) {
+    if (!WideToFileName(folder, root) || root.empty())
+        return false;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return true;
+}
 
-    void finish() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_finished = true;
-        m_ready.notify_one();
-    }
-
-    // Waits for runs and moves all that are there into out (which is empty). Returns false
-    // once the walk has finished and every run has been taken.
-    bool take(std::vector<FileRun>& out) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_runs.empty() || m_finished; });
-        if (m_runs.empty())
-            return false;
-        out.swap(m_runs);
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::vector<FileRun> m_runs;
-    bool m_finished = false;
-};
-
-void addRun(CAdapterFileList& list, const FileRun& run) {
+void addRun(std::vector<FileEntry>& entries, const FileRun& run) {
     uint32_t start = 0;
     for (const uint32_t end : run.ends) {
         const std::string_view name(run.names.data() + start, end - start);
         start = end;
         // The folder part was decoded once; decoding the name alone gives the same text as
         // decoding the whole path, since no byte sequence spans a separator.
-        std::wstring path;
-        path.reserve(run.folder.size() + name.size());
-        path.assign(run.folder);
-        AppendFileNameAsWide(name, path);
-        list.AddEntry(std::move(path));
+        FileEntry& entry = entries.emplace_back();
+        entry.fullPath.reserve(run.folder.size() + name.size());
+        entry.fullPath.assign(run.folder);
+        AppendFileNameAsWide(name, entry.fullPath);
+        SplitPath(entry);
     }
 }
 
 }  // namespace
 
+// What the worker and the owner share. The worker holds it as long as it runs, so the scan
+// object may go first.
+struct FolderScan::Shared {
+    std::vector<std::wstring> folders;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> found{0};
+
+    std::mutex mutex;  // guards everything below
+    std::condition_variable ready;
+    std::function<void()> wake;
+    std::vector<FileRun> runs;
+    bool wakePending = false;  // wake was called and the owner has not taken the runs since
+    bool finished = false;
+
+    // On the worker.
+    void push(FileRun&& run) {
+        if (cancelled.load())
+            return;
+        found.fetch_add(static_cast<int>(run.ends.size()));
+        std::lock_guard<std::mutex> lock(mutex);
+        runs.push_back(std::move(run));
+        ready.notify_one();
+        if (wake && !wakePending) {
+            wakePending = true;
+            wake();
+        }
+    }
+
+    void walk() {
+        for (size_t i = 0; i < folders.size() && !cancelled.load(); ++i) {
+            std::string root;
+            if (!rootPath(folders[i], root))
+                continue;
+            TreeWalker([this](FileRun&& run) { push(std::move(run)); },
+                       [this] { return cancelled.load(); })
+                .walk(static_cast<int>(i), std::move(root));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        ready.notify_one();
+        if (wake)
+            wake();
+    }
+};
+
+FolderScan::FolderScan(std::vector<std::wstring> folders, std::function<void()> wake)
+    : m_shared(std::make_shared<Shared>()), m_entries(folders.size()) {
+    m_shared->folders = std::move(folders);
+    m_shared->wake = std::move(wake);
+}
+
+FolderScan::~FolderScan() {
+    Cancel();
+}
+
+bool FolderScan::Start() {
+    std::shared_ptr<Shared> shared = m_shared;
+    return StartDetachedThread([shared] { shared->walk(); });
+}
+
+void FolderScan::Walk() {
+    m_shared->walk();
+}
+
+void FolderScan::Cancel() {
+    m_shared->cancelled = true;
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->wake = nullptr;
+    m_shared->runs.clear();
+}
+
+bool FolderScan::cancelled() const {
+    return m_shared->cancelled.load();
+}
+
+int FolderScan::foundCount() const {
+    return m_shared->found.load();
+}
+
+FolderScan::Progress FolderScan::TakeFound(size_t maxRuns) {
+    std::vector<FileRun> runs;
+    Progress progress = Progress::Waiting;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        std::vector<FileRun>& ready = m_shared->runs;
+        if (ready.size() <= maxRuns) {
+            runs.swap(ready);
+            m_shared->wakePending = false;
+            progress = m_shared->finished ? Progress::Finished : Progress::Waiting;
+        } else {
+            const auto split = ready.begin() + static_cast<std::ptrdiff_t>(maxRuns);
+            runs.assign(std::make_move_iterator(ready.begin()), std::make_move_iterator(split));
+            ready.erase(ready.begin(), split);
+            progress = Progress::More;
+        }
+    }
+    if (!cancelled()) {
+        for (const FileRun& run : runs)
+            addRun(m_entries[static_cast<size_t>(run.root)], run);
+    }
+    return progress;
+}
+
+void FolderScan::WaitForFound() {
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    m_shared->ready.wait(lock, [this] { return !m_shared->runs.empty() || m_shared->finished; });
+}
+
+std::vector<FileEntry> FolderScan::TakeFolderEntries(int index) {
+    if (index < 0 || index >= folderCount())
+        return {};
+    return std::move(m_entries[static_cast<size_t>(index)]);
+}
+
 bool ScanFolder(CAdapterFileList& list, const std::wstring& folder) {
-    std::string root;
-    if (!WideToFileName(folder, root) || root.empty())
-        return false;
-    // "/top/" and "/top" are the same folder; the root keeps its one separator.
-    while (root.size() > 1 && root.back() == '/')
-        root.pop_back();
-    const int before = list.count();
+    FolderScan scan({folder}, nullptr);
     // Reading folders is mostly the kernel's time. With a second hardware thread the walk runs
     // there, while this thread turns the runs it hands over into entries.
-    auto queue = std::make_shared<RunQueue>();
-    const bool walkElsewhere =
-        HardwareConcurrency() > 1 && StartDetachedThread([queue, root] {
-            TreeWalker([&queue](FileRun&& run) { queue->push(std::move(run)); }).walk(root);
-            queue->finish();
-        });
-    if (walkElsewhere) {
-        std::vector<FileRun> runs;
-        while (queue->take(runs)) {
-            for (const FileRun& run : runs)
-                addRun(list, run);
-            runs.clear();
-        }
+    if (HardwareConcurrency() > 1 && scan.Start()) {
+        do {
+            scan.WaitForFound();
+        } while (scan.TakeFound() != FolderScan::Progress::Finished);
     } else {
-        TreeWalker([&list](FileRun&& run) { addRun(list, run); }).walk(root);
+        scan.Walk();
+        scan.TakeFound();
     }
-    return list.count() > before;
+    std::vector<FileEntry> entries = scan.TakeFolderEntries(0);
+    if (entries.empty())
+        return false;
+    list.AppendEntries(std::move(entries));
+    return true;
 }
 
 }  // namespace qm

@@ -62,7 +62,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
         from[k] = entry.newPath;
         to[k] = entry.oldPath;
     }
-    std::vector<MoveOutcome> outcomes;
+    std::vector<TaskOutcome> outcomes;
     ExecuteMoves(tasks, OrderMoves(from, to), workers, outcomes);
     const size_t first = report.items.size();
     report.items.resize(first + count);

@@ -50,6 +50,19 @@ int validSequenceLength(std::string_view s, size_t i, char32_t& codePoint) {
 
 }  // namespace
 
+wchar_t DecodeFileNameChar(std::string_view bytes, size_t at, size_t& length) {
+    const auto b = static_cast<uint8_t>(bytes[at]);
+    length = 1;
+    if (b < 0x80)
+        return static_cast<wchar_t>(b);
+    char32_t codePoint = 0;
+    const int valid = validSequenceLength(bytes, at, codePoint);
+    if (valid == 0)
+        return static_cast<wchar_t>(0xDC00 + b);
+    length = static_cast<size_t>(valid);
+    return static_cast<wchar_t>(codePoint);
+}
+
 void AppendFileNameAsWide(std::string_view bytes, std::wstring& out) {
     const size_t start = out.size();
     // Every byte yields at most one code point, so one resize covers the worst case.

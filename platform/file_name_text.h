@@ -18,6 +18,12 @@ inline constexpr wchar_t kEscapedByteLast = 0xDCFF;
 // Decodes a file name or path. Never fails.
 std::wstring FileNameToWide(std::string_view bytes);
 
+// Decodes the one character that starts at bytes[at] (at < bytes.size()): its code point, or
+// the escape U+DC80 + byte for a byte that starts no valid sequence. length receives how many
+// bytes it took (1 to 4). Lets a caller walk a name character by character without decoding it
+// whole.
+wchar_t DecodeFileNameChar(std::string_view bytes, size_t at, size_t& length);
+
 // Appends the decoded form of bytes to out (avoids a temporary when paths are built in parts).
 void AppendFileNameAsWide(std::string_view bytes, std::wstring& out);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -41,9 +42,17 @@ private:
     DIR* m_dir;
 };
 
+std::atomic<FolderReadHook> g_readHook{nullptr};
+
 }  // namespace
 
+void SetFolderReadHook(FolderReadHook hook) {
+    g_readHook.store(hook);
+}
+
 bool FolderListing::read(const std::string& path) {
+    if (const FolderReadHook hook = g_readHook.load())
+        hook(path);
     m_names.clear();
     m_starts.assign(1, 0);
     m_kinds.clear();

@@ -41,6 +41,13 @@ private:
     std::vector<FolderItemKind> m_kinds;
 };
 
+// A test seam: a function called at the start of every FolderListing::read, on the reading
+// thread, with the folder's path. A test installs one that waits at a gate it opens later, to
+// hold a scan in the middle of its walk; nullptr (the default) removes it. The program never
+// installs one.
+using FolderReadHook = void (*)(const std::string& path);
+void SetFolderReadHook(FolderReadHook hook);
+
 // Whether path (file-name bytes) is a folder, following links. A dangling link is not.
 bool IsFolder(const std::string& path);
 

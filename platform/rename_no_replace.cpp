@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_name_text.h"
+#include "platform/text_case.h"
+
 namespace qm {
 
 namespace {
@@ -72,6 +75,15 @@ int moveWithoutFlag(const std::string& from, const std::string& to) {
     return error;
 }
 
+// The flag where the file system has it, the fallback where it does not (FUSE file systems
+// built on the older library answer the flag with EINVAL).
+int moveAny(const std::string& from, const std::string& to) {
+    const int error = moveWithFlag(from, to);
+    if (error == EINVAL || error == ENOSYS)
+        return moveWithoutFlag(from, to);
+    return error;
+}
+
 int existsOrError(const std::string& path) {
     struct stat st {};
     return errnoOr(lstat(path.c_str(), &st));
@@ -87,6 +99,17 @@ void splitAtLastSeparator(const std::string& path, std::string& folder, std::str
         folder.assign(path, 0, slash == 0 ? 1 : slash);
         name.assign(path, slash + 1, std::string::npos);
     }
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
+    const CaseMapper lower(CaseMapper::Direction::Lower);
+    std::wstring wideA = FileNameToWide(a);
+    std::wstring wideB = FileNameToWide(b);
+    lower.apply(wideA);
+    lower.apply(wideB);
+    return wideA == wideB;
 }
 
 bool folderHoldsExactName(const std::string& folder, const std::string& name) {
@@ -134,12 +157,20 @@ int onTargetExists(const std::string& from, const std::string& to, Mover move) {
     struct stat target {};
     if (lstat(from.c_str(), &source) != 0)
         return errno;
-    if (lstat(to.c_str(), &target) != 0 || source.st_dev != target.st_dev ||
-        source.st_ino != target.st_ino)
+    if (lstat(to.c_str(), &target) != 0)
         return EEXIST;
     std::string fromFolder, fromName, toFolder, toName;
     splitAtLastSeparator(from, fromFolder, fromName);
     splitAtLastSeparator(to, toFolder, toName);
+    if (source.st_dev != target.st_dev || source.st_ino != target.st_ino) {
+        // Some case-insensitive FUSE file systems (exfat-fuse) give each spelling of a name an
+        // inode number of its own: a case-only change then looks like another file. It is the
+        // same file when the folder does not hold the target's exact spelling.
+        if (fromFolder != toFolder || !SameIgnoringCase(fromName, toName) ||
+            folderHoldsExactName(toFolder, toName))
+            return EEXIST;
+        return renameThroughTemporary(from, toFolder, to, moveAny);
+    }
     struct stat fromDir {};
     struct stat toDir {};
     if (toName.empty() || stat(fromFolder.c_str(), &fromDir) != 0 ||

@@ -1,10 +1,9 @@
 #include "ui/list_binding.h"
 
 #include "engine/adapter_file_list.h"
-#include "engine/rename_status.h"
 #include "kit/list/item_panel.h"
-#include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
+#include "ui/state_text.h"
 
 namespace qm {
 namespace {
@@ -15,20 +14,6 @@ QString JoinName(const std::wstring& name, const std::wstring& ext) {
         return ToQString(name);
     }
     return ToQString(name + ext);
-}
-
-// The engine writes its state texts in the source language; the column shows them in the
-// interface's. Listed here so that lupdate finds them.
-constexpr const char* kStateContext = "state";
-[[maybe_unused]] constexpr const char* kEngineStateTexts[] = {
-    QT_TRANSLATE_NOOP("state", "重命名成功"), QT_TRANSLATE_NOOP("state", "文件名非法"),
-    QT_TRANSLATE_NOOP("state", "文件名过长"), QT_TRANSLATE_NOOP("state", "文件被修改"),
-    QT_TRANSLATE_NOOP("state", "文件已存在"), QT_TRANSLATE_NOOP("state", "重命名失败"),
-    // Both pending texts start with a space, as the column shows them.
-    QT_TRANSLATE_NOOP("state", " 更名中"), QT_TRANSLATE_NOOP("state", " 待操作")};
-
-QString StateText(const QString& source) {
-    return TranslatedText(kStateContext, source);
 }
 
 }  // namespace
@@ -51,15 +36,10 @@ CListAdapter::RowTexts CListAdapter::TextsOf(const FileEntry& entry, bool busy) 
     texts.oldName = JoinName(entry.oldName, entry.oldExt);
     texts.newName = JoinName(entry.newName, entry.newExt);
     texts.folder = ToQString(entry.folder);
-    if (entry.renameState.empty()) {
-        texts.state = StateText(busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作"));
-    } else {
-        texts.state = StateText(ToQString(entry.renameState));
-        const bool done =
-            entry.renameState == kStateRenamed || entry.renameState == kStateUndoneText;
-        texts.iconSkin = done ? QStringLiteral("_skin.img_rename_true")
-                              : QStringLiteral("_skin.img_rename_false");
-    }
+    const StateLook look = LookOfState(entry.state, busy);
+    texts.state = look.text;
+    texts.iconSkin = look.iconSkin;
+    texts.stateColor = look.color;
     return texts;
 }
 
@@ -96,6 +76,7 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
     }
     if (auto* state = row->FindChildByName(QStringLiteral("renamestate"))) {
         state->SetWindowText(texts.state);
+        state->SetAttribute(QStringLiteral("colorText"), texts.stateColor);
     }
     if (auto* folder = row->FindChildByName(QStringLiteral("filepath"))) {
         folder->SetWindowText(texts.folder);
@@ -104,8 +85,14 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
 }
 
 bool CListAdapter::OnRemoveClicked(kit::SEvent& event) {
-    if (event.sender) {
-        m_list.RemoveAt(static_cast<int>(event.sender->GetUserData()));
+    if (!event.sender) {
+        return true;
+    }
+    const int position = static_cast<int>(event.sender->GetUserData());
+    if (m_removeRow) {
+        m_removeRow(position);
+    } else {
+        m_list.RemoveAt(position);
     }
     return true;
 }

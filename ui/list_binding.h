@@ -1,13 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/list_interfaces.h"
 #include "kit/core/events.h"
 #include "kit/list/adapter.h"
 
 namespace qm {
-
-/// The state of a file an undo moved back under its old name.
-inline constexpr const wchar_t* kStateUndoneText = L"已撤销";
 
 class CAdapterFileList;
 struct FileEntry;
@@ -26,6 +25,10 @@ public:
     void BindRowView(int position, kit::SItemPanel* row,
                      const kit::SXmlNode& itemTemplate) override;
 
+    /// What a row's remove button does with the row's position; without one, the list's
+    /// RemoveAt.
+    void SetRowRemover(std::function<void(int)> remove) { m_removeRow = std::move(remove); }
+
     /// The list's data changed: every row in view is bound again.
     void onChanged() override { NotifyDataSetChanged(); }
 
@@ -37,6 +40,8 @@ public:
         QString state;
         /// Empty: no icon; otherwise the icon's skin.
         QString iconSkin;
+        /// The state's text colour (amber for a conflict).
+        QString stateColor;
     };
     static RowTexts TextsOf(const FileEntry& entry, bool busy);
 
@@ -45,6 +50,7 @@ private:
 
     CAdapterFileList& m_list;
     const IFileListHost& m_host;
+    std::function<void(int)> m_removeRow;
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include "app/settings/settings.h"
 #include "app/update/vendor_services.h"
+#include "engine/scan_folder.h"
 #include "engine/undo_run.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
@@ -39,14 +40,17 @@ constexpr int kStartPageIds[] = {2001, 2002, 2003, 2004, 2005, 2006, 2007};
 
 CMainDlg::CMainDlg() : kit::SHostWnd(QStringLiteral("LAYOUT:XML_MAINWND")) {
     m_list.setHost(this);
-    m_list.setRunJournalHook(&m_journal);
+    m_run.setBeforeFirstRename(JournalHookOf(&m_journal));
 }
 
 CMainDlg::~CMainDlg() {
+    // A scan still reading stops and never reports to this window again.
+    m_scan.reset();
     if (m_listView) {
         m_listView->SetAdapter(nullptr);
     }
     m_list.setListener(nullptr);
+    m_list.unregisterObserver(this);
     m_list.setHost(nullptr);
 }
 
@@ -132,7 +136,9 @@ void CMainDlg::OnInitDialog() {
         m_adapter = std::make_unique<CListAdapter>(m_list, *this);
         m_listView->SetAdapter(m_adapter.get());
     }
+    BindListControls();
     m_list.setListener(this);
+    m_list.registerObserver(this);
     if (m_editDigits) {
         ++m_panelQuiet;
         m_editDigits->SetWindowText(QStringLiteral("1"));
@@ -160,6 +166,7 @@ void CMainDlg::LookUpControls() {
     m_editBottom = FindChildByName2<kit::SEdit>(QStringLiteral("edit_RIbot"));
     m_textTop = FindChildByName2<kit::SStatic>(QStringLiteral("text_RItop"));
     m_textBottom = FindChildByName2<kit::SStatic>(QStringLiteral("text_RIbot"));
+    m_textStatus = FindChildByName2<kit::SStatic>(QStringLiteral("text_status"));
     m_textInsert = FindChildByName2<kit::SStatic>(QStringLiteral("text_Insert"));
     m_comCase = FindChildByName2<kit::SComboBox>(QStringLiteral("com_case"));
     m_windowReplace = FindChildByName2<kit::SWindow>(QStringLiteral("window_replace"));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -8,8 +10,8 @@
 #include "engine/adapter_file_list.h"
 #include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
-#include "engine/rename_tally.h"
 #include "engine/rule_set.h"
+#include "engine/run_controller.h"
 #include "kit/host/host_wnd.h"
 #include "ui/file_drop_handler.h"
 
@@ -18,6 +20,7 @@ class SButton;
 class SComboBox;
 class SEdit;
 class SListView;
+class SSortHeaderCell;
 class SRadioBox;
 class SStatic;
 class STabCtrl;
@@ -32,6 +35,8 @@ struct UndoReport;
 /// The undo worker's report (lParam: the UndoReport), handled by the main window like a run
 /// worker's.
 inline constexpr kit::UINT kWmUndoDone = kit::WM_USER + 40;
+class FolderScan;
+class TipDlg;
 
 /// The program's main window and the controller of everything the user does in it. It owns
 /// the file list for its whole life, is the list's host (busy flag, busy notice, the rename
@@ -43,6 +48,10 @@ inline constexpr kit::UINT kWmUndoDone = kit::WM_USER + 40;
 /// (header fitting and row removal), main_dlg_add.cpp (adding, dropping and clearing),
 /// main_dlg_run.cpp (the rename run), main_dlg_undo.cpp (undo and history), main_dlg_update.cpp
 /// (update and closing) and main_dlg_links.cpp (web pages, messenger, customer-service dialog).
+/// (header fitting, sorting by a column and row removal), main_dlg_add.cpp (adding files,
+/// dropping and clearing), main_dlg_scan.cpp (adding folders, read on a worker),
+/// main_dlg_run.cpp (the rename run), main_dlg_update.cpp (update and closing) and
+/// main_dlg_links.cpp (web pages, messenger, customer-service dialog).
 ///
 /// Everything here runs on the main thread except busy() and SendRenameSliceDone, which the
 /// rename workers call.
@@ -50,6 +59,7 @@ class CMainDlg : public kit::SHostWnd,
                  public IFileDropHandler,
                  public IListItemClickListener,
                  public IFileListHost,
+                 public IDataSetObserver,
                  public IUpdateHost {
     Q_OBJECT
 
@@ -58,11 +68,14 @@ public:
     ~CMainDlg() override;
 
     // --- IFileListHost ---------------------------------------------------------------------
-    bool busy() const override { return m_busy.load(); }
+    bool busy() const override { return m_run.busy() || m_undoing.load(); }
     /// The busy notice: every list-changing action shows it instead of acting during a run.
     void ShowBusyNotice() override;
     /// A worker's report: handled on the main thread before this returns.
     void SendRenameSliceDone(int renamed, int failed) override;
+
+    // --- IDataSetObserver: the bottom bar's status follows every change of the list -------
+    void onChanged() override { ShowRunStatus(); }
 
     // --- IListItemClickListener ------------------------------------------------------------
     bool OnItemClick(int) override { return false; }
@@ -73,12 +86,14 @@ public:
 
     // --- IUpdateHost -------------------------------------------------------------------------
     int ShowTip(const TipText& tip) override;
-    bool IsBusy() const override { return busy(); }
+    bool IsBusy() const override { return busy() || IsAddingFolders(); }
     void DestroyMainWindow() override { DestroyWindow(); }
     bool UpdateOnClose() const override { return m_updateOnClose; }
     void SetUpdateOnClose() override { m_updateOnClose = true; }
 
     CAdapterFileList& FileList() { return m_list; }
+    /// The run of the list (hooks for tests, progress).
+    RunController& Run() { return m_run; }
     bool IsInitialised() const { return m_initialised; }
 
     /// The rule panel's values as RefreshPreview reads them.
@@ -92,6 +107,15 @@ public:
     /// folder in turn (AfterAdd after each one that held files). Refused while busy.
     void AddFilePaths(const QStringList& paths);
     void AddFolderPaths(const QStringList& folders);
+
+    /// True while the folders of an add are read on a worker (main_dlg_scan.cpp): the list
+    /// takes no change until the scan ends, as during a run, and IsBusy says so.
+    bool IsAddingFolders() const;
+    /// Stops the folder scan in progress; nothing of it is added.
+    void CancelFolderScan();
+    /// Removes the row at index (its remove button), unless a run or a folder scan holds the
+    /// list: then the busy notice.
+    void RemoveRow(int index);
 
     /// Removes the dimming mask laid over the window by the customer-service dialog.
     void HideDimmingMask();
@@ -116,6 +140,8 @@ protected:
     bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                        kit::LRESULT& result) override;
     bool OnEvent(kit::SEvent& event) override;
+    /// Esc stops a folder scan in progress.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // main_dlg.cpp
@@ -152,12 +178,31 @@ private:
     void ClearList();
     void AfterAdd();
 
+    // main_dlg_list.cpp
+    void BindListControls();
+    bool OnSortHeaderClicked(kit::SEvent& event);
+    void ShowSortMarks();
+
+    // main_dlg_scan.cpp
+    void OnFolderScanWake();
+    /// Ends the scan in progress for the window (count text, adding notice) and hands it over.
+    std::unique_ptr<FolderScan> EndFolderScan();
+    /// The bottom bar's count of the files found so far; a negative found clears it.
+    void ShowFolderScanCount(int found);
+    /// The busy notice while folders are read: its cancel button stops the scan.
+    void ShowAddingNotice();
+
     // main_dlg_run.cpp
     void OnRenameClicked();
     void StartRename();
     void OnRenameSliceDone(int renamed, int failed);
     /// The summary dialog's lines for the run's totals, in the interface's language.
     QStringList SummaryLines(int settledCount) const;
+    /// The bottom bar's status (conflicts before a run, "已完成 %d / %d" during one) and, during
+    /// a run, the rows in view; a timer calls it ten times a second while a run goes on.
+    void ShowRunStatus();
+    /// The window came forward: the target folders are read again for the conflict check.
+    void changeEvent(QEvent* event) override;
 
     // main_dlg_undo.cpp
     void InstallUndoShortcut();
@@ -197,14 +242,32 @@ private:
     kit::SButton* m_btnReplace = nullptr;
     kit::SButton* m_btnInsert = nullptr;
     kit::SListView* m_listView = nullptr;
+    kit::SSortHeaderCell* m_headerName = nullptr;
+    kit::SSortHeaderCell* m_headerFolder = nullptr;
 
-    // Written on the main thread only; read by the rename workers too.
-    std::atomic<bool> m_busy{false};
+    // The column the list was last sorted by and the direction; cleared when files are added
+    // after it, since they are appended.
+    bool m_sorted = false;
+    CAdapterFileList::SortKey m_sortKey = CAdapterFileList::SortKey::Name;
+    bool m_sortDescending = false;
+
+    // The folder scan of an add in progress, and the adding notice while it is open.
+    std::unique_ptr<FolderScan> m_scan;
+    QPointer<TipDlg> m_addingNotice;
+
+    /// The run: busy flag, plan, workers, tally. Declared after the list it runs.
+    RunController m_run{m_list};
+    /// An undo runs on a worker: the window is busy as during a run.
+    std::atomic<bool> m_undoing{false};
     bool m_updateOnClose = false;
-    RenameTally m_tally;
     // Every run is journaled before its first rename, so that it can be undone.
     RunJournalWriter m_journal;
     HistoryDlg* m_historyDlg = nullptr;  // while the history dialog is open
+    kit::SStatic* m_textStatus = nullptr;
+    /// Shows the run's progress while a run goes on; owned by the window.
+    QTimer* m_progressTimer = nullptr;
+    /// The busy notice while it is open, so that the end of a run can close it first.
+    TipDlg* m_busyNotice = nullptr;
     // While the panel changes its own fields, their change notifications do nothing: the
     // panel procedure clears the states and refreshes the preview once at its end.
     int m_panelQuiet = 0;

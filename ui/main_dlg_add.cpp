@@ -1,5 +1,6 @@
 // Adding files to CMainDlg's list: the file and folder choosers, the drop intake, the common
-// end of every add action, and clearing the list.
+// end of every add action, and clearing the list. The chosen folders are read in
+// main_dlg_scan.cpp.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QTreeView>
 
 #include "engine/refresh_preview.h"
-#include "engine/scan_folder.h"
 #include "kit/controls/tabctrl.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
@@ -35,7 +35,7 @@ QString ChooserStartFolder(const QString& remembered) {
 }  // namespace
 
 void CMainDlg::AddFiles() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -55,7 +55,7 @@ void CMainDlg::AddFiles() {
 }
 
 void CMainDlg::AddFilePaths(const QStringList& paths) {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -66,7 +66,7 @@ void CMainDlg::AddFilePaths(const QStringList& paths) {
 }
 
 void CMainDlg::AddFolder() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -90,20 +90,8 @@ void CMainDlg::AddFolder() {
     }
 }
 
-void CMainDlg::AddFolderPaths(const QStringList& folders) {
-    if (busy()) {
-        ShowBusyNotice();
-        return;
-    }
-    for (const QString& folder : folders) {
-        if (ScanFolder(m_list, PathToWide(folder))) {
-            AfterAdd();
-        }
-    }
-}
-
 void CMainDlg::OnFilesDropped(const QStringList& paths) {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
@@ -123,10 +111,13 @@ void CMainDlg::AfterAdd() {
     }
     SettleAddedEntries(m_list, ReadRuleSet());
     FitListHeader();
+    // New files are appended, whatever order the list was sorted in.
+    m_sorted = false;
+    ShowSortMarks();
 }
 
 void CMainDlg::ClearList() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }

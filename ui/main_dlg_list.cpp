@@ -1,6 +1,9 @@
-// The list page of CMainDlg: the header that follows the rows, and the answer to a removed row.
+// The list page of CMainDlg: the header that follows the rows and sorts the list by a column,
+// and the removal of a row.
 #include "kit/controls/tabctrl.h"
 #include "kit/list/listview.h"
+#include "kit/list/sort_header.h"
+#include "ui/list_binding.h"
 #include "ui/main_dlg.h"
 
 namespace qm {
@@ -23,6 +26,65 @@ void CMainDlg::FitListHeader() {
         header->SetAttribute(QStringLiteral("pos"), QStringLiteral("0,[0,-0,[40"));
         header->SetAttribute(QStringLiteral("padding"), QStringLiteral("0,0,-2,0"));
     }
+}
+
+void CMainDlg::BindListControls() {
+    if (m_adapter) {
+        m_adapter->SetRowRemover([this](int index) { RemoveRow(index); });
+    }
+    m_headerName = FindChildByName2<kit::SSortHeaderCell>(QStringLiteral("filename"));
+    m_headerFolder = FindChildByName2<kit::SSortHeaderCell>(QStringLiteral("filefolder"));
+    for (kit::SSortHeaderCell* cell : {m_headerName, m_headerFolder}) {
+        if (cell) {
+            cell->SubscribeEvent(kit::EventCmd, this, &CMainDlg::OnSortHeaderClicked);
+        }
+    }
+}
+
+bool CMainDlg::OnSortHeaderClicked(kit::SEvent& event) {
+    if (IsBusy()) {
+        ShowBusyNotice();
+        return true;
+    }
+    const auto key = event.sender == m_headerFolder ? CAdapterFileList::SortKey::Folder
+                                                    : CAdapterFileList::SortKey::Name;
+    // The first click on a column sorts ascending, each further click reverses.
+    const bool descending = m_sorted && m_sortKey == key && !m_sortDescending;
+    if (!m_list.SortEntries(key, descending)) {
+        return true;
+    }
+    m_sorted = true;
+    m_sortKey = key;
+    m_sortDescending = descending;
+    ShowSortMarks();
+    // The sequence numbers follow the new order.
+    RefreshPreview();
+    return true;
+}
+
+void CMainDlg::ShowSortMarks() {
+    using Mark = kit::SSortHeaderCell::SortMark;
+    const auto markOf = [this](CAdapterFileList::SortKey key) {
+        if (!m_sorted || m_sortKey != key) {
+            return Mark::None;
+        }
+        return m_sortDescending ? Mark::Descending : Mark::Ascending;
+    };
+    if (m_headerName) {
+        m_headerName->SetSortMark(markOf(CAdapterFileList::SortKey::Name));
+    }
+    if (m_headerFolder) {
+        m_headerFolder->SetSortMark(markOf(CAdapterFileList::SortKey::Folder));
+    }
+}
+
+void CMainDlg::RemoveRow(int index) {
+    // The list refuses a removal during a run by itself; a folder scan is the window's matter.
+    if (IsAddingFolders()) {
+        ShowBusyNotice();
+        return;
+    }
+    m_list.RemoveAt(index);
 }
 
 bool CMainDlg::OnItemRemoved(int index) {

@@ -1,50 +1,118 @@
-// The window side of a rename run: the rename button, the start of the run, the workers'
-// reports and the summary, and the busy notice that every list-changing action shows while a
-// run is in progress.
+// The window side of a rename run: the rename button and its question about conflicts, the
+// workers' reports, the progress in the bottom bar, the summary, and the busy notice that every
+// list-changing action shows while a run is in progress. The run itself is the engine's
+// RunController, the same that the window-less host drives.
+#include <QEvent>
 #include <QThread>
 
 #include "kit/controls/edit.h"
 #include "kit/controls/radio.h"
+#include "kit/controls/text.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
+#include "ui/run_status_text.h"
+#include "ui/state_text.h"
 #include "ui/tip_dlg.h"
 
 namespace qm {
 
+namespace {
+
+// How often the bottom bar and the rows in view follow a run: ten times a second.
+constexpr int kProgressIntervalMs = 100;
+
+}  // namespace
+
 void CMainDlg::ShowBusyNotice() {
+    if (IsAddingFolders()) {
+        ShowAddingNotice();
+        return;
+    }
     TipDlg notice(tr("正在执行转换操作中！"), tr("请在转换完成后再执行此操作。"), QString(),
                   QString(), tr("确定"), tr("取消"), tr("提示"));
+    // A notice opened during another notice keeps the outer one known to the end of the run.
+    TipDlg* outer = m_busyNotice;
+    m_busyNotice = &notice;
     notice.DoModal(this);
+    m_busyNotice = outer;
 }
 
 QStringList CMainDlg::SummaryLines(int settledCount) const {
     // The engine's RunSummary words the same lines; here they are translatable, and the counts
     // take the plural forms of the interface's language.
-    const int renamed = m_tally.renamedTotal();
+    const int renamed = m_run.tally().renamedTotal();
     if (settledCount == 1) {
         return {renamed == 1 ? tr("文件重命名成功") : tr("文件重命名失败")};
     }
     return {tr("文件总数：%n个文件", nullptr, settledCount),
             tr("%n个文件重命名成功!", nullptr, renamed),
-            tr("%n个文件重命名失败!", nullptr, m_tally.failedTotal())};
+            tr("%n个文件重命名失败!", nullptr, m_run.tally().failedTotal())};
 }
 
 void CMainDlg::OnRenameClicked() {
-    if (busy()) {
+    if (IsAddingFolders() || m_undoing) {
         ShowBusyNotice();
         return;
     }
-    if (m_list.settledCount() == 0) {
-        return;
+    switch (m_run.onRenamePressed()) {
+        case RenamePress::BusyNotice:
+            ShowBusyNotice();
+            return;
+        case RenamePress::Nothing:
+            return;
+        case RenamePress::AskAboutConflicts: {
+            ShowRunStatus();
+            TipDlg question(ConflictQuestionText(m_run.conflictCount()), QString(), QString(),
+                            QString(), tr("确定"), tr("取消"), tr("提示"));
+            if (question.DoModal(this) != kit::IDOK) {
+                return;
+            }
+            break;
+        }
+        case RenamePress::Start:
+            break;
     }
     StartRename();
 }
 
 void CMainDlg::StartRename() {
-    m_busy = true;
-    // Every row shows " 更名中" until its worker has reported; the workers start detached and
-    // this returns to the message loop at once.
-    StartRenameRun(m_list, m_tally);
+    // The workers start detached and this returns to the message loop at once; the timer
+    // shows their progress until the last report.
+    m_run.start();
+    if (!m_progressTimer) {
+        m_progressTimer = new QTimer(this);
+        m_progressTimer->setInterval(kProgressIntervalMs);
+        connect(m_progressTimer, &QTimer::timeout, this, [this] {
+            m_list.NotifyChanged();
+            ShowRunStatus();
+        });
+    }
+    if (busy()) {
+        m_progressTimer->start();
+    }
+    ShowRunStatus();
+}
+
+void CMainDlg::ShowRunStatus() {
+    if (!m_textStatus) {
+        return;
+    }
+    const bool running = busy();
+    const int conflicts = m_list.conflictCount();
+    m_textStatus->SetWindowText(RunStatusText(running, m_run.finished(), m_run.total(), conflicts));
+    m_textStatus->SetAttribute(
+        QStringLiteral("colorText"),
+        QString::fromLatin1(RunStatusIsWarning(running, conflicts) ? kConflictColor : kStateColor));
+}
+
+void CMainDlg::changeEvent(QEvent* event) {
+    kit::SHostWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !busy() &&
+        m_list.settledCount() > 0) {
+        // Files may have come or gone in the target folders while the window was away.
+        m_list.RefreshFolderSnapshots();
+        ShowRunStatus();
+    }
 }
 
 void CMainDlg::SendRenameSliceDone(int renamed, int failed) {
@@ -58,12 +126,21 @@ void CMainDlg::SendRenameSliceDone(int renamed, int failed) {
 void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
     // The rows show the states written so far.
     m_list.NotifyChanged();
-    if (!m_tally.add(renamed, failed)) {
+    if (!m_run.onSliceDone(renamed, failed)) {
         return;
     }
-    // The last report: the worker that sent it waits until the summary has been closed. The
-    // journal is marked finished as the summary shows.
-    m_journal.RunFinished(m_tally.renamedTotal());
+    // The journal is marked finished as the summary shows.
+    m_journal.RunFinished(m_run.tally().renamedTotal());
+    if (m_progressTimer) {
+        m_progressTimer->stop();
+    }
+    ShowRunStatus();
+    // The last report: the worker that sent it waits until the summary has been closed. A
+    // busy notice still open goes first, so that it does not outlive the run.
+    if (m_busyNotice) {
+        m_busyNotice->EndDialog(kit::IDCANCEL);
+        m_busyNotice->hide();
+    }
     if (!IsDestroyed()) {
         const QStringList summary = SummaryLines(m_list.settledCount());
         TipDlg dialog(summary.value(0), summary.value(1), summary.value(2), QString(), tr("确定"),
@@ -71,8 +148,7 @@ void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
         dialog.singleButton = true;
         dialog.DoModal(this);
     }
-    m_tally.reset();
-    m_busy = false;
+    m_run.finish();
 
     // An insertion at the head, the tail or a typed position is not applied a second time by
     // the next press of the rename button.
@@ -96,6 +172,7 @@ void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
     --m_panelQuiet;
     // The preview now starts from the new names; the rows keep their states.
     RefreshPreview();
+    ShowRunStatus();
 }
 
 }  // namespace qm

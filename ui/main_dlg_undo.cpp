@@ -16,28 +16,28 @@
 namespace qm {
 namespace {
 
-QString undoStateText(const UndoItem& item) {
+EntryState undoState(const UndoItem& item) {
     switch (item.state) {
         case UndoState::Restored:
-            return QString::fromWCharArray(kStateUndoneText);
+            return EntryState::Restored;
         case UndoState::Changed:
-            return QStringLiteral("文件被修改");
+            return EntryState::Modified;
         case UndoState::NameTaken:
-            return QStringLiteral("文件已存在");
+            return EntryState::Exists;
         case UndoState::NotRenamed:
             break;
         case UndoState::Failed:
             switch (ClassifyRenameError(item.error)) {
                 case RenameErrorClass::TooLong:
-                    return QStringLiteral("文件名过长");
+                    return EntryState::NameTooLong;
                 case RenameErrorClass::Invalid:
-                    return QStringLiteral("文件名非法");
+                    return EntryState::IllegalName;
                 default:
                     break;
             }
             break;
     }
-    return QStringLiteral("重命名失败");
+    return EntryState::Failed;
 }
 
 void showMessage(kit::SHostWnd* owner, const QString& line1, const QString& line2) {
@@ -61,11 +61,11 @@ bool CMainDlg::CanUndo() const {
 }
 
 void CMainDlg::UndoLastRun() {
-    if (busy()) {
+    if (IsBusy()) {
         ShowBusyNotice();
         return;
     }
-    m_busy = true;
+    m_undoing = true;
     const std::string folder = m_journal.store().folder();
     const int workers = m_list.workerCount();
     auto undo = [this, folder, workers] {
@@ -80,7 +80,7 @@ void CMainDlg::UndoLastRun() {
 }
 
 void CMainDlg::OnUndoDone(const UndoReport& report) {
-    m_busy = false;
+    m_undoing = false;
     if (IsDestroyed()) {
         return;
     }
@@ -112,7 +112,7 @@ void CMainDlg::ShowUndoneFiles(const UndoReport& report) {
     m_list.RemoveDuplicates();
     if (m_list.count() == static_cast<int>(shown.size())) {
         for (size_t i = 0; i < shown.size(); ++i) {
-            m_list.SetRenameState(static_cast<int>(i), ToWide(undoStateText(*shown[i])));
+            m_list.SetEntryState(static_cast<int>(i), undoState(*shown[i]));
         }
     }
     AfterAdd();

@@ -66,6 +66,7 @@ struct Sizes {
 void RunPreviewBench(const Sizes& sizes);
 void RunDuplicatesBench(const Sizes& sizes);
 void RunRenameBench(const Sizes& sizes);
+void RunPermutationBench(const Sizes& sizes);
 void RunScanBench(const Sizes& sizes);
 void RunJournalBench(const Sizes& sizes);
 

@@ -178,6 +178,8 @@ void RunPreviewBench(const Sizes& sizes) {
         for (int i = 0; i < n; ++i)
             list.AddEntry(pathOf(i));
         SettleAddedEntries(list, RuleSet());
+        // These figures are the preview alone; the conflict check is measured below.
+        list.setConflictCheck(false);
         std::vector<Plain> rows(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             rows[static_cast<size_t>(i)].oldName = list.entryAt(i).oldName;
@@ -204,6 +206,25 @@ void RunPreviewBench(const Sizes& sizes) {
             printRatio(std::string("preview_") + op.name + "_vs_loop_" + size,
                        median(engine) / median(plain));
         }
+        // A keystroke's preview with the conflict check, against the preview alone: every
+        // entry gets a new name, so every target is built, hashed and looked up.
+        RuleSet rules;
+        rules.prefix = L"IMG_";
+        rules.digits = L"6";
+        std::vector<double> alone, checked;
+        RefreshPreview(list, rules);
+        list.setConflictCheck(true);
+        RefreshPreview(list, rules);  // the first check gathers the folders and sources
+        for (int r = 0; r < repeats; ++r) {
+            list.setConflictCheck(false);
+            alone.push_back(timeMs([&] { RefreshPreview(list, rules); }));
+            list.setConflictCheck(true);
+            checked.push_back(timeMs([&] { RefreshPreview(list, rules); }));
+        }
+        require(list.conflictCount() == 0, "no conflicts among distinct names");
+        printValue("preview_with_conflicts_" + size, median(checked), "ms");
+        printValue("preview_without_conflicts_" + size, median(alone), "ms");
+        printRatio("preview_conflicts_vs_preview_" + size, median(checked) / median(alone));
     }
 }
 

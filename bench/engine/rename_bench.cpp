@@ -20,7 +20,72 @@ double engineRun(const std::string& folder, const char* from, const char* to, in
     return timedRun(host, files);
 }
 
+// Renumbers files p0..p(n-1) in reverse: the list holds them from the last to the first and
+// the name template gives entry k the name p<k>, so p<n-1-k> goes to p<k>. Every file is in a
+// swap; the middle one of an odd count keeps its name.
+double permutationRun(const std::string& folder, int files) {
+    CAdapterFileList list;
+    HeadlessHost host(list);
+    std::vector<std::wstring> paths;
+    for (int i = files - 1; i >= 0; --i)
+        paths.push_back(FileNameToWide(folder + "/p" + std::to_string(i) + ".dat"));
+    host.addFiles(paths);
+    host.rules().operation = RenameOperation::NameTemplate;
+    host.rules().prefix = L"p";
+    host.onRulesChanged();
+    require(list.conflictCount() == 0, "a permutation has no conflict");
+    const double ms = timeMs([&] {
+        host.onRenameClicked();
+        require(host.waitForRunEnd(std::chrono::minutes(10)), "run ended");
+    });
+    require(host.lastSummary().secondLine == std::to_wstring(files) + L"个文件重命名成功!",
+            "permutation renamed every file");
+    return ms;
+}
+
 }  // namespace
+
+void RunPermutationBench(const Sizes& sizes) {
+    const int files = sizes.renameFiles;
+    const std::string folder = MakeBenchFolder("permutation");
+    for (int i = 0; i < files; ++i) {
+        const int fd = open((folder + "/p" + std::to_string(i) + ".dat").c_str(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        require(fd >= 0, "file created");
+        close(fd);
+    }
+    // The loop renames p<i> to q<i> and back to p<i> between the rounds, over the same files.
+    const auto loop = [&](const char* from, const char* to) {
+        std::vector<std::string> sources, targets;
+        for (int i = 0; i < files; ++i) {
+            sources.push_back(folder + "/" + from + std::to_string(i) + ".dat");
+            targets.push_back(folder + "/" + to + std::to_string(i) + ".dat");
+        }
+        int failures = 0;
+        const double ms = timeMs([&] {
+            for (int i = 0; i < files; ++i)
+                failures +=
+                    renameat2(AT_FDCWD, sources[static_cast<size_t>(i)].c_str(), AT_FDCWD,
+                              targets[static_cast<size_t>(i)].c_str(), RENAME_NOREPLACE) != 0;
+        });
+        require(failures == 0, "plain loop renamed every file");
+        return ms;
+    };
+    std::vector<double> loops, runs;
+    loops.push_back(loop("p", "q"));
+    loop("q", "p");
+    runs.push_back(permutationRun(folder, files));
+    loops.push_back(loop("p", "q"));
+    loop("q", "p");
+    runs.push_back(permutationRun(folder, files));
+    const std::string size = sizeLabel(files);
+    const double run = std::min(runs[0], runs[1]);
+    const double plain = std::min(loops[0], loops[1]);
+    printValue("permutation_run_" + size, run, "ms");
+    printValue("permutation_loop_" + size, plain, "ms");
+    printRatio("permutation_run_vs_loop_" + size, run / plain);
+    RemoveBenchFolder(folder);
+}
 
 void RunRenameBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;

@@ -1,4 +1,6 @@
-// ScanFolder over a tree of real files against a plain readdir walk of the same tree.
+// ScanFolder over a tree of real files against plain readdir walks of the same tree: one that
+// takes each folder's items as they come, and one that orders them as the scan does (subfolders
+// first, then files, each in natural order) with the same comparison.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 
 #include "bench/engine/bench_support.h"
 #include "engine/adapter_file_list.h"
+#include "engine/natural_order.h"
 #include "engine/scan_folder.h"
 #include "platform/file_name_text.h"
 
@@ -36,6 +39,31 @@ void readdirWalk(const std::string& folder, std::vector<std::string>& paths) {
     closedir(dir);
 }
 
+// The sorted baseline: every file path below folder in the scan's order, as bytes.
+void naturalWalk(const std::string& folder, std::vector<std::string>& paths) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    while (const dirent* item = readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        (item->d_type == DT_DIR ? folders : files).emplace_back(name);
+    }
+    closedir(dir);
+    const auto natural = [](const std::string& a, const std::string& b) {
+        return NaturalLess(a, b);
+    };
+    std::sort(folders.begin(), folders.end(), natural);
+    std::sort(files.begin(), files.end(), natural);
+    for (const std::string& name : folders)
+        naturalWalk(folder + "/" + name, paths);
+    for (const std::string& name : files)
+        paths.push_back(folder + "/" + name);
+}
+
 }  // namespace
 
 void RunScanBench(const Sizes& sizes) {
@@ -51,22 +79,27 @@ void RunScanBench(const Sizes& sizes) {
         }
     }
     const int total = sizes.scanFolders * sizes.scanFilesPerFolder;
-    const auto round = [&](double& walk, double& scan) {
+    const auto round = [&](double& walk, double& sortedWalk, double& scan) {
         std::vector<std::string> paths;
         walk = timeMs([&] { readdirWalk(root, paths); });
         require(static_cast<int>(paths.size()) == total, "walk found every file");
+        std::vector<std::string> sortedPaths;
+        sortedWalk = timeMs([&] { naturalWalk(root, sortedPaths); });
+        require(static_cast<int>(sortedPaths.size()) == total, "sorted walk found every file");
         CAdapterFileList list;
         scan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
         require(list.count() == total, "scan found every file");
+        require(list.entryAt(total - 1).fullPath == FileNameToWide(sortedPaths.back()),
+                "scan and sorted walk end alike");
     };
     const std::string size =
         std::to_string(sizes.scanFolders) + "x" + std::to_string(sizes.scanFilesPerFolder);
     // Cold: the entries' memory is touched for the first time, which on some virtual machines
     // costs more than building the entries. The folders themselves are cached already.
-    double walk = 0, scan = 0;
+    double walk = 0, sortedWalk = 0, scan = 0;
     std::vector<std::string> warmUp;
     readdirWalk(root, warmUp);
-    round(walk, scan);
+    round(walk, sortedWalk, scan);
     printValue("scan_folder_cold_" + size, scan, "ms");
     printValue("readdir_walk_cold_" + size, walk, "ms");
     printRatio("scan_folder_vs_walk_cold_" + size, scan / walk);
@@ -74,17 +107,20 @@ void RunScanBench(const Sizes& sizes) {
     // so the rounds measure the work itself.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    std::vector<double> engine, plain;
+    std::vector<double> engine, plain, sorted;
     for (int r = 0; r < 5; ++r) {
-        round(walk, scan);
+        round(walk, sortedWalk, scan);
         if (r > 0) {
             plain.push_back(walk);
+            sorted.push_back(sortedWalk);
             engine.push_back(scan);
         }
     }
     printValue("scan_folder_" + size, median(engine), "ms");
     printValue("readdir_walk_" + size, median(plain), "ms");
     printRatio("scan_folder_vs_walk_" + size, median(engine) / median(plain));
+    printValue("natural_order_walk_" + size, median(sorted), "ms");
+    printRatio("scan_natural_order_vs_walk_" + size, median(engine) / median(sorted));
     RemoveBenchFolder(root);
 }
 

@@ -139,9 +139,13 @@ int main(int argc, char* argv[]) {
     auto* view = dynamic_cast<kit::SListView*>(window.FindChildByName(QStringLiteral("lv_test1")));
     Require(view != nullptr, "the list view exists");
 
-    // From the chosen folder to the rows drawn on screen.
+    // From the chosen folder to the rows drawn on screen; the folder is read on a worker while
+    // the window's loop turns what it finds into entries.
     const double windowAdd = TimeMs([&] {
         window.AddFolderPaths({files.path()});
+        while (window.IsAddingFolders()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         view->repaint();
     });
     Require(window.FileList().count() == fileCount, "the window lists every file");

@@ -11,6 +11,7 @@
 #include "kit/controls/tabctrl.h"
 #include "kit/controls/text.h"
 #include "kit/list/listview.h"
+#include "kit/list/sort_header.h"
 
 namespace kit {
 namespace {
@@ -35,6 +36,7 @@ QHash<QString, SObjectFactory::Creator>& Registry() {
         add(static_cast<STabPage*>(nullptr));
         add(static_cast<SCaption*>(nullptr));
         add(static_cast<SListView*>(nullptr));
+        add(static_cast<SSortHeaderCell*>(nullptr));
         return r;
     }();
     return registry;

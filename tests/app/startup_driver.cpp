@@ -11,7 +11,8 @@
 //   window              wait until the main window is shown, log its state
 //   click:<name>        fire the command of the main window's control <name>
 //   menu:<id>           the main menu's command <id>
-//   add:<folder>        add a folder's files to the list, as the add-folder button does
+//   add:<folder>        add a folder's files to the list, as the add-folder button does, and
+//                       wait until they are listed
 //   minimize, maximize  change the main window's state
 //   wait-normal         wait until the main window is shown normal again, log it
 //   log:<text>          write <text> to the log
@@ -212,7 +213,15 @@ private:
                 main->SendMessage(kit::WM_COMMAND, kit::MAKEWPARAM(rest.toUInt(), 0));
             });
         } else if (kind == u"add") {
-            Later([main, rest] { main->AddFolderPaths({rest}); });
+            // The folder is read on a worker; the next step waits until its files are listed.
+            if (!m_adding) {
+                m_adding = true;
+                main->AddFolderPaths({rest});
+            }
+            if (main->IsAddingFolders()) {
+                return false;
+            }
+            m_adding = false;
         } else if (kind == u"minimize") {
             main->ShowWindow(kit::SW_MINIMIZE);
         } else if (kind == u"maximize") {
@@ -237,6 +246,7 @@ private:
     const QObject* m_watchedObject = nullptr;
     int m_drainCode = 0;
     bool m_watchStates = false;
+    bool m_adding = false;
     QElapsedTimer m_pause;
 };
 

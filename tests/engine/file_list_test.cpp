@@ -39,7 +39,8 @@ TEST_F(FileListTest, AddEntryFillsOnlyThePathAndItsParts) {
     EXPECT_EQ(entry.oldName, L"a");
     EXPECT_EQ(entry.oldExt, L".jpg");
     EXPECT_EQ(entry.folder, L"/pics/");
-    EXPECT_TRUE(entry.newName.empty() && entry.newExt.empty() && entry.renameState.empty());
+    EXPECT_TRUE(entry.newName.empty() && entry.newExt.empty() &&
+                entry.state == EntryState::Pending);
     EXPECT_EQ(m_observer.changes, 0);
     m_list.RemoveDuplicates();
     EXPECT_EQ(m_list.settledCount(), 1);

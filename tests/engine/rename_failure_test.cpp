@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/rename_status.h"
+#include "engine/entry_state.h"
 #include "tests/engine/run_fixture.h"
 
 namespace qm {
@@ -20,7 +20,7 @@ struct RunCase {
     const char* label;
     std::vector<std::string> files;
     std::function<void(RuleSet&)> rules;
-    std::vector<const wchar_t*> states;
+    std::vector<EntryState> states;
     std::vector<std::pair<std::string, std::string>> disk;
     std::function<void(const TempFolder&)> beforeRun = [](const TempFolder&) {};
 };
@@ -55,7 +55,7 @@ TEST_P(RenameCases, EndWithTheExpectedStatesAndFiles) {
     runAndWait();
     ASSERT_EQ(m_list.count(), static_cast<int>(c.states.size()));
     for (int i = 0; i < m_list.count(); ++i)
-        EXPECT_EQ(m_list.copyEntry(i).renameState, c.states[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(m_list.copyEntry(i).state, c.states[static_cast<size_t>(i)]) << i;
     for (const auto& [name, content] : c.disk)
         EXPECT_EQ(ReadContent(bytesAt(name)), content) << name;
 }
@@ -64,12 +64,12 @@ const RunCase kRunCases[] = {
     {"slash_in_name",
      {"a.txt"},
      replaceInName(L"a", L"x/y"),
-     {kStateIllegalName},
+     {EntryState::IllegalName},
      {{"a.txt", "a.txt"}}},
     {"backslash_in_name",
      {"a.txt"},
      replaceInName(L"a", L"x\\y"),
-     {kStateIllegalName},
+     {EntryState::IllegalName},
      {{"a.txt", "a.txt"}}},
     {"slash_in_extension",
      {"a.txt"},
@@ -78,74 +78,83 @@ const RunCase kRunCases[] = {
          r.topText = L".";
          r.bottomText = L"/";
      },
-     {kStateIllegalName},
+     {EntryState::IllegalName},
      {{"a.txt", "a.txt"}}},
     {"nul_in_name",
      {"a.txt"},
      replaceInName(L"a", std::wstring(L"x\0y", 3)),
-     {kStateIllegalName},
+     {EntryState::IllegalName},
      {{"a.txt", "a.txt"}}},
     {"empty_name_without_extension",
      {"a", "b"},
      replaceInName(L"a", L""),
-     {kStateIllegalName, kStateRenamed},
+     {EntryState::IllegalName, EntryState::Unchanged},
      {{"a", "a"}, {"b", "b"}}},
-    {"dots_only_name", {"c"}, replaceInName(L"c", L"..."), {kStateIllegalName}, {{"c", "c"}}},
+    {"dots_only_name_is_a_name_on_posix",
+     {"c"},
+     replaceInName(L"c", L"..."),
+     {EntryState::Renamed},
+     {{"...", "c"}, {"c", "<missing>"}}},
+    {"dot_dot_is_no_name",
+     {"c"},
+     replaceInName(L"c", L".."),
+     {EntryState::IllegalName},
+     {{"c", "c"}}},
     {"component_of_256_bytes",
      {"a.txt"},
      replaceInName(L"a", std::wstring(252, L'n')),
-     {kStateNameTooLong},
+     {EntryState::NameTooLong},
      {{"a.txt", "a.txt"}}},
     {"component_over_255_bytes_in_fewer_characters",  // 90 characters of 3 bytes each
      {"a.txt"},
      replaceInName(L"a", std::wstring(90, L'\u7167')),
-     {kStateNameTooLong},
+     {EntryState::NameTooLong},
      {{"a.txt", "a.txt"}}},
     {"vanished_source",
      {"a.txt"},
      replaceInName(L"a", L"b"),
-     {kStateModified},
+     {EntryState::Modified},
      {{"b.txt", "<missing>"}},
      [](const TempFolder& t) { ::unlink(t.at("a.txt").c_str()); }},
     {"existing_target",
      {"a.txt"},
      replaceInName(L"a", L"b"),
-     {kStateExists},
+     {EntryState::Exists},
      {{"a.txt", "a.txt"}, {"b.txt", "other"}},
      [](const TempFolder& t) { t.file("b.txt", "other"); }},
-    {"two_entries_with_one_target",
+    {"two_entries_with_one_target_both_stay",
      {"same.x", "same.y"},
      newExtension(L"z"),
-     {kStateRenamed, kStateExists},
-     {{"same.z", "same.x"}, {"same.y", "same.y"}, {"same.x", "<missing>"}}},
+     {EntryState::Exists, EntryState::Exists},
+     {{"same.z", "<missing>"}, {"same.y", "same.y"}, {"same.x", "same.x"}}},
     {"a_folder_on_the_way_became_a_file",
      {"sub/a.txt"},
      replaceInName(L"a", L"b"),
-     {kStateFailed},
+     {EntryState::Failed},
      {{"moved/a.txt", "sub/a.txt"}},
      [](const TempFolder& t) {
          ::rename(t.at("sub").c_str(), t.at("moved").c_str());
          t.file("sub", "blocker");
      }},
-    {"unchanged_name_renames_in_place",
+    {"unchanged_name_is_left_alone",
      {"a.txt"},
      replaceInName(L"", L""),
-     {kStateRenamed},
+     {EntryState::Unchanged},
      {{"a.txt", "a.txt"}}},
     {"extension_dot_leaves_no_trailing_dot",
      {"photo.jpg"},
      newExtension(L""),
-     {kStateRenamed},
+     {EntryState::Renamed},
      {{"photo", "photo.jpg"}, {"photo.jpg", "<missing>"}}},
-    {"trailing_dots_and_spaces_are_dropped",
+    {"trailing_dots_and_spaces_are_kept_on_posix",
      {"a.txt"},
      newExtension(L". ."),
-     {kStateRenamed},
-     {{"a", "a.txt"}}},
+     {EntryState::Renamed},
+     {{"a.. .", "a.txt"}}},
     {"chinese_name",
      {"\xE7\x85\xA7\xE7\x89\x87.JPG"},
      newExtension(L"jpg"),
-     {kStateRenamed},
+     {EntryState::Renamed},
      {{"\xE7\x85\xA7\xE7\x89\x87.jpg", "\xE7\x85\xA7\xE7\x89\x87.JPG"}}},
     {"bytes_that_are_not_utf8_survive",
      {"a\xFF b\xC3.txt"},
@@ -154,7 +163,7 @@ const RunCase kRunCases[] = {
          r.topText = L"x";
          r.caseMode = CaseMode::AllUpper;
      },
-     {kStateRenamed},
+     {EntryState::Renamed},
      {{"XA\xFF B\xC3.txt", "a\xFF b\xC3.txt"}, {"a\xFF b\xC3.txt", "<missing>"}}},
 };
 
@@ -163,33 +172,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenameCases, ::testing::ValuesIn(kRunCases),
 
 class RenameRunEdges : public test::RunFixture {};
 
-TEST_F(RenameRunEdges, AVanishedSourceWithATargetOf257UnitsIsTooLong) {
-    // Folder + name + extension of exactly 256 and 257 UTF-16 units (the folder ends with /).
+TEST_F(RenameRunEdges, AVanishedSourceIsModifiedWhateverThePathLength) {
+    // Folder + name + extension of exactly 256 and 257 UTF-16 units (the folder ends with /):
+    // a length rule of other systems, which means nothing here.
     const size_t base = m_temp.path().size() + 1;
     const std::string sub(256 - base - 1 - 8, 'd');  // leaves 8 units for "abcd.txt"
     addFiles({sub + "/abcd.txt", sub + "/abcde.txt"});
     ASSERT_EQ(m_list.copyEntry(0).fullPath.size(), 256u);
     for (const char* name : {"/abcd.txt", "/abcde.txt"})
         ::unlink(bytesAt(sub + name).c_str());
-    setRules([](RuleSet& r) { r.operation = RenameOperation::ReplaceInName; });
+    setRules(replaceInName(L"abc", L"x"));
     runAndWait();
-    EXPECT_EQ(m_list.copyEntry(0).renameState, kStateModified);
-    EXPECT_EQ(m_list.copyEntry(1).renameState, kStateNameTooLong);
-}
-
-TEST_F(RenameRunEdges, RacingWorkersForOneTargetLoseNoFile) {
-    m_list.setWorkerCount(2);  // one entry per worker
-    addFiles({"same.x", "same.y"});
-    setRules(newExtension(L"z"));
-    runAndWait();
-    const std::wstring first = m_list.copyEntry(0).renameState;
-    const std::wstring second = m_list.copyEntry(1).renameState;
-    EXPECT_TRUE((first == kStateRenamed && second == kStateExists) ||
-                (first == kStateExists && second == kStateRenamed));
-    const std::string winner = ReadContent(bytesAt("same.z"));
-    const std::string loser = winner == "same.x" ? "same.y" : "same.x";
-    EXPECT_TRUE(winner == "same.x" || winner == "same.y");
-    EXPECT_EQ(ReadContent(bytesAt(loser)), loser);
+    EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Modified);
+    EXPECT_EQ(m_list.copyEntry(1).state, EntryState::Modified);
 }
 
 TEST_F(RenameRunEdges, ARenamedEntryDescribesTheFileUnderItsNewName) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/rename_status.h"
+#include "engine/entry_state.h"
 #include "engine/rename_tally.h"
 #include "tests/engine/run_fixture.h"
 #include "tests/engine/test_support.h"
@@ -22,25 +22,17 @@ std::vector<std::string> numberedNames(int count, const char* extension) {
     return names;
 }
 
-TEST(RenameSlices, FollowTheWorkerCount) {
-    struct Case {
-        int count, workers, index, first, last;
-    };
-    const Case cases[] = {
-        {10, 8, 0, 0, 1}, {10, 8, 6, 6, 7}, {10, 8, 7, 7, 10}, {3, 8, 0, 0, 0},
-        {3, 8, 6, 0, 0},  {3, 8, 7, 0, 3},  {16, 8, 3, 6, 8},  {5, 1, 0, 0, 5},
-    };
-    for (const Case& c : cases) {
-        int first = -1, last = -1;
-        CAdapterFileList::SliceOf(c.count, c.workers, c.index, first, last);
-        EXPECT_EQ(first, c.first) << c.count << " files, worker " << c.index;
-        EXPECT_EQ(last, c.last) << c.count << " files, worker " << c.index;
+// Every worker reports once, and the reports add up to the run's files.
+void expectReports(const std::vector<std::pair<int, int>>& reports, size_t workers, int renamed,
+                   int failed) {
+    EXPECT_EQ(reports.size(), workers);
+    int renamedSum = 0, failedSum = 0;
+    for (const auto& [r, f] : reports) {
+        renamedSum += r;
+        failedSum += f;
     }
-}
-
-std::vector<std::pair<int, int>> sorted(std::vector<std::pair<int, int>> reports) {
-    std::sort(reports.begin(), reports.end());
-    return reports;
+    EXPECT_EQ(renamedSum, renamed);
+    EXPECT_EQ(failedSum, failed);
 }
 
 class RenameRun : public RunFixture {};
@@ -51,9 +43,7 @@ TEST_F(RenameRun, TenFilesOnEightWorkers) {
     setRules([](RuleSet& r) { r.prefix = L"new_"; });
     runAndWait();
 
-    std::vector<std::pair<int, int>> expected(7, {1, 0});
-    expected.emplace_back(3, 0);
-    EXPECT_EQ(sorted(m_host.reports()), sorted(expected));
+    expectReports(m_host.reports(), 8, 10, 0);
     EXPECT_EQ(m_host.summariesShown(), 1);
     EXPECT_EQ(m_host.lastSummary().mainText, L"文件总数：10个文件");
     EXPECT_EQ(m_host.lastSummary().secondLine, L"10个文件重命名成功!");
@@ -62,7 +52,7 @@ TEST_F(RenameRun, TenFilesOnEightWorkers) {
     for (int i = 0; i < 10; ++i) {
         const FileEntry entry = m_list.copyEntry(i);
         const std::string name = "new_" + std::to_string(i) + ".txt";
-        EXPECT_EQ(entry.renameState, kStateRenamed);
+        EXPECT_EQ(entry.state, EntryState::Renamed);
         EXPECT_EQ(entry.fullPath, FileNameToWide(bytesAt(name)));
         EXPECT_EQ(entry.oldName, L"new_" + std::to_wstring(i));
         EXPECT_EQ(entry.oldExt, L".txt");
@@ -76,10 +66,7 @@ TEST_F(RenameRun, ThreeFilesOnEightWorkers) {
     m_list.setWorkerCount(8);
     addFiles(numberedNames(3, ""));
     runAndWait();
-    std::vector<std::pair<int, int>> expected(7, {0, 0});
-    expected.emplace_back(3, 0);
-    EXPECT_EQ(sorted(m_host.reports()), sorted(expected));
-    EXPECT_EQ(m_host.reports().size(), 8u);
+    expectReports(m_host.reports(), 8, 3, 0);
     EXPECT_EQ(m_host.lastSummary().mainText, L"文件总数：3个文件");
     EXPECT_EQ(ReadContent(bytesAt("2")), "file2");
 }
@@ -93,7 +80,7 @@ TEST_F(RenameRun, ASingleFileGetsTheShortSummary) {
     std::remove(bytesAt("0.txt").c_str());
     runAndWait();
     EXPECT_EQ(m_host.lastSummary().mainText, L"文件重命名失败");
-    EXPECT_EQ(m_list.copyEntry(0).renameState, kStateModified);
+    EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Modified);
 }
 
 TEST_F(RenameRun, HeadChoiceIsClearedSoASecondRunChangesNothing) {
@@ -147,11 +134,11 @@ TEST_F(RenameRun, ListActionsDuringARunShowTheBusyNotice) {
     // Rule changes are taken but change no entry until the run ends.
     setRules([](RuleSet& r) { r.prefix = L"zz"; });
     ASSERT_TRUE(m_host.waitForRunEnd());
-    EXPECT_EQ(m_list.copyEntry(0).renameState, kStateRenamed);
+    EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Renamed);
     EXPECT_EQ(ReadContent(bytesAt("0.txt")), "a.txt");
     EXPECT_EQ(ShownNewNames(m_list), (std::vector<std::wstring>{L"zz0.txt", L"zz1.txt"}));
     m_list.ClearRenameStates();
-    EXPECT_TRUE(m_list.copyEntry(0).renameState.empty());
+    EXPECT_TRUE(m_list.copyEntry(0).state == EntryState::Pending);
 }
 
 TEST_F(RenameRun, EmptyListDoesNothing) {
@@ -253,7 +240,7 @@ TEST_F(RenameRun, ANameThatIsNotUtf8IsScannedPreviewedAndRenamedByteForByte) {
         r.caseMode = CaseMode::FirstUpper;
     });
     runAndWait();
-    EXPECT_EQ(m_list.copyEntry(0).renameState, kStateRenamed);
+    EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Renamed);
     EXPECT_EQ(ReadContent(bytesAt("album/Photo\xFF\xFE-\xE7\x85\xA7.Jpg")), "original");
     EXPECT_FALSE(test::Exists(bytesAt("album/" + odd)));
 }

@@ -20,20 +20,6 @@ using test::FullPaths;
 using test::TempFolder;
 using Paths = std::vector<std::wstring>;
 
-// The items of a folder in the order the file system delivers them.
-std::vector<std::string> itemsInOrder(const std::string& folder) {
-    std::vector<std::string> items;
-    DIR* dir = opendir(folder.c_str());
-    while (const dirent* item = dir != nullptr ? readdir(dir) : nullptr) {
-        const std::string name = item->d_name;
-        if (name != "." && name != "..")
-            items.push_back(name);
-    }
-    if (dir != nullptr)
-        closedir(dir);
-    return items;
-}
-
 std::wstring wide(const std::string& path) {
     return FileNameToWide(path);
 }
@@ -48,26 +34,32 @@ protected:
     TempFolder m_temp;
 };
 
-TEST_F(ScanFolderTest, WalksDepthFirstInDeliveryOrderHiddenFilesIncluded) {
-    for (const char* name : {"top/one.txt", "top/.hidden", "top/three", "top/sub/four.jpg",
-                             "top/sub/.five", "top/odd\xFF.bin"})
-        m_temp.file(name);
+TEST_F(ScanFolderTest, WalksSubfoldersFirstThenFilesEachInNaturalOrder) {
+    // Created in an order unlike the expected one; the file system delivers its own.
+    const std::vector<std::string> expected = {
+        "top/A/sub2/deep", "top/A/sub10/deeper", "top/A/one",     "top/b/x9",
+        "top/b/x10",       "top/.hidden",        "top/IMG_1.jpg", "top/img_2.jpg",
+        "top/IMG_10.jpg",  "top/odd\xFF.bin"};
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+        m_temp.file(*it);
     m_temp.folder("top/empty");
 
+    Paths paths;
+    for (const std::string& relative : expected)
+        paths.push_back(wide(m_temp.at(relative)));
+    EXPECT_EQ(scan(m_temp.at("top")), paths);
+    EXPECT_EQ(scan(m_temp.at("top") + "/"), paths) << "a trailing separator changes nothing";
+}
+
+// Enough names that a hash-ordered folder cannot deliver them in order by chance.
+TEST_F(ScanFolderTest, ListsALargeFolderInNaturalOrder) {
+    constexpr int kFiles = 300;
+    for (int i = kFiles - 1; i >= 0; --i)
+        m_temp.file("big/DSC_" + std::to_string(i) + ".jpg");
     Paths expected;
-    for (const std::string& item : itemsInOrder(m_temp.at("top"))) {
-        if (item == "empty")
-            continue;
-        if (item == "sub") {
-            for (const std::string& inner : itemsInOrder(m_temp.at("top/sub")))
-                expected.push_back(wide(m_temp.at("top/sub/" + inner)));
-        } else {
-            expected.push_back(wide(m_temp.at("top/" + item)));
-        }
-    }
-    ASSERT_EQ(expected.size(), 6u);
-    EXPECT_EQ(scan(m_temp.at("top")), expected);
-    EXPECT_EQ(scan(m_temp.at("top") + "/"), expected) << "a trailing separator changes nothing";
+    for (int i = 0; i < kFiles; ++i)
+        expected.push_back(wide(m_temp.at("big/DSC_" + std::to_string(i) + ".jpg")));
+    EXPECT_EQ(scan(m_temp.at("big")), expected);
 }
 
 TEST_F(ScanFolderTest, FindsNothingInEmptyFoldersOrMissingOnes) {

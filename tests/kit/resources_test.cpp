@@ -71,6 +71,7 @@ const SkinCase kSkins[] = {
     {"_skin.line_vertical", "LINE_VERTICAL", 1, 40, 1, true},
     {"_skin.img_rename_true", "RENAME_TRUE", 16, 16, 1, true},
     {"_skin.img_rename_false", "RENAME_FALSE", 16, 16, 1, true},
+    {"_skin.img_rename_conflict", "RENAME_CONFLICT", 16, 16, 1, true},
     {"_skin.btn.remove", "BTN_REMOVE", 16, 64, 4, true},
     {"_skin.scrollbar", "SCROLL_BAR_PNG", 144, 48, 1, true},
     {"_skin.menu", "BG_MENU_PNG", 150, 112, 2, true},

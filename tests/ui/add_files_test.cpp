@@ -6,14 +6,6 @@ namespace {
 
 using AddFilesTest = MainWindowTest;
 
-QStringList OldNames() {
-    QStringList names;
-    for (const RowView& row : Rows()) {
-        names << row.oldName;
-    }
-    return names;
-}
-
 TEST_F(AddFilesTest, TheChooserAddsTheChosenFilesAndShowsTheList) {
     DialogAnswerer answerer;
     const QString a = files.makeFile(QStringLiteral("a.txt"));
@@ -43,28 +35,29 @@ TEST_F(AddFilesTest, ACancelledChooserAddsNothingAndKeepsThePage) {
     EXPECT_TRUE(Rows().empty());
 }
 
-TEST_F(AddFilesTest, SeveralFoldersAtOnceAddEveryFileBelowEach) {
+TEST_F(AddFilesTest, SeveralFoldersAtOnceAddEveryFileBelowEachInTheScansOrder) {
     DialogAnswerer answerer;
     files.makeFile(QStringLiteral("first/a.txt"));
-    files.makeFile(QStringLiteral("first/sub/b.txt"));
+    files.makeFile(QStringLiteral("first/sub/b10.txt"));
+    files.makeFile(QStringLiteral("first/sub/b9.txt"));
     files.makeFile(QStringLiteral("first/sub/deeper/c.txt"));
     files.makeFile(QStringLiteral("second/d.txt"));
     answerer.queueFileChoice(
         {files.pathOf(QStringLiteral("first")), files.pathOf(QStringLiteral("second"))});
     Click("btn_addFolder");
-    Pump();
+    ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
     ASSERT_EQ(answerer.fileDialogsSeen(), 1);
-    QStringList names = OldNames();
-    names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"),
-                                  QStringLiteral("c.txt"), QStringLiteral("d.txt")}));
+    // Folder by folder, subfolders first, each in natural order.
+    EXPECT_EQ(OldNames(), (QStringList{QStringLiteral("c.txt"), QStringLiteral("b9.txt"),
+                                       QStringLiteral("b10.txt"), QStringLiteral("a.txt"),
+                                       QStringLiteral("d.txt")}));
     EXPECT_EQ(CurrentPage(), 1);
 
     // The same folder again adds nothing new.
     answerer.queueFileChoice({files.pathOf(QStringLiteral("second"))});
     Click("btn_addFolder");
-    Pump();
-    EXPECT_EQ(OldNames().size(), 4);
+    ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
+    EXPECT_EQ(OldNames().size(), 5);
 }
 
 TEST_F(AddFilesTest, AFolderWithoutFilesLeavesTheStartPage) {
@@ -72,7 +65,7 @@ TEST_F(AddFilesTest, AFolderWithoutFilesLeavesTheStartPage) {
     files.makeFolder(QStringLiteral("empty/inner"));
     answerer.queueFileChoice({files.pathOf(QStringLiteral("empty"))});
     Click("btn_addFolder");
-    Pump();
+    ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
     ASSERT_EQ(answerer.fileDialogsSeen(), 1);
     EXPECT_EQ(CurrentPage(), 0);
     EXPECT_TRUE(Rows().empty());

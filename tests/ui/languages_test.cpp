@@ -148,7 +148,8 @@ TEST_F(LanguageWindowTest, TheEnglishWindowShowsNoChineseInAnyPanelState) {
     ASSERT_EQ(CurrentPage(), 1);
     expectEnglish("list page");
     ASSERT_FALSE(Rows().empty());
-    EXPECT_EQ(Rows()[0].state, QStringLiteral(" Pending"));
+    // With the default panel the file keeps its name, and the row says so.
+    EXPECT_EQ(Rows()[0].state, QStringLiteral("Unchanged"));
 
     // A question of the program's own, in English.
     Click("btn_empty");

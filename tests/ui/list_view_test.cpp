@@ -53,8 +53,11 @@ TEST_F(ListViewTest, RowsShowNamesWithoutTheNoExtensionDotAndTheirFolders) {
     EXPECT_EQ(rows[1].oldName, QStringLiteral("holiday.best shots"));
     EXPECT_EQ(rows[2].newName, QStringLiteral("photo"));
     EXPECT_EQ(rows[2].folder, files.path() + QLatin1Char('/'));
+    // Files whose name the rules leave as it is say so; the others wait for the run.
+    EXPECT_EQ(rows[0].state, QStringLiteral("无需更改"));
+    EXPECT_EQ(rows[1].state, QStringLiteral("无需更改"));
+    EXPECT_EQ(rows[2].state, QStringLiteral(" 待操作"));
     for (const RowView& row : rows) {
-        EXPECT_EQ(row.state, QStringLiteral(" 待操作"));
         EXPECT_TRUE(row.icon.isEmpty());
     }
 }

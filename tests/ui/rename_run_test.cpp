@@ -1,12 +1,21 @@
 // The rename run from the window: the rows during and after a run, the files on disk, the
 // summary, and the busy notice of every list-changing action while a run is in progress.
+#include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "kit/list/item_panel.h"
 #include "kit/list/listview.h"
+#include "tests/engine/gate.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/tip_dlg.h"
 
 namespace qm::test {
 namespace {
@@ -19,6 +28,30 @@ bool IsBusyNotice(const SeenTip& tip) {
            tip.lines[1] == QStringLiteral("请在转换完成后再执行此操作。") && !tip.singleButton &&
            tip.okText == QStringLiteral("确定") && tip.cancelText == QStringLiteral("取消");
 }
+
+QString ChooseOk(const SeenTip&) {
+    return QStringLiteral("btn_dir_ok");
+}
+
+// Holds the window's next run before its first rename until the test opens the gate (or the
+// test ends, when the run is let go and waited for).
+class HeldRun {
+public:
+    explicit HeldRun(RenameRun::AfterEntry afterEntry = nullptr) {
+        GetMainDlg().Run().setWorkerStart([this] { m_start.pass(); });
+        GetMainDlg().Run().setAfterEntry(std::move(afterEntry));
+    }
+    ~HeldRun() {
+        open();
+        WaitFor([] { return !GetMainDlg().busy(); });
+        GetMainDlg().Run().setWorkerStart(nullptr);
+        GetMainDlg().Run().setAfterEntry(nullptr);
+    }
+    void open() { m_start.open(); }
+
+private:
+    Gate m_start;
+};
 
 int BusyNotices(const DialogAnswerer& answerer) {
     int count = 0;
@@ -38,8 +71,17 @@ TEST_F(RenameRunTest, ARunRenamesOnDiskAndReportsEveryFile) {
     // An unlisted file already holds the second target, and the third file goes away.
     files.makeFile(QStringLiteral("1.txt"), "keep");
     QFile::remove(c);
+    // The window reads the folders again when it comes forward.
+    dlg().FileList().RefreshFolderSnapshots();
+    EXPECT_EQ(Rows()[1].state, QStringLiteral("目标已存在"));
+    EXPECT_EQ(TextOf("text_status"), QStringLiteral("1个文件的新名称存在冲突"));
 
+    answerer.chooser = ChooseOk;
     ASSERT_TRUE(RenameAndWait(answerer));
+    const SeenTip& question = answerer.tips()[answerer.tips().size() - 2];
+    EXPECT_EQ(question.lines[0], QStringLiteral("有1个文件的新名称存在冲突，是否重命名其余文件？"));
+    EXPECT_EQ(question.okText, QStringLiteral("确定"));
+    EXPECT_EQ(question.cancelText, QStringLiteral("取消"));
     const std::vector<RowView> rows = Rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].state, QStringLiteral("重命名成功"));
@@ -75,6 +117,8 @@ TEST_F(RenameRunTest, ASingleFileGetsAOneLineSummary) {
     Click("btn_replace");
     TypeInto("edit_RItop", QStringLiteral("only"));
     TypeInto("edit_RIbot", QStringLiteral("bad/name"));
+    EXPECT_EQ(Rows()[0].state, QStringLiteral("文件名非法"));
+    answerer.chooser = ChooseOk;
     ASSERT_TRUE(RenameAndWait(answerer));
     EXPECT_EQ(answerer.tips().back().lines[0], QStringLiteral("文件重命名失败"));
     EXPECT_EQ(answerer.tips().back().padding, 40);
@@ -136,33 +180,7 @@ TEST_F(RenameRunTest, AWindowDestroyedDuringARunLetsTheRunFinishWithoutASummary)
     EXPECT_EQ(files.list(), expected);
 }
 
-// Sends a drop of one file onto the list, as the window system would deliver it.
-void DropOnList(const QString& path) {
-    kit::SWindow* list = Control("lv_test1");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    const QPointF at = QPointF(list->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(list, &enter);
-    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list, &drop);
-}
-
 TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
-    struct Action {
-        const char* name;
-        std::function<void(TempFolder&)> act;
-    };
-    const std::vector<Action> actions = {
-        {"add files", [](TempFolder&) { Click("btn_addFile"); }},
-        {"add folder", [](TempFolder&) { Click("btn_addFolder"); }},
-        {"clear", [](TempFolder&) { Click("btn_empty"); }},
-        {"rename", [](TempFolder&) { Click("btn_rename"); }},
-        {"remove row", [](TempFolder&) { ClickRemove(0); }},
-        {"close", [](TempFolder&) { Click("btn_close"); }},
-        {"drop", [](TempFolder& f) { DropOnList(f.makeFile(QStringLiteral("dropped.txt"))); }},
-    };
     DialogAnswerer answerer;
     QStringList paths;
     for (int i = 0; i < 6; ++i) {
@@ -170,10 +188,11 @@ TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
     }
     AddThroughChooser(answerer, paths);
     const int fileDialogs = answerer.fileDialogsSeen();
-    for (const Action& action : actions) {
+    for (const ListChange& action : ListChanges()) {
         SCOPED_TRACE(action.name);
         const size_t tipsBefore = answerer.tips().size();
         const int noticesBefore = BusyNotices(answerer);
+        HeldRun held;
         Click("btn_rename");
         // No event has run since the press: the workers' reports are still waiting, so the
         // run is certainly in progress.
@@ -182,6 +201,7 @@ TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
             EXPECT_NE(row.state, QStringLiteral(" 待操作"));
         }
         action.act(files);
+        held.open();
         ASSERT_TRUE(
             WaitFor([&] { return !dlg().busy() && answerer.tips().size() >= tipsBefore + 2; }));
         EXPECT_EQ(BusyNotices(answerer), noticesBefore + 1);
@@ -190,6 +210,80 @@ TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
         EXPECT_EQ(answerer.fileDialogsSeen(), fileDialogs);
     }
     EXPECT_EQ(files.list().size(), 7);  // six renamed files and the one never dropped in
+}
+
+TEST_F(RenameRunTest, TheBottomBarCountsTheFilesDoneDuringARun) {
+    constexpr int kFiles = 20000;
+    const QString folder = files.pathOf(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/a_%1.dat").arg(i));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    dlg().AddFolderPaths({folder});
+    ASSERT_TRUE(WaitFor([this] { return dlg().FileList().settledCount() == kFiles; }));
+    dlg().FileList().setWorkerCount(1);
+    Gate halfway;
+    {
+        HeldRun held([&halfway](int finished) {
+            if (finished == kFiles / 4) {
+                halfway.pass();
+            }
+        });
+        DialogAnswerer answerer;
+        Click("btn_rename");
+        held.open();
+        // The worker waits after a quarter of the files; the bar and the rows in view follow.
+        EXPECT_TRUE(WaitFor([] {
+            return TextOf("text_status") == QStringLiteral("已完成 5000 / 20000");
+        })) << TextOf("text_status").toStdString();
+        auto* view = dynamic_cast<kit::SListView*>(Control("lv_test1"));
+        ASSERT_NE(view, nullptr);
+        kit::SItemPanel* first = view->GetItemPanel(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->FindChildByName(QStringLiteral("renamestate"))->GetWindowText(),
+                  QStringLiteral("重命名成功"));
+        halfway.open();
+        EXPECT_TRUE(WaitFor([&answerer] { return !answerer.tips().empty(); }, 120000));
+    }
+    dlg().FileList().setWorkerCount(0);
+    EXPECT_EQ(TextOf("text_status"), QString());
+}
+
+TEST_F(RenameRunTest, ABusyNoticeOpenWhenTheRunEndsClosesBeforeTheSummary) {
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt"))});
+    HeldRun held;
+    Click("btn_rename");
+    // While the busy notice is open, the run is let go; a timer of the test's own closes the
+    // summary (the answerer's timer is busy answering the notice) and sees what is on screen.
+    bool noticeVisibleAtSummary = true;
+    bool summarySeen = false;
+    answerer.chooser = [&](const SeenTip& tip) {
+        if (!IsBusyNotice(tip)) {
+            return QStringLiteral("btn_dir_cancel");
+        }
+        QWidget* notice = QApplication::activeModalWidget();
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* top = qobject_cast<TipDlg*>(QApplication::activeModalWidget());
+            if (top && top != notice && top->singleButton && !summarySeen) {
+                summarySeen = true;
+                noticeVisibleAtSummary = notice->isVisible();
+                ClickWidget(top->FindChildByName(QStringLiteral("btn_dir_renameok")));
+            }
+        });
+        closer.start(20);
+        held.open();
+        WaitFor([&] { return summarySeen && !dlg().busy(); });
+        return QStringLiteral("btn_dir_cancel");
+    };
+    Click("btn_addFile");
+    ASSERT_TRUE(WaitFor([&] { return summarySeen && !dlg().busy(); }));
+    EXPECT_FALSE(noticeVisibleAtSummary);
+    EXPECT_EQ(files.list(), QStringList{QStringLiteral("0.txt")});
 }
 
 }  // namespace

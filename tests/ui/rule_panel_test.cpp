@@ -179,8 +179,10 @@ TEST_F(RulePanelTest, OnlyTheChangesThatAlterTheRuleClearTheStates) {
 
     ASSERT_TRUE(RenameAndWait(answerer));
     EXPECT_EQ(States(), renamed);
+    // A case conversion is a new rule; it leaves these lower-case names as they are.
     ChooseCase(2);
-    EXPECT_EQ(States(), pending);
+    const QStringList unchanged{QStringLiteral("无需更改"), QStringLiteral("无需更改")};
+    EXPECT_EQ(States(), unchanged);
 }
 
 }  // namespace

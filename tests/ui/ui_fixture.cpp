@@ -2,11 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QtTest/QTest>
 #include <cstdio>
 
@@ -261,6 +264,39 @@ void ClickRemove(int position) {
     ClickWidget(row->FindChildByName(QStringLiteral("btn_remove")));
 }
 
+QStringList OldNames() {
+    QStringList names;
+    for (const RowView& row : Rows()) {
+        names << row.oldName;
+    }
+    return names;
+}
+
+void DropOnList(const QString& path) {
+    kit::SWindow* list = Control("lv_test1");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF at = QPointF(list->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &drop);
+}
+
+std::vector<ListChange> ListChanges() {
+    return {
+        {"add files", [](TempFolder&) { Click("btn_addFile"); }},
+        {"add folder", [](TempFolder&) { Click("btn_addFolder"); }},
+        {"clear", [](TempFolder&) { Click("btn_empty"); }},
+        {"rename", [](TempFolder&) { Click("btn_rename"); }},
+        {"remove row", [](TempFolder&) { ClickRemove(0); }},
+        {"close", [](TempFolder&) { Click("btn_close"); }},
+        {"sort", [](TempFolder&) { Click("filename"); }},
+        {"drop", [](TempFolder& f) { DropOnList(f.makeFile(QStringLiteral("dropped.txt"))); }},
+    };
+}
+
 void CountColours(QWidget* widget, int* green, int* red) {
     const QImage image = widget->grab().toImage();
     *green = 0;
@@ -401,8 +437,12 @@ void AddThroughChooser(DialogAnswerer& answerer, const QStringList& paths) {
 bool RenameAndWait(DialogAnswerer& answerer, int timeoutMs) {
     const size_t before = answerer.tips().size();
     Click("btn_rename");
+    // A question about conflicts may come first; the run ends with its one-button summary.
     return WaitFor(
-        [&answerer, before] { return !GetMainDlg().busy() && answerer.tips().size() > before; },
+        [&answerer, before] {
+            return !GetMainDlg().busy() && answerer.tips().size() > before &&
+                   answerer.tips().back().singleButton;
+        },
         timeoutMs);
 }
 

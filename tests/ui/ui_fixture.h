@@ -100,6 +100,19 @@ struct RowView {
 std::vector<RowView> Rows();
 /// Clicks the remove button of the row at position.
 void ClickRemove(int position);
+/// The old names of every row, in order.
+QStringList OldNames();
+/// Sends a drop of one file onto the list, as the window system would deliver it.
+void DropOnList(const QString& path);
+
+/// One way a user changes the list: adding files or a folder, clearing, renaming, removing a
+/// row, closing the window, sorting, dropping a file. While a run or a folder scan holds the
+/// list, each shows a notice instead.
+struct ListChange {
+    const char* name;
+    std::function<void(TempFolder&)> act;
+};
+std::vector<ListChange> ListChanges();
 
 /// A fresh main window for each test, and a private folder of files.
 class MainWindowTest : public ::testing::Test {

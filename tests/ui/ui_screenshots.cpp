@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "kit/host/host_wnd.h"
+#include "tests/platform/folder_gate.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
@@ -95,9 +96,12 @@ TEST_F(ScreenshotRun, EveryStateOfTheWindow) {
     answerer.onShown = [&](QWidget* dialog) {
         shots.save(QStringLiteral("05-tip-one-button"), Scene(&window, dialog));
     };
+    // The held target is a conflict: the question before the run is answered yes.
+    answerer.chooser = [](const SeenTip&) { return QStringLiteral("btn_dir_ok"); };
     if (!RenameAndWait(answerer)) {
         ADD_FAILURE() << "the run did not end";
     }
+    answerer.chooser = nullptr;
     answerer.onShown = nullptr;
     shots.save(QStringLiteral("03-list-after-run"), Scene(&window));
 
@@ -117,6 +121,25 @@ TEST_F(ScreenshotRun, EveryStateOfTheWindow) {
     Click("btn_wechat");
     Pump();
     answerer.onShown = nullptr;
+
+    Click("filename");
+    shots.save(QStringLiteral("08-list-sorted-by-name"), Scene(&window));
+
+    // A folder being added, its scan held after the first subfolder.
+    files.makeFile(QStringLiteral("more/a/1.jpg"));
+    files.makeFile(QStringLiteral("more/held/2.jpg"));
+    {
+        FolderGate gate("held");
+        window.AddFolderPaths({files.pathOf(QStringLiteral("more"))});
+        gate.waitUntilHeld();
+        if (!WaitFor([] { return TextOf("text_scan").contains(QStringLiteral(" 1 ")); })) {
+            ADD_FAILURE() << "no count of the files found";
+        }
+        shots.save(QStringLiteral("09-adding-folder"), Scene(&window));
+    }
+    if (!WaitFor([&] { return !window.IsAddingFolders(); })) {
+        ADD_FAILURE() << "the folder scan did not end";
+    }
     ReleaseMainDlg();
     EXPECT_TRUE(shots.ok());
 }

@@ -78,6 +78,27 @@ bool MakeList(Writer& out) {
     }
     out.Save(QStringLiteral("RENAME_FALSE"), fail);
 
+    // A new name that conflicts, before any run: an amber warning triangle, apart from the
+    // red of a failed rename.
+    QImage conflict = Blank(16, 16);
+    {
+        QPainter p(&conflict);
+        Prepare(p);
+        p.setPen(QPen(QColor(0xD4, 0x88, 0x0F), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xF5, 0xA6, 0x23));
+        QPainterPath triangle;
+        triangle.moveTo(8, 1.2);
+        triangle.lineTo(15.2, 14.6);
+        triangle.lineTo(0.8, 14.6);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(7.1, 5, 1.8, 5.6), 0.9, 0.9);
+        p.drawEllipse(QRectF(7.1, 11.5, 1.8, 1.8));
+    }
+    out.Save(QStringLiteral("RENAME_CONFLICT"), conflict);
+
     const QColor bin[4] = {QColor(0xAA, 0xAA, 0xAA), kRed, kDarkRed, kGrey};
     out.Save(QStringLiteral("BTN_REMOVE"),
              States(4, 16, 16, true,

@@ -335,6 +335,44 @@
         <source>重命名历史</source>
         <translation>Rename History</translation>
     </message>
+    <message numerus="yes">
+        <source>正在添加文件夹：已找到 %n 个文件（按 Esc 取消）</source>
+        <translation>
+            <numerusform>Adding folders: %n file found (Esc cancels)</numerusform>
+            <numerusform>Adding folders: %n files found (Esc cancels)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>正在添加文件中！</source>
+        <translation>Files are being added!</translation>
+    </message>
+    <message>
+        <source>请在添加完成后再执行此操作。</source>
+        <translation>Please do this once adding has finished.</translation>
+    </message>
+    <message>
+        <source>继续添加</source>
+        <translation>Keep adding</translation>
+    </message>
+    <message>
+        <source>取消添加</source>
+        <translation>Stop adding</translation>
+    </message>
+</context>
+<context>
+    <name>run</name>
+    <message>
+        <source>已完成 %1 / %2</source>
+        <translation>Done %1 / %2</translation>
+    </message>
+    <message>
+        <source>%1个文件的新名称存在冲突</source>
+        <translation>%1 files have conflicting new names</translation>
+    </message>
+    <message>
+        <source>有%1个文件的新名称存在冲突，是否重命名其余文件？</source>
+        <translation>%1 files have conflicting new names. Rename the others?</translation>
+    </message>
 </context>
 <context>
     <name>services</name>
@@ -424,6 +462,22 @@
     <message>
         <source> 待操作</source>
         <translation> Pending</translation>
+    </message>
+    <message>
+        <source>无需更改</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>新名称重复</source>
+        <translation>Duplicate name</translation>
+    </message>
+    <message>
+        <source>目标已存在</source>
+        <translation>Target exists</translation>
+    </message>
+    <message>
+        <source>已撤销</source>
+        <translation>Undone</translation>
     </message>
 </context>
 </TS>

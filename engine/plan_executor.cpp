@@ -1,0 +1,119 @@
+#include "engine/plan_executor.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "platform/rename_no_replace.h"
+
+namespace qm {
+
+namespace {
+
+// Whether the file at the move's source is still the one the move was made for.
+bool stillTheSameFile(const PlannedMove& move, const std::string& path) {
+    if (!move.checkIdentity)
+        return true;
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == move.device &&
+           static_cast<uint64_t>(st.st_ino) == move.inode;
+}
+
+}  // namespace
+
+PlanExecutor::PlanExecutor(const RunPlan& plan) : m_plan(plan), m_outcomes(plan.moves().size()) {}
+
+void PlanExecutor::report(int move, MoveOutcome outcome, IMoveObserver* observer) {
+    m_outcomes[static_cast<size_t>(move)] = outcome;
+    if (observer != nullptr)
+        observer->onMoveDone(move, outcome);
+}
+
+void PlanExecutor::work(IMoveObserver* observer) {
+    for (;;) {
+        const int unit = m_nextUnit.fetch_add(1, std::memory_order_relaxed);
+        if (unit >= m_plan.unitCount())
+            return;
+        runUnit(m_plan.unit(unit), observer);
+    }
+}
+
+void PlanExecutor::runAll(int workers, IMoveObserver* observer) {
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i)
+        threads.emplace_back([this, observer] { work(observer); });
+    work(observer);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* observer) {
+    const std::vector<PlannedMove>& moves = m_plan.moves();
+    const bool cycle = !steps.empty() && steps.front().kind == StepKind::ToTemporary;
+    size_t done = 0;  // steps that succeeded, in order
+    MoveOutcome failure;
+    for (; done < steps.size(); ++done) {
+        const PlanStep& step = steps[done];
+        const PlannedMove& move = moves[static_cast<size_t>(step.move)];
+        const std::string& temporary = m_plan.temporaryOf(step.move);
+        if (step.kind == StepKind::Refused) {
+            failure = {MoveStatus::Failed, EEXIST};
+            break;
+        }
+        if (step.kind != StepKind::FromTemporary && !stillTheSameFile(move, move.from)) {
+            failure = {MoveStatus::NotSameFile, 0};
+            break;
+        }
+        const std::string& from = step.kind == StepKind::FromTemporary ? temporary : move.from;
+        const std::string& to = step.kind == StepKind::ToTemporary ? temporary : move.to;
+        const int error = RenameNoReplace(from, to);
+        if (error != 0) {
+            failure = {MoveStatus::Failed, error};
+            break;
+        }
+        // A chain's moves are final at once; a cycle's only when the cycle is closed.
+        if (!cycle)
+            report(step.move, {MoveStatus::Moved, 0}, observer);
+    }
+    if (done == steps.size()) {
+        if (cycle) {
+            for (const PlanStep& step : steps.first(steps.size() - 1))
+                report(step.move, {MoveStatus::Moved, 0}, observer);
+        }
+        return;
+    }
+    const int failedMove = steps[done].move;
+    if (!cycle) {
+        report(failedMove, failure, observer);
+        for (size_t k = done + 1; k < steps.size(); ++k)
+            report(steps[k].move, {MoveStatus::Blocked, 0}, observer);
+        return;
+    }
+    // A cycle that fails is undone in reverse: each member that moved goes back to its own
+    // path, which is free (the member after it failed or went back already); then the first
+    // member leaves its temporary path for its own.
+    const int first = steps.front().move;
+    for (size_t k = done; k-- > 1;) {
+        const PlannedMove& move = moves[static_cast<size_t>(steps[k].move)];
+        const int error = RenameNoReplace(move.to, move.from);
+        report(steps[k].move,
+               error != 0 ? MoveOutcome{MoveStatus::Failed, error}
+                          : MoveOutcome{MoveStatus::Blocked, 0},
+               observer);
+    }
+    MoveOutcome firstOutcome = failedMove == first ? failure : MoveOutcome{MoveStatus::Blocked, 0};
+    if (done > 0) {
+        const int error =
+            RenameNoReplace(m_plan.temporaryOf(first), moves[static_cast<size_t>(first)].from);
+        if (error != 0)
+            firstOutcome = {MoveStatus::Failed, error};
+    }
+    report(first, firstOutcome, observer);
+    if (failedMove != first)
+        report(failedMove, failure, observer);
+    for (size_t k = done + 1; k + 1 < steps.size(); ++k)
+        report(steps[k].move, {MoveStatus::Blocked, 0}, observer);
+}
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/run_plan.h"
+
+namespace qm {
+
+enum class MoveStatus : uint8_t {
+    NotRun,       // the plan has not reached it (only before the run ends)
+    Moved,        // the file now stands under its target
+    Failed,       // the rename failed; MoveOutcome::error holds the errno value
+    Blocked,      // a move it waited for failed (or its cycle was undone): left in place
+    NotSameFile,  // another file stands at the source now: left alone
+};
+
+struct MoveOutcome {
+    MoveStatus status = MoveStatus::NotRun;
+    int error = 0;  // errno of a failed rename
+};
+
+// Told about each move as its outcome becomes final, on the thread of the worker that made it.
+class IMoveObserver {
+public:
+    virtual ~IMoveObserver() = default;
+    virtual void onMoveDone(int move, const MoveOutcome& outcome) = 0;
+};
+
+// Carries out a RunPlan with renames that never replace. Any number of threads call work()
+// at once; each takes whole units until none is left. Within a unit:
+// - a chain stops at its first failure, and every later move of it is Blocked (its target is
+//   still taken);
+// - a cycle that fails half way is undone: the members that moved go back, the member at its
+//   temporary path returns to its own path, and all are Blocked but the one that failed. So
+//   no temporary path outlives the run unless a move back fails too (then that member is
+//   Failed with the error, and the plan's temporaries() tell where it is).
+// Outcomes are final when every worker has returned.
+class PlanExecutor {
+public:
+    explicit PlanExecutor(const RunPlan& plan);
+
+    void work(IMoveObserver* observer);
+
+    // Runs the whole plan on workers threads (the calling one among them) and returns when it
+    // is done. For callers without a host of their own (undo, the command line, tests).
+    void runAll(int workers, IMoveObserver* observer = nullptr);
+
+    const RunPlan& plan() const { return m_plan; }
+    const MoveOutcome& outcome(int move) const { return m_outcomes[static_cast<size_t>(move)]; }
+
+private:
+    void runUnit(std::span<const PlanStep> steps, IMoveObserver* observer);
+    void report(int move, MoveOutcome outcome, IMoveObserver* observer);
+
+    const RunPlan& m_plan;
+    std::vector<MoveOutcome> m_outcomes;  // each written by the one worker that runs its unit
+    std::atomic<int> m_nextUnit{0};
+};
+
+}  // namespace qm

@@ -1,0 +1,148 @@
+#include "engine/rename_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "engine/adapter_file_list.h"
+#include "engine/list_interfaces.h"
+#include "engine/rename_status.h"
+#include "platform/file_name_text.h"
+#include "platform/threads.h"
+
+namespace qm {
+
+// The part of one worker: writes each finished entry and counts its own results.
+class RenameRun::Worker : public IMoveObserver {
+public:
+    explicit Worker(RenameRun& run) : m_run(run) {}
+
+    void onMoveDone(int move, const MoveOutcome& outcome) override {
+        const auto m = static_cast<size_t>(move);
+        const int index = m_run.m_entryOfMove[m];
+        const PlannedMove& planned = m_run.m_plan.moves()[m];
+        EntryState state = EntryState::Failed;
+        switch (outcome.status) {
+            case MoveStatus::Moved:
+                state = EntryState::Renamed;
+                break;
+            case MoveStatus::Failed:
+                state = StateOfFailedRename(outcome.error, m_run.m_kindOfMove[m], planned.from);
+                break;
+            case MoveStatus::Blocked:
+                state = EntryState::Exists;
+                break;
+            case MoveStatus::NotSameFile:
+                state = EntryState::Modified;
+                break;
+            case MoveStatus::NotRun:
+                break;
+        }
+        // The path as the file system now holds it: escaped bytes that the edit joined into
+        // valid UTF-8 read back as the characters they form.
+        std::wstring newPath;
+        if (state == EntryState::Renamed)
+            newPath = FileNameToWide(planned.to);
+        {
+            std::lock_guard<std::mutex> guard(m_run.m_list.guardOf(index));
+            FileEntry& entry = m_run.m_list.m_entries[static_cast<size_t>(index)];
+            if (state == EntryState::Renamed) {
+                entry.fullPath = std::move(newPath);
+                SplitPath(entry);
+            }
+            entry.state = state;
+        }
+        if (state == EntryState::Renamed)
+            ++renamed;
+        else
+            ++failed;
+        const int finished = m_run.m_finished.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (m_run.m_afterEntry)
+            m_run.m_afterEntry(finished);
+    }
+
+    int renamed = 0;
+    int failed = 0;
+
+private:
+    RenameRun& m_run;
+};
+
+RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
+    std::vector<FileEntry>& entries = list.m_entries;
+    m_total = static_cast<int>(entries.size());
+    std::vector<PlannedMove> moves;
+    std::string folder;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        FileEntry& entry = entries[i];
+        if (entry.state == EntryState::Unchanged) {
+            // Left alone, but still there: a file that went away is reported as before.
+            struct stat st {};
+            if (WideToFileName(entry.fullPath, folder) && lstat(folder.c_str(), &st) == 0) {
+                ++m_presetRenamed;
+            } else {
+                entry.state = EntryState::Modified;
+                ++m_presetFailed;
+            }
+            continue;
+        }
+        if (entry.state != EntryState::Pending) {
+            // A conflict (or a state the check left alone): the file stays where it is.
+            entry.state = FailureOfConflict(IsConflict(entry.state) ? entry.state
+                                                                    : EntryState::ConflictExists);
+            ++m_presetFailed;
+            continue;
+        }
+        PlannedMove move;
+        const FileSystemKind& kind = list.m_conflicts.kindOf(i);
+        if (!WideToFileName(entry.fullPath, move.from) || !WideToFileName(entry.folder, folder) ||
+            !WideToFileName(list.m_conflicts.targetName(i), move.to)) {
+            entry.state = EntryState::IllegalName;
+            ++m_presetFailed;
+            continue;
+        }
+        move.to.insert(0, folder);
+        move.caseInsensitive = kind.caseInsensitive;
+        entry.state = EntryState::Renaming;
+        moves.push_back(std::move(move));
+        m_entryOfMove.push_back(static_cast<int>(i));
+        m_kindOfMove.push_back(kind);
+    }
+    m_finished = m_presetRenamed + m_presetFailed;
+    m_plan.build(std::move(moves));
+    m_executor.emplace(m_plan);
+}
+
+void RenameRun::start(int workers, const BeforeFirstRename& beforeFirstRename,
+                      AfterEntry afterEntry, WorkerStart workerStart) {
+    m_afterEntry = std::move(afterEntry);
+    m_workerStart = std::move(workerStart);
+    if (beforeFirstRename && !beforeFirstRename(m_plan))
+        m_cancelled = true;
+    for (int i = 0; i < workers; ++i) {
+        // Without a thread of its own, a worker runs here and its report is handled at once.
+        if (!StartDetachedThread([this] { work(); }))
+            work();
+    }
+}
+
+void RenameRun::work() {
+    if (m_workerStart)
+        m_workerStart();
+    Worker worker(*this);
+    if (m_cancelled) {
+        // Each move once, spread over the workers by the executor's own counter.
+        for (int unit; (unit = m_cancelNext.fetch_add(1)) < m_plan.unitCount();)
+            for (const PlanStep& step : m_plan.unit(unit))
+                if (step.kind != StepKind::FromTemporary)
+                    worker.onMoveDone(step.move, {MoveStatus::Failed, ECANCELED});
+    } else {
+        m_executor->work(&worker);
+    }
+    // The host's handling may end the run and let the list go; nothing here touches the run
+    // after the report.
+    if (IFileListHost* host = m_list.host())
+        host->SendRenameSliceDone(worker.renamed, worker.failed);
+}
+
+}  // namespace qm

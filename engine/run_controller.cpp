@@ -1,0 +1,64 @@
+#include "engine/run_controller.h"
+
+#include "engine/adapter_file_list.h"
+
+namespace qm {
+
+RunController::RunController(CAdapterFileList& list) : m_list(list) {}
+RunController::~RunController() = default;
+
+int RunController::conflictCount() const {
+    return m_list.conflictCount();
+}
+
+RenamePress RunController::onRenamePressed() {
+    if (busy())
+        return RenamePress::BusyNotice;
+    if (m_list.settledCount() == 0)
+        return RenamePress::Nothing;
+    // The states of an earlier run give way to what a run now would do.
+    m_list.ClearRenameStates();
+    m_list.RefreshFolderSnapshots();
+    return m_list.conflictCount() > 0 ? RenamePress::AskAboutConflicts : RenamePress::Start;
+}
+
+void RunController::start() {
+    // The disk may have changed since the question was asked; the run goes by what is there
+    // now (and RENAME_NOREPLACE still guards each rename).
+    m_list.ClearRenameStates();
+    m_list.RefreshFolderSnapshots();
+    m_busy = true;
+    const int workers = m_list.workerCount();
+    m_tally.begin(workers);
+    m_run = std::make_unique<RenameRun>(m_list);
+    m_tally.preset(m_run->presetRenamed(), m_run->presetFailed());
+    // Rows show their starting states ("更名中" for those about to move).
+    m_list.NotifyChanged();
+    m_run->start(workers, m_beforeFirstRename, m_afterEntry, m_workerStart);
+}
+
+bool RunController::onSliceDone(int renamed, int failed) {
+    return m_tally.add(renamed, failed);
+}
+
+RunSummary RunController::summary() const {
+    return m_tally.summary(m_list.settledCount());
+}
+
+void RunController::finish() {
+    m_tally.reset();
+    // Every worker has reported and left: the run's paths are the entries' paths now.
+    m_run.reset();
+    m_list.OnRunEnded();
+    m_busy = false;
+}
+
+int RunController::finished() const {
+    return m_run ? m_run->finished() : 0;
+}
+
+int RunController::total() const {
+    return m_run ? m_run->total() : 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+// One move of a run: the file at from goes to to (file-name bytes, absolute paths).
+struct PlannedMove {
+    std::string from;
+    std::string to;
+    // The folder of both paths compares names ignoring letter case, so that "a" waits for
+    // whoever leaves "A".
+    bool caseInsensitive = false;
+    // When set, the move happens only while the file at from is still this very file
+    // (device and inode); otherwise it is reported NotSameFile and left alone. Undo sets it.
+    bool checkIdentity = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+// What one step of a unit does with its move.
+enum class StepKind : uint8_t {
+    Direct,         // from -> to
+    ToTemporary,    // from -> the move's temporary path (opens a cycle)
+    FromTemporary,  // the temporary path -> to (closes the cycle)
+    Refused,        // not attempted: an earlier move already goes to the same target
+};
+
+struct PlanStep {
+    int move;
+    StepKind kind;
+};
+
+// The order of a run. Moves fall into units that do not depend on each other, so units can be
+// spread over workers; the steps of one unit run in order:
+// - a chain: a move whose target is the current path of another move waits for it, so the
+//   move whose target no move leaves comes first, then the one that takes its old path, ...;
+// - a cycle (a swap, a rotation, a folder renumbered in reverse): one member moves to a
+//   unique temporary path in its own folder, the others follow along the cycle, and the
+//   member moves from its temporary path to its target last.
+// A second move onto a target another move already takes is refused (and so is everything
+// that waits for it). A move onto its own path in another spelling (a case-only change) waits
+// for nobody.
+class RunPlan {
+public:
+    RunPlan() = default;
+    explicit RunPlan(std::vector<PlannedMove> moves) { build(std::move(moves)); }
+
+    void build(std::vector<PlannedMove> moves);
+
+    const std::vector<PlannedMove>& moves() const { return m_moves; }
+    int unitCount() const { return static_cast<int>(m_unitStarts.size()) - 1; }
+    std::span<const PlanStep> unit(int index) const;
+
+    // The temporary path chosen for a move that opens a cycle; empty for every other move.
+    const std::string& temporaryOf(int move) const;
+    // Every temporary path chosen, with its move: the paths a run may leave behind if it is
+    // killed between the two steps, for a journal to record before the run starts.
+    const std::vector<std::pair<int, std::string>>& temporaries() const { return m_temporaries; }
+
+private:
+    std::vector<PlannedMove> m_moves;
+    std::vector<PlanStep> m_steps;
+    std::vector<uint32_t> m_unitStarts{0};  // unit i is m_steps[start[i], start[i + 1])
+    std::vector<std::pair<int, std::string>> m_temporaries;
+    std::vector<int> m_temporaryIndex;  // per move: index into m_temporaries or -1
+};
+
+// A temporary path in the folder of path: a name that starts with ".quillmark-" and is unique
+// to this process and call (random and counted). Exposed for tests and for journal repair,
+// which recognises the prefix.
+std::string TemporaryPathBeside(const std::string& path);
+inline constexpr const char* kTemporaryNamePrefix = ".quillmark-";
+
+}  // namespace qm

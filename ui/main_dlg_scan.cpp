@@ -1,0 +1,121 @@
+// Adding folders without freezing the window: the folders are read by a FolderScan on a worker
+// while the window keeps answering. The bottom bar counts the files found; Esc or the adding
+// notice's cancel button stops the scan, and then nothing of it is added. Until the scan ends
+// the list takes no change, as during a rename run.
+#include <QKeyEvent>
+
+#include "engine/scan_folder.h"
+#include "kit/controls/text.h"
+#include "ui/main_dlg.h"
+#include "ui/path_text.h"
+#include "ui/tip_dlg.h"
+
+namespace qm {
+namespace {
+
+// Portions of up to 1024 files each turned into entries per turn of the event loop: about ten
+// milliseconds, so that input is answered in between however far ahead the worker is.
+constexpr size_t kScanRunsPerWake = 16;
+
+}  // namespace
+
+void CMainDlg::AddFolderPaths(const QStringList& folders) {
+    if (IsBusy()) {
+        ShowBusyNotice();
+        return;
+    }
+    std::vector<std::wstring> paths;
+    paths.reserve(static_cast<size_t>(folders.size()));
+    for (const QString& folder : folders) {
+        paths.push_back(PathToWide(folder));
+    }
+    // The worker only posts: the scan's entries are taken on this thread, between events.
+    m_scan = std::make_unique<FolderScan>(std::move(paths), [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnFolderScanWake(); }, Qt::QueuedConnection);
+    });
+    ShowFolderScanCount(0);
+    if (!m_scan->Start()) {
+        // Without a second thread the folders are read here, as the window did before.
+        m_scan->Walk();
+        OnFolderScanWake();
+    }
+}
+
+bool CMainDlg::IsAddingFolders() const {
+    return m_scan != nullptr;
+}
+
+void CMainDlg::CancelFolderScan() {
+    // The scan's destructor stops the worker and drops what it found.
+    EndFolderScan();
+}
+
+std::unique_ptr<FolderScan> CMainDlg::EndFolderScan() {
+    std::unique_ptr<FolderScan> scan = std::move(m_scan);
+    ShowFolderScanCount(-1);
+    if (m_addingNotice) {
+        m_addingNotice->EndDialog(kit::IDCLOSE);
+    }
+    return scan;
+}
+
+void CMainDlg::OnFolderScanWake() {
+    if (!m_scan) {
+        return;  // a wake posted before the scan was cancelled
+    }
+    const FolderScan::Progress progress = m_scan->TakeFound(kScanRunsPerWake);
+    if (progress == FolderScan::Progress::More) {
+        // Give the events that came in meanwhile their turn before the next portion.
+        QMetaObject::invokeMethod(
+            this, [this] { OnFolderScanWake(); }, Qt::QueuedConnection);
+    }
+    if (progress != FolderScan::Progress::Finished) {
+        ShowFolderScanCount(m_scan->foundCount());
+        return;
+    }
+    const std::unique_ptr<FolderScan> scan = EndFolderScan();
+    // Folder by folder, each settled on its own, so that a file reached from two of the
+    // chosen folders is listed once.
+    for (int i = 0; i < scan->folderCount(); ++i) {
+        std::vector<FileEntry> entries = scan->TakeFolderEntries(i);
+        if (!entries.empty()) {
+            m_list.AppendEntries(std::move(entries));
+            AfterAdd();
+        }
+    }
+}
+
+void CMainDlg::ShowFolderScanCount(int found) {
+    auto* status = FindChildByName2<kit::SStatic>(QStringLiteral("text_scan"));
+    if (!status) {
+        return;
+    }
+    if (found < 0) {
+        status->SetWindowText(QString());
+        return;
+    }
+    status->SetWindowText(tr("正在添加文件夹：已找到 %n 个文件（按 Esc 取消）", nullptr, found));
+}
+
+void CMainDlg::ShowAddingNotice() {
+    TipDlg notice(tr("正在添加文件中！"), tr("请在添加完成后再执行此操作。"), QString(), QString(),
+                  tr("继续添加"), tr("取消添加"), tr("提示"));
+    m_addingNotice = &notice;
+    const int answer = notice.DoModal(this);
+    m_addingNotice = nullptr;
+    if (answer == kit::IDCANCEL) {
+        CancelFolderScan();
+    }
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && IsAddingFolders()) {
+        CancelFolderScan();
+        event->accept();
+        return;
+    }
+    kit::SHostWnd::keyPressEvent(event);
+}
+
+}  // namespace qm
