@@ -1,5 +1,6 @@
 #include "ui/history_dlg.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <vector>
 
@@ -54,27 +55,27 @@ HistoryDlg::RowTexts HistoryDlg::TextsOf(const JournalInfo& info) {
     RowTexts texts;
     if (info.error != JournalError::None) {
         texts.folder = QString::fromStdString(info.id);
-        texts.state = QStringLiteral("记录已损坏");
+        texts.state = QCoreApplication::translate("history", "记录已损坏");
         return texts;
     }
     const RunJournal& run = info.header;
     texts.time = QDateTime::fromSecsSinceEpoch(run.timeSeconds)
                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     texts.folder = ToQString(FileNameToWide(run.folder));
-    texts.count = QStringLiteral("%1个文件").arg(run.renamedCount);
+    texts.count = QCoreApplication::translate("history", "%1个文件").arg(run.renamedCount);
     switch (run.status) {
         case JournalStatus::Running:
-            texts.state = QStringLiteral("未完成");
+            texts.state = QCoreApplication::translate("history", "未完成");
             texts.count.clear();  // not known before the run's end
             break;
         case JournalStatus::Finished:
-            texts.state = QStringLiteral("已完成");
+            texts.state = QCoreApplication::translate("history", "已完成");
             break;
         case JournalStatus::Undoing:
-            texts.state = QStringLiteral("撤销中");
+            texts.state = QCoreApplication::translate("history", "撤销中");
             break;
         case JournalStatus::Undone:
-            texts.state = QStringLiteral("已撤销");
+            texts.state = QCoreApplication::translate("history", "已撤销");
             break;
     }
     return texts;

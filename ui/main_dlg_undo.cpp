@@ -1,5 +1,6 @@
 // The window side of undo: the menu's 撤销重命名 and 重命名历史, Ctrl+Z, the undo of the newest
 // run on a worker with the busy rules of a run, and the list of the files it moved back.
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -41,8 +42,8 @@ EntryState undoState(const UndoItem& item) {
 }
 
 void showMessage(kit::SHostWnd* owner, const QString& line1, const QString& line2) {
-    TipDlg tip(line1, line2, QString(), QString(), QStringLiteral("确定"), QString(),
-               QStringLiteral("提示"));
+    TipDlg tip(line1, line2, QString(), QString(), QCoreApplication::translate("undo", "确定"),
+               QString(), QCoreApplication::translate("undo", "提示"));
     tip.singleButton = true;
     tip.DoModal(owner);
 }
@@ -85,7 +86,7 @@ void CMainDlg::OnUndoDone(const UndoReport& report) {
         return;
     }
     if (report.error != JournalError::None) {
-        showMessage(this, QStringLiteral("无法撤销重命名"),
+        showMessage(this, QCoreApplication::translate("undo", "无法撤销重命名"),
                     ToQString(JournalErrorText(report.error)));
     } else {
         ShowUndoneFiles(report);

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>history</name>
+    <message>
+        <source>记录已损坏</source>
+        <translation>Record damaged</translation>
+    </message>
+    <message>
+        <source>%1个文件</source>
+        <translation>%1 files</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>Not finished</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>撤销中</source>
+        <translation>Undoing</translation>
+    </message>
+    <message>
+        <source>已撤销</source>
+        <translation>Undone</translation>
+    </message>
+</context>
+<context>
     <name>layout</name>
     <message>
         <source>添加文件</source>
@@ -478,6 +505,21 @@
     <message>
         <source>已撤销</source>
         <translation>Undone</translation>
+    </message>
+</context>
+<context>
+    <name>undo</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>无法撤销重命名</source>
+        <translation>Cannot undo the rename</translation>
     </message>
 </context>
 </TS>
