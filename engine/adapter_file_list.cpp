@@ -101,6 +101,12 @@ void CAdapterFileList::RefreshFolderSnapshots() {
     NotifyChanged();
 }
 
+void CAdapterFileList::SetEntryState(int index, EntryState state) {
+    if (busy() || index < 0 || index >= count())
+        return;
+    m_entries[static_cast<size_t>(index)].state = state;
+}
+
 FileEntry CAdapterFileList::copyEntry(int index) const {
     if (index < 0 || index >= count())
         return {};  // the view asks only for rows below the count

@@ -86,6 +86,10 @@ public:
     // Removes every entry, makes settledCount 0 and notifies the observers.
     void ClearEntries();
 
+    // Sets the state of the entry at index (an undo shows its outcome per file). Main thread,
+    // not during a run.
+    void SetEntryState(int index, EntryState state);
+
     // Makes every entry pending again. Does not notify. Changes nothing
     // during a run.
     void ClearRenameStates();

@@ -27,6 +27,9 @@ enum class EntryState : uint8_t {
     Modified,     // the file is no longer where the list saw it
     Exists,       // something already stands under the target (or a move it waited on failed)
     Failed,       // any other error
+    // An undo moved the file back under its old name. A file it could not move back shows the
+    // reason as a run's failure would (Modified, Exists, IllegalName, NameTooLong, Failed).
+    Restored,
 };
 
 // Whether state is one of the conflicts a preview marks.

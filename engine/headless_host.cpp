@@ -93,6 +93,8 @@ void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {
     // A window shows the summary modally here; the run ends when it is closed.
     m_lastSummary = m_run.summary();
     ++m_summariesShown;
+    if (m_journal != nullptr)
+        m_journal->RunFinished(m_run.tally().renamedTotal());
     m_run.finish();
     m_lastClearing = DecideAfterRunClearing(m_rules);
     ApplyAfterRunClearing(m_lastClearing, m_rules);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/adapter_file_list.h"
+#include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rename_tally.h"
 #include "engine/rule_set.h"
@@ -33,6 +34,13 @@ public:
     bool busy() const override { return m_run.busy(); }
     void ShowBusyNotice() override { ++m_busyNotices; }
     void SendRenameSliceDone(int renamed, int failed) override;
+
+    // Journals every run into writer's store (not owned), as the window does; without one,
+    // runs keep no journal.
+    void setRunJournal(RunJournalWriter* writer) {
+        m_journal = writer;
+        m_run.setBeforeFirstRename(JournalHookOf(writer));
+    }
 
     // The rule panel's values, used by every preview this host runs. After changing them, call
     // onRulesChanged, as the panel does after every edit.
@@ -90,6 +98,7 @@ private:
     CAdapterFileList& m_list;
     RuleSet m_rules;
     const std::thread::id m_mainThread;
+    RunJournalWriter* m_journal = nullptr;
     RunController m_run{m_list};
     bool m_renameOthers = true;
     std::vector<int> m_conflictQuestions;

@@ -8,6 +8,7 @@
 #include "app/settings/settings.h"
 #include "app/update/vendor_services.h"
 #include "engine/scan_folder.h"
+#include "engine/undo_run.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -27,6 +28,8 @@ CMainDlg* g_mainDlg = nullptr;
 
 // Menu command ids of the main menu.
 constexpr int kMenuTutorial = 1;
+constexpr int kMenuUndo = 2;
+constexpr int kMenuHistory = 3;
 constexpr int kMenuCheckUpdates = 4;
 
 // The start page's elements that take drops: its body, the spacers, the frame, the row in it,
@@ -37,6 +40,7 @@ constexpr int kStartPageIds[] = {2001, 2002, 2003, 2004, 2005, 2006, 2007};
 
 CMainDlg::CMainDlg() : kit::SHostWnd(QStringLiteral("LAYOUT:XML_MAINWND")) {
     m_list.setHost(this);
+    m_run.setBeforeFirstRename(JournalHookOf(&m_journal));
 }
 
 CMainDlg::~CMainDlg() {
@@ -113,6 +117,11 @@ bool CMainDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lPar
         result = 0;
         return true;
     }
+    if (msg == kWmUndoDone) {
+        OnUndoDone(*reinterpret_cast<const UndoReport*>(lParam));
+        result = 0;
+        return true;
+    }
     if (msg == kit::WM_FIT_LIST_HEADER) {
         FitListHeader();
         return true;
@@ -141,6 +150,7 @@ void CMainDlg::OnInitDialog() {
             update->SetVisible(false);
         }
     }
+    InstallUndoShortcut();
 }
 
 void CMainDlg::LookUpControls() {
@@ -208,6 +218,12 @@ void CMainDlg::OnMenuCommand(int id) {
         case kMenuTutorial:
             OpenTutorial();
             break;
+        case kMenuUndo:
+            UndoLastRun();
+            break;
+        case kMenuHistory:
+            ShowRenameHistory();
+            break;
         case kMenuCheckUpdates:
             CheckForUpdates();
             break;
@@ -221,9 +237,12 @@ void CMainDlg::ShowMainMenu() {
     kit::SMenu menu;
     menu.LoadMenu(QStringLiteral("SMENU:menu"));
     menu.AppendMenu(kMenuTutorial, tr("软件教程"));
+    menu.AppendMenu(kMenuUndo, tr("撤销重命名"));
+    menu.AppendMenu(kMenuHistory, tr("重命名历史"));
     if (VendorServicesEnabled()) {
         menu.AppendMenu(kMenuCheckUpdates, tr("检查更新"));
     }
+    menu.EnableMenuItem(kMenuUndo, !busy() && CanUndo());
     menu.TrackPopupMenu(at, this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/update/update_offers.h"
 #include "engine/adapter_file_list.h"
+#include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rule_set.h"
 #include "engine/run_controller.h"
@@ -28,6 +29,12 @@ class STabCtrl;
 namespace qm {
 
 class CListAdapter;
+class HistoryDlg;
+struct UndoReport;
+
+/// The undo worker's report (lParam: the UndoReport), handled by the main window like a run
+/// worker's.
+inline constexpr kit::UINT kWmUndoDone = kit::WM_USER + 40;
 class FolderScan;
 class TipDlg;
 
@@ -38,6 +45,9 @@ class TipDlg;
 ///
 /// Its concerns live in separate files: main_dlg.cpp (life cycle, messages, the event table,
 /// size and menu), main_dlg_panel.cpp (the rule panel and the preview), main_dlg_list.cpp
+/// (header fitting and row removal), main_dlg_add.cpp (adding, dropping and clearing),
+/// main_dlg_run.cpp (the rename run), main_dlg_undo.cpp (undo and history), main_dlg_update.cpp
+/// (update and closing) and main_dlg_links.cpp (web pages, messenger, customer-service dialog).
 /// (header fitting, sorting by a column and row removal), main_dlg_add.cpp (adding files,
 /// dropping and clearing), main_dlg_scan.cpp (adding folders, read on a worker),
 /// main_dlg_run.cpp (the rename run), main_dlg_update.cpp (update and closing) and
@@ -58,7 +68,7 @@ public:
     ~CMainDlg() override;
 
     // --- IFileListHost ---------------------------------------------------------------------
-    bool busy() const override { return m_run.busy(); }
+    bool busy() const override { return m_run.busy() || m_undoing.load(); }
     /// The busy notice: every list-changing action shows it instead of acting during a run.
     void ShowBusyNotice() override;
     /// A worker's report: handled on the main thread before this returns.
@@ -109,6 +119,17 @@ public:
 
     /// Removes the dimming mask laid over the window by the customer-service dialog.
     void HideDimmingMask();
+
+    // Undo and the rename history (main_dlg_undo.cpp).
+    /// Undoes the newest run not yet undone (menu 撤销重命名, Ctrl+Z, the history's button) on
+    /// a worker; refused with the busy notice during a run or an undo.
+    void UndoLastRun();
+    /// The rename history dialog, modal.
+    void ShowRenameHistory();
+    /// Whether a kept run can be undone (the menu item is greyed otherwise).
+    bool CanUndo() const;
+    /// The journal of the window's runs.
+    RunJournalWriter& RunJournal() { return m_journal; }
 
     // Update and closing (main_dlg_update.cpp).
     void CheckForUpdates();
@@ -183,6 +204,11 @@ private:
     /// The window came forward: the target folders are read again for the conflict check.
     void changeEvent(QEvent* event) override;
 
+    // main_dlg_undo.cpp
+    void InstallUndoShortcut();
+    void OnUndoDone(const UndoReport& report);
+    void ShowUndoneFiles(const UndoReport& report);
+
     // main_dlg_links.cpp
     void OpenTutorial();
     void OpenQQChat();
@@ -231,7 +257,12 @@ private:
 
     /// The run: busy flag, plan, workers, tally. Declared after the list it runs.
     RunController m_run{m_list};
+    /// An undo runs on a worker: the window is busy as during a run.
+    std::atomic<bool> m_undoing{false};
     bool m_updateOnClose = false;
+    // Every run is journaled before its first rename, so that it can be undone.
+    RunJournalWriter m_journal;
+    HistoryDlg* m_historyDlg = nullptr;  // while the history dialog is open
     kit::SStatic* m_textStatus = nullptr;
     /// Shows the run's progress while a run goes on; owned by the window.
     QTimer* m_progressTimer = nullptr;

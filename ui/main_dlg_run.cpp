@@ -50,7 +50,7 @@ QStringList CMainDlg::SummaryLines(int settledCount) const {
 }
 
 void CMainDlg::OnRenameClicked() {
-    if (IsAddingFolders()) {
+    if (IsAddingFolders() || m_undoing) {
         ShowBusyNotice();
         return;
     }
@@ -129,6 +129,8 @@ void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
     if (!m_run.onSliceDone(renamed, failed)) {
         return;
     }
+    // The journal is marked finished as the summary shows.
+    m_journal.RunFinished(m_run.tally().renamedTotal());
     if (m_progressTimer) {
         m_progressTimer->stop();
     }

@@ -49,6 +49,8 @@ StateLook LookOfState(EntryState state, bool busy) {
             return plain(QCoreApplication::translate("state", "文件被修改"), kFailureIcon);
         case EntryState::Exists:
             return plain(QCoreApplication::translate("state", "文件已存在"), kFailureIcon);
+        case EntryState::Restored:
+            return plain(QCoreApplication::translate("state", "已撤销"), kSuccessIcon);
         case EntryState::Failed:
             break;
     }

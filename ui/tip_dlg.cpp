@@ -1,6 +1,7 @@
 #include "ui/tip_dlg.h"
 
 #include "app/update/update_offers.h"
+#include "engine/rename_tally.h"
 #include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 
@@ -44,6 +45,14 @@ TipDlg::TipDlg(const TipText& tip)
     : TipDlg(ServiceText(tip.text), ServiceText(tip.detail1), ServiceText(tip.detail2),
              ServiceText(tip.detail3), ServiceText(tip.confirm), ServiceText(tip.cancel),
              ServiceText(tip.title)) {}
+
+void ShowSummaryTip(const RunSummary& summary, QWidget* owner) {
+    TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),
+                  ToQString(summary.thirdLine), QString(), QStringLiteral("确定"), QString(),
+                  QStringLiteral("提示"));
+    dialog.singleButton = true;
+    dialog.DoModal(owner);
+}
 
 int TipDlg::TextPadding(const QString& line1, const QString& line2, const QString& line3,
                         const QString& line4) {

@@ -6,7 +6,11 @@
 
 namespace qm {
 
+struct RunSummary;
 struct TipText;
+
+/// Shows the summary of a run or an undo in the one-button TipDlg, modally over owner.
+void ShowSummaryTip(const RunSummary& summary, QWidget* owner);
 
 /// The program's one message and confirmation dialog: a title, up to four centred lines, and
 /// either one centred button or an OK and a cancel button. Run it with DoModal: the result is

@@ -9,6 +9,7 @@
 #include "app/startup/come_forward.h"
 #include "app/startup/desktop_identity.h"
 #include "app/startup/plain_message_sink.h"
+#include "app/startup/run_repair_offer.h"
 #include "app/startup/single_instance.h"
 #include "app/startup/startup_prompt.h"
 #include "app/update/startup_request.h"
@@ -44,6 +45,7 @@ int RunQuillmark(char* programPath) {
     }
 
     SetProductConstants();
+    OfferRunRepairAtStart();
     RequestStartupInfo();
     {
         CStartupTipPrompt prompt;

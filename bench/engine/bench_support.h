@@ -68,5 +68,6 @@ void RunDuplicatesBench(const Sizes& sizes);
 void RunRenameBench(const Sizes& sizes);
 void RunPermutationBench(const Sizes& sizes);
 void RunScanBench(const Sizes& sizes);
+void RunJournalBench(const Sizes& sizes);
 
 }  // namespace qm::bench

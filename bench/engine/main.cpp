@@ -3,7 +3,7 @@
 //
 //   qm_engine_bench            full sizes (10k / 100k / 1M entries, 100k real files)
 //   qm_engine_bench --quick    tiny sizes, for the test suite (also QM_BENCH_QUICK=1)
-//   qm_engine_bench preview duplicates scan rename permutation    only the groups named
+//   qm_engine_bench preview duplicates scan rename permutation journal    only the groups named
 
 #include <stdlib.h>
 
@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         RunScanBench(sizes);
     if (wanted("rename"))
         RunRenameBench(sizes);
+    if (wanted("journal"))
+        RunJournalBench(sizes);
     if (wanted("permutation"))
         RunPermutationBench(sizes);
     return 0;

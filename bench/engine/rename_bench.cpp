@@ -1,62 +1,23 @@
 // A rename run over real files in one folder against a plain single-threaded loop of
 // renameat2 calls over the same files.
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "bench/engine/bench_support.h"
+#include "bench/engine/rename_loop.h"
 #include "engine/adapter_file_list.h"
 #include "engine/headless_host.h"
-#include "platform/file_name_text.h"
 
 namespace qm::bench {
 
 namespace {
 
-std::string nameOf(const std::string& folder, const char* prefix, int i) {
-    return folder + "/" + prefix + std::to_string(100000 + i) + ".dat";
-}
-
-double plainLoop(const std::string& folder, const char* from, const char* to, int files) {
-    std::vector<std::string> sources, targets;
-    for (int i = 0; i < files; ++i) {
-        sources.push_back(nameOf(folder, from, i));
-        targets.push_back(nameOf(folder, to, i));
-    }
-    int failures = 0;
-    const double ms = timeMs([&] {
-        for (int i = 0; i < files; ++i) {
-            if (renameat2(AT_FDCWD, sources[static_cast<size_t>(i)].c_str(), AT_FDCWD,
-                          targets[static_cast<size_t>(i)].c_str(), RENAME_NOREPLACE) != 0)
-                ++failures;
-        }
-    });
-    require(failures == 0, "plain loop renamed every file");
-    return ms;
-}
-
 double engineRun(const std::string& folder, const char* from, const char* to, int files) {
     CAdapterFileList list;
     HeadlessHost host(list);
-    std::vector<std::wstring> paths;
-    for (int i = 0; i < files; ++i)
-        paths.push_back(FileNameToWide(nameOf(folder, from, i)));
-    host.addFiles(paths);
-    host.rules().operation = RenameOperation::ReplaceInName;
-    host.rules().topText = FileNameToWide(from);
-    host.rules().bottomText = FileNameToWide(to);
-    host.onRulesChanged();
-    const double ms = timeMs([&] {
-        host.onRenameClicked();
-        require(host.waitForRunEnd(std::chrono::minutes(10)), "run ended");
-    });
-    require(host.lastSummary().secondLine == std::to_wstring(files) + L"个文件重命名成功!",
-            "run renamed every file");
-    return ms;
+    listForRun(host, folder, from, to, files);
+    return timedRun(host, files);
 }
 
 // Renumbers files p0..p(n-1) in reverse: the list holds them from the last to the first and
@@ -129,11 +90,7 @@ void RunPermutationBench(const Sizes& sizes) {
 void RunRenameBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;
     const std::string folder = MakeBenchFolder("rename");
-    for (int i = 0; i < files; ++i) {
-        const int fd = open(nameOf(folder, "a_", i).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        require(fd >= 0, "file created");
-        close(fd);
-    }
+    createFiles(folder, "a_", files);
     // Alternating rounds over the same files, each renaming them onward.
     std::vector<double> loop, run;
     loop.push_back(plainLoop(folder, "a_", "b_", files));

@@ -62,6 +62,8 @@ bool SMenu::LoadMenu(const QString& key) {
             ok = ParseColor(value, s.text);
         } else if (a == QLatin1String("colortexthover")) {
             ok = ParseColor(value, s.textHover);
+        } else if (a == QLatin1String("colortextdisabled")) {
+            ok = ParseColor(value, s.textDisabled);
         } else if (a == QLatin1String("itemheight")) {
             ok = ParseInt(value, s.itemHeight) && s.itemHeight > 0;
         } else if (a == QLatin1String("iconmargin")) {
@@ -83,11 +85,14 @@ bool SMenu::LoadMenu(const QString& key) {
     for (const SXmlNode& child : root.children) {
         Item item;
         QString text = child.Attribute(QStringLiteral("text"), child.text);
+        int enable = 1;
         if (child.name.compare(QLatin1String("item"), Qt::CaseInsensitive) != 0 ||
             !ParseInt(child.Attribute(QStringLiteral("id")), item.id) ||
+            !ParseInt(child.Attribute(QStringLiteral("enable"), QStringLiteral("1")), enable) ||
             !SApp()->ResolveString(text, item.text)) {
             return fail(QStringLiteral("bad menu item (line %1)").arg(child.line));
         }
+        item.enabled = enable != 0;
         items.push_back(item);
     }
     m_style = s;
@@ -97,6 +102,16 @@ bool SMenu::LoadMenu(const QString& key) {
 
 void SMenu::AppendMenu(int id, const QString& text) {
     m_items.push_back(Item{id, text});
+}
+
+bool SMenu::EnableMenuItem(int id, bool enabled) {
+    for (Item& item : m_items) {
+        if (item.id == id) {
+            item.enabled = enabled;
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget* SMenu::PopupWidget() const {
@@ -174,13 +189,15 @@ void SMenuPopup::paintEvent(QPaintEvent*) {
     const int textLeft = 2 * m_style.iconMargin + m_style.textMargin;
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
         const QRect r = ItemRect(i);
-        const bool hover = i == Hover();
+        const bool enabled = m_items[i].enabled;
+        const bool hover = enabled && i == Hover();
         if (m_style.itemSkin) {
             m_style.itemSkin->Draw(painter, r, hover ? 1 : 0);
         } else {
             painter.fillRect(r, hover ? QColor(0xee, 0xee, 0xee) : QColor(Qt::white));
         }
-        painter.setPen(hover ? m_style.textHover : m_style.text);
+        painter.setPen(!enabled ? m_style.textDisabled
+                                : (hover ? m_style.textHover : m_style.text));
         const QRect text = r.adjusted(textLeft, 0, -m_style.textMargin, 0);
         painter.drawText(
             text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -189,6 +206,9 @@ void SMenuPopup::paintEvent(QPaintEvent*) {
 }
 
 void SMenuPopup::OnItemChosen(int index) {
+    if (!m_items[index].enabled) {
+        return;  // a greyed item stays open and chooses nothing
+    }
     m_chosen = m_items[index].id;
     emit chosen(m_chosen);
     close();

@@ -24,12 +24,14 @@ public:
     struct Item {
         int id = 0;
         QString text;
+        bool enabled = true;  ///< a greyed item is shown but cannot be chosen
     };
     struct Style {
         const SSkin* itemSkin = nullptr;
         QColor background{0x33, 0x33, 0x33};
         QColor text{0x33, 0x33, 0x33};
         QColor textHover{0xdd, 0x24, 0x21};
+        QColor textDisabled{0x99, 0x99, 0x99};
         int itemHeight = 30;
         int iconMargin = 4;
         int textMargin = 8;
@@ -40,11 +42,13 @@ public:
     SMenu();
     ~SMenu();
 
-    /// Reads the template's look and items (<item id="" text=""/>); false with a debug
+    /// Reads the template's look and items (<item id="" text="" enable="0|1"/>); false with a debug
     /// message for a missing template or an unknown attribute, skin or string.
     bool LoadMenu(const QString& key);
     /// Appends a plain string item.
     void AppendMenu(int id, const QString& text);
+    /// Greys (false) or enables the item with the id; false when there is none.
+    bool EnableMenuItem(int id, bool enabled);
     int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
     const std::vector<Item>& Items() const { return m_items; }
     const Style& GetStyle() const { return m_style; }

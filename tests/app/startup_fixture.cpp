@@ -31,6 +31,7 @@ std::map<std::string, std::string> StartupFixture::programEnv(const std::string&
         {"HOME", temp() + "/home"},
         {"XDG_DATA_HOME", temp() + "/data"},
         {"XDG_CONFIG_HOME", temp() + "/config"},
+        {"XDG_STATE_HOME", temp() + "/state"},
         {"XDG_RUNTIME_DIR", temp() + "/run"},
         {"QM_SERVICE_BASE_URL", ""},
         {"QM_SERVICE_CA_FILE", ""},

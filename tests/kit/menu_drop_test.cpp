@@ -73,6 +73,22 @@ TEST_F(Menu, DismissedMenuSendsNothing) {
     EXPECT_EQ(Commands(), std::vector<WPARAM>{1});
 }
 
+TEST_F(Menu, GreyedItemCannotBeChosen) {
+    ASSERT_TRUE(m_menu.EnableMenuItem(1, false));
+    EXPECT_FALSE(m_menu.EnableMenuItem(99, false));
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = m_menu.PopupWidget();
+        QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(40, 1 + 15));
+        stillOpen = m_menu.PopupWidget() != nullptr;
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    EXPECT_EQ(m_menu.TrackPopupMenu(m_main.mapToGlobal(QPoint(100, 100)), &m_main), 0);
+    EXPECT_TRUE(stillOpen);
+    test::Pump();
+    EXPECT_TRUE(Commands().empty());
+}
+
 // Records what the dispatcher hands it and answers as the program's drop target does: the
 // link effect always, and S_FALSE for a drop without files.
 class RecordingTarget : public IDropTarget {

@@ -155,7 +155,8 @@ TEST(ResourceSet, IconUiDefinitionAndFonts) {
 }
 
 TEST(Layouts, EveryWindowLayoutBuildsWithoutError) {
-    for (const char* key : {"LAYOUT:XML_MAINWND", "LAYOUT:XML_TIP", "LAYOUT:XML_WECHAT"}) {
+    for (const char* key :
+         {"LAYOUT:XML_MAINWND", "LAYOUT:XML_TIP", "LAYOUT:XML_WECHAT", "LAYOUT:XML_HISTORY"}) {
         SCOPED_TRACE(key);
         test::LogCapture log;
         SHostWnd host{QString::fromLatin1(key)};
@@ -165,7 +166,7 @@ TEST(Layouts, EveryWindowLayoutBuildsWithoutError) {
     }
     // The list page comes in through the main window's include.
     const QStringList layouts = SApp()->Res().Keys(QStringLiteral("LAYOUT"));
-    EXPECT_EQ(layouts.size(), 4);
+    EXPECT_EQ(layouts.size(), 5);
     EXPECT_TRUE(layouts.contains(QStringLiteral("LAYOUT:page_format")));
 }
 

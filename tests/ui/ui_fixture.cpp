@@ -42,6 +42,7 @@ UiProcess::UiProcess(int& argc, char** argv, const char* platform) {
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
     qputenv("XDG_DATA_HOME", data.toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    qputenv("XDG_STATE_HOME", (m_home + QStringLiteral("/state")).toUtf8());
     m_app = std::make_unique<QApplication>(argc, argv);
     m_kit = std::make_unique<kit::SApplication>();
     QString error;

@@ -107,8 +107,8 @@ TEST_F(WindowTest, TheMenuOpensTheTutorialAndChecksForUpdates) {
     EXPECT_EQ(urls.opened[0], QUrl(QString::fromStdString(TutorialPageAddress())));
     EXPECT_TRUE(answerer.tips().empty());
 
-    // "检查更新" without a newer version says so.
-    EXPECT_EQ(PickFromMainMenu(1).size(), 1);
+    // "检查更新" (after the undo items) without a newer version says so.
+    EXPECT_EQ(PickFromMainMenu(3).size(), 1);
     ASSERT_EQ(answerer.tips().size(), 1u);
     EXPECT_EQ(answerer.tips()[0].lines[0], QStringLiteral("当前已是最新版!"));
     EXPECT_FALSE(dlg().IsDestroyed());

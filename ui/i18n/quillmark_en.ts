@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>history</name>
+    <message>
+        <source>记录已损坏</source>
+        <translation>Record damaged</translation>
+    </message>
+    <message>
+        <source>%1个文件</source>
+        <translation>%1 files</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>Not finished</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>撤销中</source>
+        <translation>Undoing</translation>
+    </message>
+    <message>
+        <source>已撤销</source>
+        <translation>Undone</translation>
+    </message>
+</context>
+<context>
     <name>layout</name>
     <message>
         <source>添加文件</source>
@@ -219,6 +246,38 @@
         <source>Tarvo批量重命名软件</source>
         <translation>Tarvo Batch Renamer</translation>
     </message>
+    <message>
+        <source>重命名历史</source>
+        <translation>Rename History</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>已重命名</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>还没有重命名记录</source>
+        <translation>No renames recorded yet</translation>
+    </message>
+    <message>
+        <source>撤销最近一次重命名</source>
+        <translation>Undo Latest Rename</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -294,6 +353,14 @@
             <numerusform>%n file not renamed!</numerusform>
             <numerusform>%n files not renamed!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>撤销重命名</source>
+        <translation>Undo Rename</translation>
+    </message>
+    <message>
+        <source>重命名历史</source>
+        <translation>Rename History</translation>
     </message>
     <message numerus="yes">
         <source>正在添加文件夹：已找到 %n 个文件（按 Esc 取消）</source>
@@ -434,6 +501,25 @@
     <message>
         <source>目标已存在</source>
         <translation>Target exists</translation>
+    </message>
+    <message>
+        <source>已撤销</source>
+        <translation>Undone</translation>
+    </message>
+</context>
+<context>
+    <name>undo</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>无法撤销重命名</source>
+        <translation>Cannot undo the rename</translation>
     </message>
 </context>
 </TS>

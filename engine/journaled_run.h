@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/journal_store.h"
+#include "engine/move_order.h"
+#include "engine/run_journal.h"
+#include "engine/run_plan.h"
+
+// A journaled batch of renames (source path → target path, as file-name bytes): ordered as
+// chains and cycles, journaled and flushed once, carried out, and marked finished. The journal
+// part is shared with the window's run: StampRunJournal and WriteRunJournal are what a run
+// calls between planning and its first rename.
+namespace qm {
+
+// Told a run's plan once, after planning and before the first rename.
+class IRunJournalHook {
+public:
+    virtual ~IRunJournalHook() = default;
+    // planned: every rename the run will attempt, with the file's device and inode.
+    virtual void BeforeFirstRename(std::vector<JournalEntry>&& planned) = 0;
+};
+
+// The journal side of the window's run (and of any host's): writes and flushes the journal
+// when the run is planned, and marks it finished when the run's summary is shown. A journal
+// that cannot be written leaves the run going without one (it just cannot be undone);
+// lastError() says why. Main thread only.
+class RunJournalWriter : public IRunJournalHook {
+public:
+    explicit RunJournalWriter(std::string folder = JournalStore::DefaultFolder())
+        : m_store(std::move(folder)) {}
+
+    void BeforeFirstRename(std::vector<JournalEntry>&& planned) override;
+    // The run's summary is shown: the journal is marked finished with the number renamed.
+    void RunFinished(int renamed);
+
+    JournalStore& store() { return m_store; }
+    const JournalStore& store() const { return m_store; }
+    JournalError lastError() const { return m_lastError; }
+    // The journal of the run in progress, empty between runs.
+    const std::string& currentId() const { return m_id; }
+
+private:
+    JournalStore m_store;
+    std::string m_id;
+    JournalError m_lastError = JournalError::None;
+};
+
+// The journal entries of a run's plan: each move with the device and inode its file has now
+// (a move whose source cannot be read is left out) and the temporary path of a cycle.
+std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan);
+
+// The run controller's before-first-rename hook that journals the plan into writer (not owned;
+// null: no journal). It never cancels the run: a journal that cannot be written only means the
+// run cannot be undone.
+std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer);
+
+// Fills the journal's time (now) and the folder the history shows (the first entry's).
+void StampRunJournal(RunJournal& journal);
+
+// The temporary name a run gives to the file that breaks a cycle: in the folder of its target,
+// unique to the run and the entry.
+std::string RunTempPath(const RunJournal& journal, const std::string& target, size_t index);
+
+struct JournaledRunResult {
+    JournalError error = JournalError::None;  // when set, nothing was renamed
+    std::string id;                           // the journal written
+    std::vector<TaskOutcome> outcomes;        // per rename, in the order given
+    int renamed = 0;
+};
+
+// Plans the renames, records each source's device and inode, writes the journal to store,
+// renames on up to workers threads (afterEach as in ExecuteMoves), and marks the journal
+// finished with the number renamed. A source that cannot be read is left out of the journal
+// and reported Changed.
+JournaledRunResult RunJournaledRenames(
+    JournalStore& store, const std::vector<std::pair<std::string, std::string>>& renames,
+    int workers, const std::function<void()>& afterEach = {});
+
+}  // namespace qm

@@ -1,0 +1,328 @@
+#include "engine/run_journal.h"
+
+#include <array>
+#include <cstring>
+#include <unordered_map>
+
+namespace qm {
+
+namespace {
+
+constexpr char kSignature[8] = {'Q', 'M', 'J', 'R', 'N', 'L', '0', '1'};
+// Offsets of the header's fields (little-endian).
+constexpr size_t kStatusAt = kJournalStatusOffset;  // u32 status, u32 renamed, u32 check
+constexpr size_t kTimeAt = 20;                      // i64 seconds, u32 nanos
+constexpr size_t kCountAt = 32;                     // u32 entries
+constexpr size_t kBodyLengthAt = 40;                // u64
+constexpr size_t kBodyCheckAt = 48;                 // u32
+constexpr size_t kFolderLengthAt = 52;              // u32
+constexpr size_t kHeaderCheckAt = 56;               // u32
+static_assert(kHeaderCheckAt + 4 == kJournalHeaderSize);
+
+constexpr uint8_t kHasTemp = 1;
+
+// CRC-32 (the polynomial of zlib and PNG), enough to tell a damaged or foreign file.
+const std::array<uint32_t, 256>& crcTable() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+uint32_t crcUpdate(uint32_t crc, std::string_view bytes) {
+    const auto& table = crcTable();
+    crc = ~crc;
+    for (unsigned char b : bytes)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void putFixed(std::string& out, size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint64_t getFixed(std::string_view in, size_t at, int bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + static_cast<size_t>(i)]))
+                 << (8 * i);
+    return value;
+}
+
+void putVarint(std::string& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+void putBytes(std::string& out, std::string_view bytes) {
+    putVarint(out, bytes.size());
+    out.append(bytes);
+}
+
+// Reads the body front to back; any read past the end or an over-long number sets failed.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+
+    uint64_t varint() {
+        uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (m_at >= m_bytes.size()) {
+                m_failed = true;
+                return 0;
+            }
+            const auto b = static_cast<unsigned char>(m_bytes[m_at++]);
+            value |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0)
+                return value;
+        }
+        m_failed = true;
+        return 0;
+    }
+
+    uint8_t byte() {
+        if (m_at >= m_bytes.size()) {
+            m_failed = true;
+            return 0;
+        }
+        return static_cast<uint8_t>(m_bytes[m_at++]);
+    }
+
+    std::string_view bytes() {
+        const uint64_t length = varint();
+        if (m_failed || length > m_bytes.size() - m_at) {
+            m_failed = true;
+            return {};
+        }
+        std::string_view out = m_bytes.substr(m_at, length);
+        m_at += length;
+        return out;
+    }
+
+    bool failed() const { return m_failed; }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    std::string_view m_bytes;
+    size_t m_at = 0;
+    bool m_failed = false;
+};
+
+// Splits a path after its last separator: the folder keeps the separator.
+std::pair<std::string_view, std::string_view> splitFolder(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {std::string_view(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+class FolderTable {
+public:
+    uint64_t indexOf(std::string_view folder) {
+        // Consecutive entries of a run nearly always share their folder.
+        if (m_last != nullptr && *m_last == folder)
+            return m_lastIndex;
+        auto [it, added] = m_indices.try_emplace(std::string(folder), m_indices.size());
+        if (added)
+            m_order.push_back(&it->first);
+        m_last = &it->first;
+        m_lastIndex = it->second;
+        return it->second;
+    }
+    const std::vector<const std::string*>& order() const { return m_order; }
+
+private:
+    std::unordered_map<std::string, uint64_t> m_indices;
+    std::vector<const std::string*> m_order;
+    const std::string* m_last = nullptr;
+    uint64_t m_lastIndex = 0;
+};
+
+uint32_t statusCheck(std::string_view block) {
+    return crcUpdate(0x5157u, block);
+}
+
+// What the header says about the body.
+struct BodyFrame {
+    uint64_t length = 0;
+    uint32_t check = 0;
+    uint32_t entries = 0;
+    size_t at = 0;  // the body's offset in the file
+};
+
+JournalError decodeHeader(std::string_view bytes, RunJournal& out, BodyFrame& body) {
+    if (bytes.size() < sizeof kSignature ||
+        std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return bytes.size() < sizeof kSignature && !bytes.empty() &&
+                       std::memcmp(bytes.data(), kSignature, bytes.size()) == 0
+                   ? JournalError::Truncated
+                   : JournalError::NotJournal;
+    if (bytes.size() < kJournalHeaderSize)
+        return JournalError::Truncated;
+    const uint64_t folderLength = getFixed(bytes, kFolderLengthAt, 4);
+    if (folderLength > bytes.size() - kJournalHeaderSize)
+        return JournalError::Truncated;
+    uint32_t check = crcUpdate(0, bytes.substr(0, kStatusAt));
+    check = crcUpdate(check, bytes.substr(kTimeAt, kHeaderCheckAt - kTimeAt));
+    check = crcUpdate(check, bytes.substr(kJournalHeaderSize, folderLength));
+    if (check != getFixed(bytes, kHeaderCheckAt, 4))
+        return JournalError::Damaged;
+    if (statusCheck(bytes.substr(kStatusAt, 8)) != getFixed(bytes, kStatusAt + 8, 4))
+        return JournalError::Damaged;
+    const uint64_t status = getFixed(bytes, kStatusAt, 4);
+    if (status > static_cast<uint32_t>(JournalStatus::Undone))
+        return JournalError::Damaged;
+    out.status = static_cast<JournalStatus>(status);
+    out.renamedCount = static_cast<uint32_t>(getFixed(bytes, kStatusAt + 4, 4));
+    out.timeSeconds = static_cast<int64_t>(getFixed(bytes, kTimeAt, 8));
+    out.timeNanos = static_cast<uint32_t>(getFixed(bytes, kTimeAt + 8, 4));
+    out.folder.assign(bytes.substr(kJournalHeaderSize, folderLength));
+    body.entries = static_cast<uint32_t>(getFixed(bytes, kCountAt, 4));
+    body.length = getFixed(bytes, kBodyLengthAt, 8);
+    body.check = static_cast<uint32_t>(getFixed(bytes, kBodyCheckAt, 4));
+    body.at = kJournalHeaderSize + folderLength;
+    return JournalError::None;
+}
+
+}  // namespace
+
+std::wstring JournalErrorText(JournalError error) {
+    switch (error) {
+        case JournalError::None:
+            return {};
+        case JournalError::Truncated:
+            return L"重命名记录不完整，无法使用。";
+        case JournalError::NotJournal:
+        case JournalError::Damaged:
+            return L"重命名记录已损坏，无法使用。";
+        case JournalError::Io:
+            return L"无法读写重命名记录。";
+        case JournalError::Unsafe:
+            return L"重命名记录的文件夹不安全（不属于当前用户或是链接），未使用。";
+        case JournalError::NotFound:
+            return L"没有可以撤销的重命名。";
+    }
+    return {};
+}
+
+std::string EncodeJournalStatus(JournalStatus status, uint32_t renamedCount) {
+    std::string block(12, '\0');
+    putFixed(block, 0, static_cast<uint32_t>(status), 4);
+    putFixed(block, 4, renamedCount, 4);
+    putFixed(block, 8, statusCheck(std::string_view(block).substr(0, 8)), 4);
+    return block;
+}
+
+std::string EncodeJournal(const RunJournal& journal) {
+    // The body first, so that the header can carry its length and checksum.
+    std::string entries;
+    entries.reserve(journal.entries.size() * 48);
+    FolderTable folders;
+    for (const JournalEntry& entry : journal.entries) {
+        putVarint(entries, entry.device);
+        putVarint(entries, entry.inode);
+        entries.push_back(static_cast<char>(entry.tempPath.empty() ? 0 : kHasTemp));
+        auto putPath = [&](const std::string& path) {
+            const auto [folder, name] = splitFolder(path);
+            putVarint(entries, folders.indexOf(folder));
+            putBytes(entries, name);
+        };
+        putPath(entry.oldPath);
+        putPath(entry.newPath);
+        if (!entry.tempPath.empty())
+            putPath(entry.tempPath);
+    }
+    std::string body;
+    putVarint(body, folders.order().size());
+    for (const std::string* folder : folders.order())
+        putBytes(body, *folder);
+    body += entries;
+
+    std::string out(kJournalHeaderSize, '\0');
+    std::memcpy(out.data(), kSignature, sizeof kSignature);
+    const std::string status = EncodeJournalStatus(journal.status, journal.renamedCount);
+    out.replace(kStatusAt, status.size(), status);
+    putFixed(out, kTimeAt, static_cast<uint64_t>(journal.timeSeconds), 8);
+    putFixed(out, kTimeAt + 8, journal.timeNanos, 4);
+    putFixed(out, kCountAt, journal.entries.size(), 4);
+    putFixed(out, kBodyLengthAt, body.size(), 8);
+    putFixed(out, kBodyCheckAt, crcUpdate(0, body), 4);
+    putFixed(out, kFolderLengthAt, journal.folder.size(), 4);
+    uint32_t check = crcUpdate(0, std::string_view(out).substr(0, kStatusAt));
+    check = crcUpdate(check, std::string_view(out).substr(kTimeAt, kHeaderCheckAt - kTimeAt));
+    check = crcUpdate(check, journal.folder);
+    putFixed(out, kHeaderCheckAt, check, 4);
+    out += journal.folder;
+    out += body;
+    return out;
+}
+
+JournalError DecodeJournalHeader(std::string_view bytes, RunJournal& out) {
+    BodyFrame frame;
+    out.entries.clear();
+    return decodeHeader(bytes, out, frame);
+}
+
+JournalError DecodeJournal(std::string_view bytes, RunJournal& out) {
+    BodyFrame frame;
+    out.entries.clear();
+    const JournalError error = decodeHeader(bytes, out, frame);
+    if (error != JournalError::None)
+        return error;
+    if (frame.length > bytes.size() - frame.at)
+        return JournalError::Truncated;
+    if (frame.length < bytes.size() - frame.at)
+        return JournalError::Damaged;  // bytes after the body: not a file this program wrote
+    const std::string_view body = bytes.substr(frame.at);
+    if (crcUpdate(0, body) != frame.check)
+        return JournalError::Damaged;
+    const uint32_t count = frame.entries;
+
+    Reader reader(body);
+    const uint64_t folderCount = reader.varint();
+    // Every folder takes at least one byte: a count beyond the body's size is damage.
+    if (reader.failed() || folderCount > body.size())
+        return JournalError::Damaged;
+    std::vector<std::string_view> folders;
+    folders.reserve(folderCount);
+    for (uint64_t i = 0; i < folderCount; ++i)
+        folders.push_back(reader.bytes());
+    // Each entry takes at least six bytes.
+    if (reader.failed() || count > body.size() / 6)
+        return JournalError::Damaged;
+    out.entries.resize(count);
+    auto readPath = [&](std::string& path) {
+        const uint64_t folder = reader.varint();
+        const std::string_view name = reader.bytes();
+        if (reader.failed() || folder >= folders.size()) {
+            return false;
+        }
+        path.reserve(folders[folder].size() + name.size());
+        path.assign(folders[folder]).append(name);
+        return true;
+    };
+    for (JournalEntry& entry : out.entries) {
+        entry.device = reader.varint();
+        entry.inode = reader.varint();
+        const uint8_t flags = reader.byte();
+        if (reader.failed() || (flags & ~kHasTemp) != 0 || !readPath(entry.oldPath) ||
+            !readPath(entry.newPath) || ((flags & kHasTemp) != 0 && !readPath(entry.tempPath)))
+            return JournalError::Damaged;
+    }
+    if (!reader.atEnd())
+        return JournalError::Damaged;
+    return JournalError::None;
+}
+
+}  // namespace qm

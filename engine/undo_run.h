@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/journal_store.h"
+#include "engine/move_order.h"
+#include "engine/rename_tally.h"
+#include "engine/run_journal.h"
+
+// Undo of a journaled run: each file goes back to its old name only when the file now under
+// its new name is still the very file that was renamed (device and inode) and the old name is
+// free; nothing is ever replaced, and chains and cycles are ordered as the run ordered them.
+// Files that changed since are left alone and reported.
+namespace qm {
+
+enum class UndoState {
+    Restored,    // back under its old name
+    NotRenamed,  // the run had not renamed it: it still stands under its old name
+    Changed,     // the file under the new name is another one, or it is gone
+    NameTaken,   // something else stands under the old name
+    Failed,      // the rename back failed otherwise (see error)
+};
+
+struct UndoItem {
+    std::string oldPath;
+    std::string newPath;
+    UndoState state = UndoState::Failed;
+    int error = 0;  // errno of a failed rename
+};
+
+struct UndoReport {
+    JournalError error = JournalError::None;  // when set, nothing was changed
+    std::string id;                           // the journal undone
+    std::vector<UndoItem> items;              // in the journal's order, NotRenamed included
+    int restored = 0;
+    int failed = 0;  // Changed, NameTaken and Failed
+};
+
+// The newest kept run that can still be undone: a run finished (or an undo of it interrupted),
+// skipping runs already undone. NotFound when there is none; the error of the newest journal
+// when it cannot be read, which is then refused rather than skipped.
+JournalError FindNewestUndoable(const JournalStore& store, JournalInfo& out);
+
+// Undoes run id on up to workers threads: marks it Undoing (flushed), moves the files back,
+// marks it Undone with the number restored. A journal that cannot be read changes nothing.
+UndoReport UndoRun(JournalStore& store, const std::string& id, int workers);
+
+// FindNewestUndoable, then UndoRun.
+UndoReport UndoNewestRun(JournalStore& store, int workers);
+
+// Moves the files of journal back as an undo does, without touching the store; the repair
+// uses it for the finished part of a run cut short. only, when given, limits it to those
+// entries (indices into journal.entries). The items are appended to report's.
+void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
+                        const std::vector<size_t>* only = nullptr);
+
+// The summary of an undo, worded like a run's: for one file "文件已恢复原名" or "文件无法恢复",
+// otherwise the total, "%d个文件已恢复原名!" and "%d个文件无法恢复!". Files the run had not
+// renamed are not counted.
+RunSummary UndoSummaryOf(const UndoReport& report);
+
+// The temporary name the undo of journal gives to entry index when it breaks a cycle: fixed by
+// the journal, so that a repair finds it after an interrupted undo.
+std::string UndoTempPath(const RunJournal& journal, size_t index);
+
+}  // namespace qm

@@ -1,0 +1,157 @@
+// Undo of journaled runs: every name comes back through chains and cycles; a file that changed
+// after the run is left alone and reported; runs are undone newest first, one level at a time;
+// a journal that cannot be read changes nothing.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/adapter_file_list.h"
+#include "engine/headless_host.h"
+#include "engine/undo_run.h"
+#include "platform/file_name_text.h"
+#include "tests/engine/journal_fixture.h"
+
+namespace qm::test {
+namespace {
+
+using UndoRunTest = JournalFixture;
+
+TEST_F(UndoRunTest, ChainsAndCyclesComeBackUnderEveryOldName) {
+    const std::vector<std::string> names = {"f1", "f2", "f3", "a", "b", "x", "y", "z", "p"};
+    createFiles(names);
+    const auto before = FolderContents(files());
+    const JournaledRunResult result = run({
+        {"f1", "f2"},
+        {"f2", "f3"},
+        {"f3", "f4"},  // a chain shifting up
+        {"a", "b"},
+        {"b", "a"},  // a swap
+        {"x", "y"},
+        {"y", "z"},
+        {"z", "x"},  // a rotation
+        {"p", "q"},
+    });
+    ASSERT_EQ(result.error, JournalError::None);
+    ASSERT_EQ(result.renamed, 9);
+    EXPECT_EQ(ReadContent(path("f4")), "f3");
+    EXPECT_EQ(ReadContent(path("a")), "b");
+    EXPECT_EQ(ReadContent(path("x")), "z");
+
+    const UndoReport undo = UndoNewestRun(m_store, 2);
+    ASSERT_EQ(undo.error, JournalError::None);
+    EXPECT_EQ(undo.id, result.id);
+    EXPECT_EQ(undo.restored, 9);
+    EXPECT_EQ(undo.failed, 0);
+    // Every file under its old name, and no temporary name left behind.
+    EXPECT_EQ(FolderContents(files()), before);
+}
+
+TEST_F(UndoRunTest, FilesChangedSinceTheRunAreLeftAloneAndReported) {
+    createFiles({"a", "b", "c", "d"});
+    ASSERT_EQ(run({{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}}).renamed, 4);
+    // A is replaced by another file (saved beside it and renamed over it, as editors do), B
+    // renamed away, and a new file takes c's old name.
+    m_temp.file("files/A.new", "someone else's A");
+    ASSERT_EQ(rename(path("A.new").c_str(), path("A").c_str()), 0);
+    ASSERT_EQ(rename(path("B").c_str(), path("B2").c_str()), 0);
+    m_temp.file("files/c", "a new c");
+
+    const UndoReport undo = UndoNewestRun(m_store, 1);
+    ASSERT_EQ(undo.error, JournalError::None);
+    ASSERT_EQ(undo.items.size(), 4u);
+    EXPECT_EQ(undo.items[0].state, UndoState::Changed);
+    EXPECT_EQ(undo.items[1].state, UndoState::Changed);
+    EXPECT_EQ(undo.items[2].state, UndoState::NameTaken);
+    EXPECT_EQ(undo.items[3].state, UndoState::Restored);
+    EXPECT_EQ(undo.restored, 1);
+    EXPECT_EQ(undo.failed, 3);
+    const std::map<std::string, std::string> expected = {
+        {"A", "someone else's A"}, {"B2", "b"}, {"C", "c"}, {"c", "a new c"}, {"d", "d"}};
+    EXPECT_EQ(FolderContents(files()), expected);
+}
+
+TEST_F(UndoRunTest, RunsAreUndoneNewestFirstOneLevelAtATime) {
+    createFiles({"a", "k"});
+    const JournaledRunResult first = run({{"a", "b"}});
+    const JournaledRunResult second = run({{"b", "c"}, {"k", "l"}});
+    ASSERT_EQ(second.renamed, 2);
+
+    JournalInfo next;
+    ASSERT_EQ(FindNewestUndoable(m_store, next), JournalError::None);
+    EXPECT_EQ(next.id, second.id);
+    EXPECT_EQ(next.header.renamedCount, 2u);
+    EXPECT_EQ(UndoNewestRun(m_store, 2).restored, 2);
+    EXPECT_EQ(FolderContents(files()),
+              (std::map<std::string, std::string>{{"b", "a"}, {"k", "k"}}));
+
+    ASSERT_EQ(FindNewestUndoable(m_store, next), JournalError::None);
+    EXPECT_EQ(next.id, first.id);
+    EXPECT_EQ(UndoNewestRun(m_store, 2).restored, 1);
+    EXPECT_EQ(FolderContents(files()),
+              (std::map<std::string, std::string>{{"a", "a"}, {"k", "k"}}));
+
+    EXPECT_EQ(UndoNewestRun(m_store, 2).error, JournalError::NotFound);
+    const std::vector<JournalInfo> kept = m_store.list();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].header.status, JournalStatus::Undone);
+    EXPECT_EQ(kept[1].header.status, JournalStatus::Undone);
+}
+
+TEST_F(UndoRunTest, AJournalThatCannotBeReadChangesNothing) {
+    createFiles({"a", "b"});
+    const JournaledRunResult result = run({{"a", "A"}, {"b", "B"}});
+    const std::string journalPath = m_store.folder() + "/" + result.id;
+    const std::string good = ReadContent(journalPath);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"garbage", std::string(good.size(), '\x5a')},
+        {"one entry byte altered", good.substr(0, good.size() - 3) + "zzz"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(journalPath, std::ios::binary | std::ios::trunc) << c.bytes;
+        const UndoReport undo = UndoNewestRun(m_store, 2);
+        EXPECT_NE(undo.error, JournalError::None) << c.what;
+        EXPECT_FALSE(JournalErrorText(undo.error).empty());
+        EXPECT_EQ(ReadContent(journalPath), c.bytes) << c.what;
+        EXPECT_EQ(FolderContents(files()),
+                  (std::map<std::string, std::string>{{"A", "a"}, {"B", "b"}}))
+            << c.what;
+    }
+}
+
+TEST(UndoOfAListRunTest, TheListsRunIsJournaledAndUndone) {
+    TempFolder temp;
+    CAdapterFileList list;
+    HeadlessHost host(list);
+    RunJournalWriter journal(temp.path() + "/journal");
+    host.setRunJournal(&journal);
+    std::vector<std::wstring> paths;
+    for (const char* name : {"x.txt", "y.txt", "keep.txt"})
+        paths.push_back(FileNameToWide(temp.file(std::string("files/") + name, name)));
+    host.addFiles(paths);
+    host.rules().operation = RenameOperation::NameTemplate;
+    host.rules().mainName = L"n";
+    host.onRulesChanged();
+    host.onRenameClicked();
+    ASSERT_TRUE(host.waitForRunEnd());
+    ASSERT_EQ(journal.lastError(), JournalError::None);
+
+    JournalInfo newest;
+    ASSERT_EQ(FindNewestUndoable(journal.store(), newest), JournalError::None);
+    EXPECT_EQ(newest.header.status, JournalStatus::Finished);
+    EXPECT_EQ(newest.header.renamedCount, 3u);
+    const UndoReport undo = UndoNewestRun(journal.store(), 2);
+    EXPECT_EQ(undo.restored, 3);
+    EXPECT_EQ(FolderContents(temp.at("files")),
+              (std::map<std::string, std::string>{
+                  {"x.txt", "x.txt"}, {"y.txt", "y.txt"}, {"keep.txt", "keep.txt"}}));
+}
+
+}  // namespace
+}  // namespace qm::test

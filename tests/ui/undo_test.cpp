@@ -1,0 +1,146 @@
+// Undo from the window: Ctrl+Z and the menu's greyed item, the list of the files moved back with
+// their states, the summary, and the history dialog undoing two runs one after the other.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdio>
+
+#include "engine/undo_run.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/history_dlg.h"
+#include "ui/tip_dlg.h"
+
+namespace qm::test {
+namespace {
+
+class UndoTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // The journal folder is shared by the tests of this process: each starts without runs.
+        QDir(QString::fromStdString(dlg().RunJournal().store().folder())).removeRecursively();
+    }
+};
+
+// Ctrl+Z in the main window, with no rule field holding the focus (a field keeps Ctrl+Z for its
+// own text).
+void PressCtrlZ() {
+    CMainDlg& main = GetMainDlg();
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    if (QWidget* focus = QApplication::focusWidget()) {
+        focus->clearFocus();
+    }
+    QTest::keyClick(&main, Qt::Key_Z, Qt::ControlModifier);
+}
+
+SeenTip LastSummary(const DialogAnswerer& answerer) {
+    return answerer.tips().empty() ? SeenTip{} : answerer.tips().back();
+}
+
+TEST_F(UndoTest, CtrlZRestoresTheLastRunAndTheListShowsEveryFile) {
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt"), "A"),
+                                 files.makeFile(QStringLiteral("b.txt"), "B"),
+                                 files.makeFile(QStringLiteral("c.txt"), "C")});
+    EXPECT_FALSE(dlg().CanUndo());
+    ASSERT_TRUE(RenameAndWait(answerer));
+    EXPECT_EQ(files.list(), (QStringList{QStringLiteral("0.txt"), QStringLiteral("1.txt"),
+                                         QStringLiteral("2.txt")}));
+    EXPECT_TRUE(dlg().CanUndo());
+    // Someone replaces the second file after the run (saved beside it, renamed over it).
+    files.makeFile(QStringLiteral("other"), "X");
+    ASSERT_EQ(std::rename(QFile::encodeName(files.pathOf(QStringLiteral("other"))).constData(),
+                          QFile::encodeName(files.pathOf(QStringLiteral("1.txt"))).constData()),
+              0);
+
+    const size_t before = answerer.tips().size();
+    PressCtrlZ();
+    ASSERT_TRUE(WaitFor([&] { return !dlg().busy() && answerer.tips().size() > before; }));
+
+    EXPECT_EQ(files.list(), (QStringList{QStringLiteral("1.txt"), QStringLiteral("a.txt"),
+                                         QStringLiteral("c.txt")}));
+    const std::vector<RowView> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].oldName, QStringLiteral("a.txt"));
+    EXPECT_EQ(rows[0].state, QStringLiteral("已撤销"));
+    EXPECT_EQ(rows[0].icon, QStringLiteral("ok"));
+    EXPECT_EQ(rows[1].oldName, QStringLiteral("1.txt"));
+    EXPECT_EQ(rows[1].state, QStringLiteral("文件被修改"));
+    EXPECT_EQ(rows[1].icon, QStringLiteral("fail"));
+    EXPECT_EQ(rows[2].oldName, QStringLiteral("c.txt"));
+    EXPECT_EQ(
+        LastSummary(answerer).lines,
+        (QStringList{QStringLiteral("文件总数：3个文件"), QStringLiteral("2个文件已恢复原名!"),
+                     QStringLiteral("1个文件无法恢复!"), QString()}));
+    EXPECT_FALSE(dlg().CanUndo());
+
+    // With nothing left to undo, Ctrl+Z says so.
+    PressCtrlZ();
+    ASSERT_TRUE(WaitFor([&] { return !dlg().busy() && answerer.tips().size() > before + 1; }));
+    EXPECT_EQ(LastSummary(answerer).lines[0], QStringLiteral("无法撤销重命名"));
+}
+
+TEST_F(UndoTest, TheHistoryUndoesTheNewestRunsOneAfterTheOther) {
+    {
+        DialogAnswerer answerer;
+        AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt")),
+                                     files.makeFile(QStringLiteral("b.txt"))});
+        ASSERT_TRUE(RenameAndWait(answerer));
+        Click("btn_insert");
+        Click("mode_7");
+        TypeInto("edit_RItop", QStringLiteral("new_"));
+        ASSERT_TRUE(RenameAndWait(answerer));
+        ASSERT_EQ(files.list(),
+                  (QStringList{QStringLiteral("new_0.txt"), QStringLiteral("new_1.txt")}));
+    }
+    // Drives the dialog as a user: reads the states, presses the undo button while it is
+    // enabled, answers each summary, and closes the dialog once nothing is left.
+    std::vector<QStringList> statesSeen;
+    std::vector<QStringList> summaries;
+    bool undoEnabledAtEnd = true;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (dlg().busy() || !top || !top->isVisible())
+            return;
+        if (auto* tip = qobject_cast<TipDlg*>(top)) {
+            summaries.push_back({tip->Line(0), tip->Line(1), tip->Line(2)});
+            ClickWidget(tip->FindChildByName(QStringLiteral("btn_dir_renameok")));
+            return;
+        }
+        auto* history = qobject_cast<HistoryDlg*>(top);
+        if (!history)
+            return;
+        QStringList states;
+        for (const JournalInfo& run : dlg().RunJournal().store().list())
+            states << HistoryDlg::TextsOf(run).state;
+        if (statesSeen.empty() || statesSeen.back() != states)
+            statesSeen.push_back(states);
+        if (history->UndoEnabled() && summaries.size() < 2) {
+            if (statesSeen.size() == summaries.size() + 1)
+                ClickWidget(history->FindChildByName(QStringLiteral("btn_history_undo")));
+            return;
+        }
+        undoEnabledAtEnd = history->UndoEnabled();
+        ClickWidget(history->FindChildByName(QStringLiteral("btn_history_close")));
+    });
+    driver.start();
+    dlg().ShowRenameHistory();
+    driver.stop();
+
+    const QStringList done{QStringLiteral("已完成"), QStringLiteral("已完成")};
+    const QStringList newestUndone{QStringLiteral("已撤销"), QStringLiteral("已完成")};
+    const QStringList bothUndone{QStringLiteral("已撤销"), QStringLiteral("已撤销")};
+    EXPECT_EQ(statesSeen, (std::vector<QStringList>{done, newestUndone, bothUndone}));
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[0][1], QStringLiteral("2个文件已恢复原名!"));
+    EXPECT_FALSE(undoEnabledAtEnd);
+    EXPECT_EQ(files.list(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+}
+
+}  // namespace
+}  // namespace qm::test

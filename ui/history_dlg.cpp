@@ -1,0 +1,138 @@
+#include "ui/history_dlg.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <vector>
+
+#include "engine/undo_run.h"
+#include "kit/list/adapter.h"
+#include "kit/list/item_panel.h"
+#include "kit/list/listview.h"
+#include "platform/file_name_text.h"
+#include "ui/path_text.h"
+
+namespace qm {
+
+/// The history's rows, read from the store by Reload.
+class CHistoryAdapter : public kit::SAdapterBase {
+public:
+    std::vector<JournalInfo> runs;
+
+    int GetCount() override { return static_cast<int>(runs.size()); }
+
+    void BindRowView(int position, kit::SItemPanel* row,
+                     const kit::SXmlNode& itemTemplate) override {
+        if (row->GetChildrenCount() == 0) {
+            row->InitFromXml(itemTemplate);
+        }
+        const HistoryDlg::RowTexts texts = HistoryDlg::TextsOf(runs[static_cast<size_t>(position)]);
+        const std::pair<const char*, const QString*> cells[] = {{"run_time", &texts.time},
+                                                                {"run_folder", &texts.folder},
+                                                                {"run_count", &texts.count},
+                                                                {"run_state", &texts.state}};
+        for (const auto& [name, text] : cells) {
+            if (kit::SWindow* cell = row->FindChildByName(QString::fromLatin1(name))) {
+                cell->SetWindowText(*text);
+                cell->SetToolTipText(*text);
+            }
+        }
+    }
+};
+
+HistoryDlg::HistoryDlg(const JournalStore& store, std::function<void()> undoNewest)
+    : kit::SHostDialog(QStringLiteral("LAYOUT:XML_HISTORY")),
+      m_store(store),
+      m_undoNewest(std::move(undoNewest)),
+      m_adapter(std::make_unique<CHistoryAdapter>()) {}
+
+HistoryDlg::~HistoryDlg() {
+    if (m_listView) {
+        m_listView->SetAdapter(nullptr);
+    }
+}
+
+HistoryDlg::RowTexts HistoryDlg::TextsOf(const JournalInfo& info) {
+    RowTexts texts;
+    if (info.error != JournalError::None) {
+        texts.folder = QString::fromStdString(info.id);
+        texts.state = QCoreApplication::translate("history", "记录已损坏");
+        return texts;
+    }
+    const RunJournal& run = info.header;
+    texts.time = QDateTime::fromSecsSinceEpoch(run.timeSeconds)
+                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    texts.folder = ToQString(FileNameToWide(run.folder));
+    texts.count = QCoreApplication::translate("history", "%1个文件").arg(run.renamedCount);
+    switch (run.status) {
+        case JournalStatus::Running:
+            texts.state = QCoreApplication::translate("history", "未完成");
+            texts.count.clear();  // not known before the run's end
+            break;
+        case JournalStatus::Finished:
+            texts.state = QCoreApplication::translate("history", "已完成");
+            break;
+        case JournalStatus::Undoing:
+            texts.state = QCoreApplication::translate("history", "撤销中");
+            break;
+        case JournalStatus::Undone:
+            texts.state = QCoreApplication::translate("history", "已撤销");
+            break;
+    }
+    return texts;
+}
+
+int HistoryDlg::RowCount() const {
+    return static_cast<int>(m_adapter->runs.size());
+}
+
+bool HistoryDlg::UndoEnabled() const {
+    return m_undoButton && !m_undoButton->IsDisabled();
+}
+
+void HistoryDlg::Reload() {
+    m_adapter->runs = m_store.list();
+    JournalInfo newest;
+    const bool undoable = FindNewestUndoable(m_store, newest) == JournalError::None;
+    if (m_undoButton) {
+        m_undoButton->EnableWindow(undoable, true);
+    }
+    if (m_emptyText) {
+        m_emptyText->SetVisible(m_adapter->runs.empty(), true);
+    }
+    m_adapter->NotifyDataSetChanged();
+}
+
+bool HistoryDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
+                               kit::LRESULT& result) {
+    if (msg == kit::WM_INITDIALOG) {
+        m_listView = FindChildByName2<kit::SListView>(QStringLiteral("lv_history"));
+        m_undoButton = FindChildByName(QStringLiteral("btn_history_undo"));
+        m_emptyText = FindChildByName(QStringLiteral("history_empty"));
+        if (m_listView) {
+            m_listView->SetAdapter(m_adapter.get());
+        }
+        Reload();
+        result = 1;
+        return true;
+    }
+    return kit::SHostDialog::HandleMessage(msg, wParam, lParam, result);
+}
+
+bool HistoryDlg::OnEvent(kit::SEvent& event) {
+    if (event.id == kit::EventCmd) {
+        if (event.nameFrom == QLatin1String("btn_history_undo")) {
+            if (m_undoNewest) {
+                m_undoNewest();
+            }
+            return true;
+        }
+        if (event.nameFrom == QLatin1String("btn_history_close") ||
+            event.nameFrom == QLatin1String("btn_close")) {
+            EndDialog(kit::IDCLOSE);
+            return true;
+        }
+    }
+    return kit::SHostDialog::OnEvent(event);
+}
+
+}  // namespace qm

@@ -1,0 +1,129 @@
+// The window side of undo: the menu's 撤销重命名 and 重命名历史, Ctrl+Z, the undo of the newest
+// run on a worker with the busy rules of a run, and the list of the files it moved back.
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "engine/undo_run.h"
+#include "platform/file_name_text.h"
+#include "platform/rename_no_replace.h"
+#include "platform/threads.h"
+#include "ui/history_dlg.h"
+#include "ui/list_binding.h"
+#include "ui/main_dlg.h"
+#include "ui/path_text.h"
+#include "ui/tip_dlg.h"
+
+namespace qm {
+namespace {
+
+EntryState undoState(const UndoItem& item) {
+    switch (item.state) {
+        case UndoState::Restored:
+            return EntryState::Restored;
+        case UndoState::Changed:
+            return EntryState::Modified;
+        case UndoState::NameTaken:
+            return EntryState::Exists;
+        case UndoState::NotRenamed:
+            break;
+        case UndoState::Failed:
+            switch (ClassifyRenameError(item.error)) {
+                case RenameErrorClass::TooLong:
+                    return EntryState::NameTooLong;
+                case RenameErrorClass::Invalid:
+                    return EntryState::IllegalName;
+                default:
+                    break;
+            }
+            break;
+    }
+    return EntryState::Failed;
+}
+
+void showMessage(kit::SHostWnd* owner, const QString& line1, const QString& line2) {
+    TipDlg tip(line1, line2, QString(), QString(), QCoreApplication::translate("undo", "确定"),
+               QString(), QCoreApplication::translate("undo", "提示"));
+    tip.singleButton = true;
+    tip.DoModal(owner);
+}
+
+}  // namespace
+
+void CMainDlg::InstallUndoShortcut() {
+    // A rule field that has the focus keeps Ctrl+Z for its own text.
+    auto* shortcut = new QShortcut(QKeySequence::Undo, this);
+    connect(shortcut, &QShortcut::activated, this, [this] { UndoLastRun(); });
+}
+
+bool CMainDlg::CanUndo() const {
+    JournalInfo newest;
+    return FindNewestUndoable(m_journal.store(), newest) == JournalError::None;
+}
+
+void CMainDlg::UndoLastRun() {
+    if (IsBusy()) {
+        ShowBusyNotice();
+        return;
+    }
+    m_undoing = true;
+    const std::string folder = m_journal.store().folder();
+    const int workers = m_list.workerCount();
+    auto undo = [this, folder, workers] {
+        JournalStore store(folder);
+        UndoReport report = UndoNewestRun(store, workers);
+        // Handled on the main thread before this returns, like a run worker's report.
+        SendMessage(kWmUndoDone, 0, reinterpret_cast<kit::LPARAM>(&report));
+    };
+    if (!StartDetachedThread(undo)) {
+        undo();
+    }
+}
+
+void CMainDlg::OnUndoDone(const UndoReport& report) {
+    m_undoing = false;
+    if (IsDestroyed()) {
+        return;
+    }
+    if (report.error != JournalError::None) {
+        showMessage(this, QCoreApplication::translate("undo", "无法撤销重命名"),
+                    ToQString(JournalErrorText(report.error)));
+    } else {
+        ShowUndoneFiles(report);
+        ShowSummaryTip(UndoSummaryOf(report), this);
+    }
+    if (m_historyDlg) {
+        m_historyDlg->Reload();
+    }
+}
+
+void CMainDlg::ShowUndoneFiles(const UndoReport& report) {
+    // The list now holds the files of the undone run, under the names they stand under: the
+    // old one when restored, otherwise the new one, with the reason.
+    m_list.ClearEntries();
+    std::vector<const UndoItem*> shown;
+    for (const UndoItem& item : report.items) {
+        if (item.state == UndoState::NotRenamed) {
+            continue;
+        }
+        const std::string& path = item.state == UndoState::Restored ? item.oldPath : item.newPath;
+        m_list.AddEntry(FileNameToWide(path));
+        shown.push_back(&item);
+    }
+    m_list.RemoveDuplicates();
+    if (m_list.count() == static_cast<int>(shown.size())) {
+        for (size_t i = 0; i < shown.size(); ++i) {
+            m_list.SetEntryState(static_cast<int>(i), undoState(*shown[i]));
+        }
+    }
+    AfterAdd();
+}
+
+void CMainDlg::ShowRenameHistory() {
+    HistoryDlg dialog(m_journal.store(), [this] { UndoLastRun(); });
+    m_historyDlg = &dialog;
+    dialog.DoModal(this);
+    m_historyDlg = nullptr;
+}
+
+}  // namespace qm
