@@ -11,6 +11,7 @@ packages=(
     libjsoncpp-dev libqrencode-dev
     fonts-wqy-microhei
     xvfb xauth openbox
+    libxcb1-dev libxcb-xfixes0-dev qt6-wayland weston
     python3
 )
 

@@ -130,6 +130,10 @@ public:
     /// Paints this control into the painter at its own origin (without children).
     void PaintInto(QPainter& painter);
 
+    /// Activates a clickable, enabled and visible control as a click would (keyboard,
+    /// accessibility, a dialog's default button). Returns false for any other control.
+    bool Activate();
+
 protected:
     friend class SLayoutLoader;
 
@@ -163,6 +167,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // window_keys.cpp
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    /// The ring of a clickable control that has the keyboard focus.
+    virtual void DrawFocusRing(QPainter& painter);
+    /// Paints the ring just inside the control's rectangle, where no parent can cut it off.
+    void PaintFocusRing(QPainter& painter);
 
     bool m_hover = false;
     bool m_pushed = false;

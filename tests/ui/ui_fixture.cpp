@@ -278,6 +278,10 @@ void CountColours(QWidget* widget, int* green, int* red) {
 
 void MainWindowTest::SetUp() {
     WriteSetting(L"frameState", L"normal");
+    // Each test opens the window afresh at its layout's size, not where the last one left it.
+    for (const wchar_t* key : {L"frameLeft", L"frameTop", L"frameWidth", L"frameHeight"}) {
+        WriteSetting(key, L"");
+    }
     GetMainDlg();
     Pump();
 }
