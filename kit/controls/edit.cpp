@@ -1,6 +1,7 @@
 #include "kit/controls/edit.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -72,7 +73,7 @@ SEdit::SEdit(QWidget* parent) : SWindow(parent), m_edit(new QLineEdit(this)) {
 }
 
 void SEdit::DrawFocusRing(QPainter& painter) {
-    if (m_edit->hasFocus()) {
+    if (m_edit->hasFocus() && m_focusVisible) {
         PaintFocusRing(painter);
     }
 }
@@ -80,6 +81,9 @@ void SEdit::DrawFocusRing(QPainter& painter) {
 bool SEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusIn) {
+            UpdateFocusVisible(static_cast<QFocusEvent*>(event)->reason());
+        }
         update();
     }
     return SWindow::eventFilter(watched, event);

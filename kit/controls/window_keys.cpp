@@ -12,6 +12,19 @@ const QColor kFocusRing(0x1A, 0x73, 0xE8);
 
 }  // namespace
 
+void SWindow::UpdateFocusVisible(Qt::FocusReason reason) {
+    // The window coming back to the front keeps the ring as it was.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        m_focusVisible = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    }
+}
+
+void SWindow::SetFocusVisible(bool visible) {
+    m_focusVisible = visible;
+    update();
+}
+
 bool SWindow::Activate() {
     if (!m_clickable || !isEnabled() || !isVisible()) {
         return false;
@@ -21,7 +34,7 @@ bool SWindow::Activate() {
 }
 
 void SWindow::DrawFocusRing(QPainter& painter) {
-    if (m_clickable && hasFocus()) {
+    if (m_clickable && hasFocus() && m_focusVisible) {
         PaintFocusRing(painter);
     }
 }
@@ -53,6 +66,7 @@ void SWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void SWindow::focusInEvent(QFocusEvent* event) {
+    UpdateFocusVisible(event->reason());
     update();
     QWidget::focusInEvent(event);
 }

@@ -41,7 +41,9 @@ int SHostDialog::DoModal(QWidget* owner) {
         raise();
         activateWindow();
         if (SWindow* defaultButton = DefaultButton()) {
-            defaultButton->setFocus(Qt::ActiveWindowFocusReason);
+            // Its ring shows which button Enter takes.
+            defaultButton->setFocus(Qt::OtherFocusReason);
+            defaultButton->SetFocusVisible(true);
         }
         m_loop = &loop;
         loop.exec(QEventLoop::DialogExec);

@@ -214,7 +214,7 @@ void CollectOverlaps(const kit::SWindow* parent, QStringList& faults) {
         }
     }
     // A negative padding lets children reach past the edge on purpose (the rows' borders).
-    const layout::Margins& pad = parent->GetPadding();
+    const kit::layout::Margins& pad = parent->GetPadding();
     const QRect inside = parent->rect().adjusted(std::min(0, pad.l), std::min(0, pad.t),
                                                  -std::min(0, pad.r), -std::min(0, pad.b));
     for (size_t i = 0; i < shown.size(); ++i) {
