@@ -13,6 +13,8 @@ packages=(
     xvfb xauth openbox
     libxcb1-dev libxcb-xfixes0-dev qt6-wayland weston
     python3
+    qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
+    desktop-file-utils appstream dpkg-dev fakeroot lintian
 )
 
 missing=()
