@@ -283,6 +283,11 @@ void MainWindowTest::SetUp() {
         WriteSetting(key, L"");
     }
     GetMainDlg();
+    // The offscreen platform's one screen (800 x 600) is smaller than the layout, so the window
+    // opened shrunk to it; the tests there look at it at its layout size, as on a desktop.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GetMainDlg().SetLayoutGeometry(QRect(0, 0, 1020, 672));
+    }
     Pump();
 }
 
