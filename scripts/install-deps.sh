@@ -10,7 +10,8 @@ packages=(
     libcurl4-openssl-dev libssl-dev ca-certificates openssl
     libjsoncpp-dev libqrencode-dev
     fonts-wqy-microhei
-    xvfb xauth openbox libxcb1-dev
+    xvfb xauth openbox
+    libxcb1-dev libxcb-xfixes0-dev qt6-wayland weston
     python3
     clang libclang-rt-14-dev
     qt6-l10n-tools qt6-translations-l10n qt6-svg-dev

@@ -62,7 +62,7 @@ CMainDlg& GetMainDlg() {
     // The layout gives the size; the owner is whatever window is active (none at start-up).
     g_mainDlg->Create(QApplication::activeWindow());
     g_mainDlg->SendMessage(kit::WM_INITDIALOG);
-    g_mainDlg->CenterWindow();
+    g_mainDlg->PlaceOnScreen();
     const bool maximised = ReadSetting(L"frameState") == L"max";
     g_mainDlg->ShowWindow(maximised ? kit::SW_SHOWMAXIMIZED : kit::SW_SHOWNORMAL);
     return *g_mainDlg;
@@ -97,6 +97,9 @@ bool CMainDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lPar
         case kit::WM_CLOSE:
             // Closing always goes through CloseMainWindow, never the kit's default close.
             CloseMainWindow();
+            return true;
+        case kit::WM_DESTROY:
+            RememberPlacement();
             return true;
         case kit::WM_SIZE:
             OnSize(wParam);
@@ -145,6 +148,7 @@ void CMainDlg::OnInitDialog() {
         --m_panelQuiet;
     }
     RegisterDropTargets();
+    InstallShortcuts();
     if (!VendorServicesEnabled()) {
         if (kit::SWindow* update = FindChildByName(QStringLiteral("btn_update"))) {
             update->SetVisible(false);
@@ -258,6 +262,10 @@ bool CMainDlg::OnEvent(kit::SEvent& event) {
                 return true;
             }
             break;
+        case kit::EventLVKeyDelete:
+            // The same as the row's remove button, busy notice included.
+            m_list.RemoveAt(event.curSel);
+            return true;
         case kit::EventCBSelChange:
             if (event.nameFrom == QLatin1String("com_case")) {
                 if (m_panelQuiet == 0) {

@@ -116,6 +116,9 @@ public:
     /// Removes the row at index (its remove button), unless a run or a folder scan holds the
     /// list: then the busy notice.
     void RemoveRow(int index);
+    /// Places the window inside a screen: where it last was, else centred on the screen under
+    /// the pointer, shrunk to fit (main_dlg_window.cpp).
+    void PlaceOnScreen();
 
     /// Removes the dimming mask laid over the window by the customer-service dialog.
     void HideDimmingMask();
@@ -153,6 +156,11 @@ private:
     void ShowMainMenu();
     bool OnCommand(const QString& name);
     bool OnEditChanged(const QString& name);
+
+    // main_dlg_window.cpp
+    /// Writes the normal geometry for the next start (the window is closing).
+    void RememberPlacement();
+    void InstallShortcuts();
 
     // main_dlg_panel.cpp
     void OnRenameModeClicked();
@@ -274,8 +282,9 @@ private:
 };
 
 /// The one main window, created and initialised on the first call (the kit and the resource
-/// set must be set up, see InitUiKit in ui/res/ui_resources.h), then shown normal or maximised as
-/// the setting "frameState" says. Main thread only.
+/// set must be set up, see InitUiKit in ui/res/ui_resources.h), placed inside a screen where it
+/// last was ("frameLeft", "frameTop", "frameWidth", "frameHeight"), then shown normal or
+/// maximised as the setting "frameState" says. Main thread only.
 CMainDlg& GetMainDlg();
 /// The main window when it exists, without creating it.
 CMainDlg* FindMainDlg();

@@ -22,6 +22,9 @@ const SAttrTable<SButton>& SButton::AttrTable() {
 
 SButton::SButton(QWidget* parent) : SWindow(parent) {
     SetClickable(true);
+    // Reached with Tab, never taken by a click: clicking a button leaves the focus where the
+    // user was typing.
+    setFocusPolicy(Qt::TabFocus);
     m_align = Qt::AlignCenter;
 }
 

@@ -30,6 +30,7 @@ SComboList::SComboList(SComboBox* owner, int animateMs) : m_owner(owner) {
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     connect(this, &QObject::destroyed, owner, [owner] { owner->update(); });
+    SetOwnerWindow(owner);
     show();
     setFocus();
 }

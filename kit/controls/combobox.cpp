@@ -1,5 +1,7 @@
 #include "kit/controls/combobox.h"
 
+#include <QKeyEvent>
+
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -43,6 +45,7 @@ const SAttrTable<SComboBox>& SComboBox::AttrTable() {
 
 SComboBox::SComboBox(QWidget* parent) : SWindow(parent) {
     SetClickable(true);
+    setFocusPolicy(Qt::TabFocus);
     m_style.font = m_font;
     m_style.textColor = TextColor(0);
 }
@@ -198,6 +201,39 @@ void SComboBox::OnClick() {
     } else {
         DropDown();
     }
+}
+
+void SComboBox::keyPressEvent(QKeyEvent* event) {
+    // Up and Down step through the items without opening the list, as a closed drop-down
+    // list does; Space, Enter or Alt+Down open it.
+    const int count = GetCount();
+    int next = -1;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            next = event->modifiers() & Qt::AltModifier ? -1 : std::max(0, m_curSel - 1);
+            break;
+        case Qt::Key_Down:
+            if (event->modifiers() & Qt::AltModifier) {
+                DropDown();
+                event->accept();
+                return;
+            }
+            next = std::min(count - 1, m_curSel + 1);
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = count - 1;
+            break;
+        default:
+            SWindow::keyPressEvent(event);
+            return;
+    }
+    if (next >= 0 && next < count && next != m_curSel) {
+        SetCurSel(next, true);
+    }
+    event->accept();
 }
 
 void SComboBox::DropDown() {

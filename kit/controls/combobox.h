@@ -56,6 +56,7 @@ protected:
     void OnPaintBackground(QPainter& painter) override;
     void OnPaintContent(QPainter& painter) override;
     void OnClick() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class SComboList;

@@ -1,5 +1,7 @@
 #include "kit/controls/edit.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -18,6 +20,8 @@ const SAttrTable<SEdit>& SEdit::AttrTable() {
                  return false;
              }
              e.m_edit->setPlaceholderText(text);
+             e.m_edit->setAccessibleName(text);
+             e.setAccessibleName(text);
              return true;
          }},
         {"number",
@@ -62,9 +66,27 @@ SEdit::SEdit(QWidget* parent) : SWindow(parent), m_edit(new QLineEdit(this)) {
     m_edit->setAutoFillBackground(false);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
+    m_edit->installEventFilter(this);
     setCursor(Qt::IBeamCursor);
     ApplyColors();
     connect(m_edit, &QLineEdit::textChanged, this, [this] { OnTextChanged(); });
+}
+
+void SEdit::DrawFocusRing(QPainter& painter) {
+    if (m_edit->hasFocus() && m_focusVisible) {
+        PaintFocusRing(painter);
+    }
+}
+
+bool SEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusIn) {
+            UpdateFocusVisible(static_cast<QFocusEvent*>(event)->reason());
+        }
+        update();
+    }
+    return SWindow::eventFilter(watched, event);
 }
 
 void SEdit::ApplyColors() {

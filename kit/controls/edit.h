@@ -28,6 +28,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void OnPaintBackground(QPainter& painter) override;
+    /// The ring shows while the inner field has the focus; it shows through the field, whose
+    /// background is transparent.
+    void DrawFocusRing(QPainter& painter) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceEdit();

@@ -2,8 +2,18 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace kit {
+
+void SPopupItemList::SetOwnerWindow(QWidget* owner) {
+    QWindow* parent = owner ? owner->window()->windowHandle() : nullptr;
+    if (!parent) {
+        return;
+    }
+    winId();
+    windowHandle()->setTransientParent(parent);
+}
 
 SPopupItemList::SPopupItemList() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -13,6 +13,10 @@ class SPopupItemList : public QWidget {
 public:
     SPopupItemList();
 
+    /// Makes the popup a child of the owner's window for the window system: Wayland places a
+    /// popup only relative to its parent window. Call before showing it.
+    void SetOwnerWindow(QWidget* owner);
+
     /// The item under a point of the popup, or -1.
     int ItemAt(const QPoint& pos) const;
     /// The rectangle of an item in popup coordinates.

@@ -31,6 +31,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    /// The focus skin around the circle is the radio's ring.
+    void DrawFocusRing(QPainter&) override {}
 
 private:
     QRect CircleRect() const;

@@ -358,6 +358,7 @@ void SWindow::PaintInto(QPainter& painter) {
 void SWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintInto(painter);
+    DrawFocusRing(painter);
 }
 
 void SWindow::resizeEvent(QResizeEvent* event) {

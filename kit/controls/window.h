@@ -130,6 +130,13 @@ public:
     /// Paints this control into the painter at its own origin (without children).
     void PaintInto(QPainter& painter);
 
+    /// Activates a clickable, enabled and visible control as a click would (keyboard,
+    /// accessibility, a dialog's default button). Returns false for any other control.
+    bool Activate();
+    /// Shows the focus ring whenever this control has the focus, however it came (a dialog's
+    /// default button), until the focus next comes by a click.
+    void SetFocusVisible(bool visible);
+
 protected:
     friend class SLayoutLoader;
 
@@ -163,6 +170,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // window_keys.cpp
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    /// The ring of a clickable control that has the keyboard focus.
+    virtual void DrawFocusRing(QPainter& painter);
+    /// Paints the ring just inside the control's rectangle, where no parent can cut it off.
+    void PaintFocusRing(QPainter& painter);
+    void UpdateFocusVisible(Qt::FocusReason reason);
 
     bool m_hover = false;
     bool m_pushed = false;
@@ -171,6 +187,9 @@ protected:
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_dotted = false;
     bool m_multiLines = false;
+    /// The focus came by the keyboard or from the program (a dialog's default button), not
+    /// by a click or by the window becoming active: only then the ring shows.
+    bool m_focusVisible = false;
 
 private:
     static void ReportLookupFailure(const char* className, const QString& name, int levels);

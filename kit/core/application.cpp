@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/controls/accessible.h"
 #include "kit/core/attr_value.h"
 #include "kit/core/translate_text.h"
 #include "kit/host/host_wnd.h"
@@ -19,6 +20,7 @@ SApplication* g_instance = nullptr;
 SApplication::SApplication() : m_res(std::make_unique<SResProvider>()) {
     g_instance = this;
     InstallFontSubstitutes();
+    InstallAccessibility();
     m_defaultFont = QApplication::font();
     m_defaultFont.setFamilies({QStringLiteral("微软雅黑")});
     m_defaultFont.setPixelSize(18);

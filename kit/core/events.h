@@ -11,6 +11,7 @@ enum SEventId {
     EventCmd = 10000,          ///< a button, image button or radio was clicked
     EventRENotify = 16000,     ///< an edit with "notifyChange" reports a change (notifyCode)
     EventCBSelChange = 19000,  ///< the user picked another item of a combo box (curSel)
+    EventLVKeyDelete = 21000,  ///< Delete was pressed in a list view on its current row (curSel)
 };
 
 /// Notification code of EventRENotify: the edit's text changed.

@@ -30,6 +30,20 @@ void SSkin::DrawSource(QPainter& painter, const QRect& target, const QRect& sour
     if (target.isEmpty() || source.isEmpty()) {
         return;
     }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (ratio > 1.0 && !m_image2x.isNull()) {
+        // Source rectangles and margins are in the image's own pixels: twice as many here.
+        const QRect source2x(source.topLeft() * 2, source.size() * 2);
+        if (m_margins.isNull()) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(target, m_image2x, source2x);
+            painter.restore();
+        } else {
+            qDrawBorderPixmap(&painter, target, m_margins, m_image2x, source2x, m_margins * 2);
+        }
+        return;
+    }
     if (m_margins.isNull()) {
         if (target.size() == source.size()) {
             painter.drawPixmap(target.topLeft(), m_image, source);
@@ -142,6 +156,13 @@ std::unique_ptr<SSkin> SSkin::FromXml(const SXmlNode& node, const SResProvider& 
     QByteArray bytes = res.Load(skin->m_imageKey, &loaded);
     if (!loaded || !skin->m_image.loadFromData(bytes)) {
         return fail(QStringLiteral("image \"%1\" not found").arg(skin->m_imageKey));
+    }
+    bool found2x = false;
+    QByteArray bytes2x = res.Load(skin->m_imageKey + QStringLiteral("@2x"), &found2x);
+    if (found2x && (!skin->m_image2x.loadFromData(bytes2x) ||
+                    skin->m_image2x.size() != skin->m_image.size() * 2)) {
+        return fail(QStringLiteral("image \"%1@2x\" is not twice the size of \"%1\"")
+                        .arg(skin->m_imageKey));
     }
     const QSize size = skin->m_image.size();
     if (scrollbar) {

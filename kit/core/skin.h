@@ -31,6 +31,10 @@ public:
     bool Vertical() const { return m_vertical; }
     const QMargins& Margins() const { return m_margins; }
     const QPixmap& Image() const { return m_image; }
+    /// The same image drawn at twice the size ("NAME@2x" beside "NAME"), or a null pixmap.
+    /// Painting on a device of more than one device pixel per pixel (a HiDPI screen, a grab
+    /// at a higher ratio) uses it.
+    const QPixmap& Image2x() const { return m_image2x; }
     /// The size of one state image: the natural size of a control drawn with this skin.
     QSize StateSize() const;
     /// Draws one state into rect; a state beyond the skin's count draws state 0.
@@ -49,6 +53,7 @@ protected:
     QString m_kind;
     QString m_imageKey;
     QPixmap m_image;
+    QPixmap m_image2x;
     int m_states = 1;
     bool m_vertical = true;
     QMargins m_margins;

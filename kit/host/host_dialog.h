@@ -12,6 +12,11 @@ namespace kit {
 /// window of the program takes input. Commands of the controls with the ids IDOK, IDCANCEL
 /// and IDCLOSE end it with that id unless the derived class handles them; WM_CLOSE ends it
 /// with IDCANCEL.
+///
+/// The keyboard: Enter activates the default button (the shown control named by the layout's
+/// "defaultButton", else the shown one with id IDOK), which has the focus when the dialog
+/// opens; Esc activates the shown IDCANCEL control, else the
+/// IDCLOSE one (the close box), else ends the dialog with IDCANCEL.
 class SHostDialog : public SHostWnd {
     Q_OBJECT
 
@@ -25,7 +30,14 @@ public:
     void EndDialog(int code);
     bool IsRunning() const { return m_loop != nullptr; }
 
+    /// The shown, enabled control with the id (or with the name when one is given), or
+    /// nullptr.
+    SWindow* ShownControl(int id, const QString& name = QString()) const;
+    /// The default button on screen, or nullptr.
+    SWindow* DefaultButton() const;
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool OnEvent(SEvent& event) override;
 

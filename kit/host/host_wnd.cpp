@@ -11,6 +11,7 @@
 #include "kit/core/application.h"
 #include "kit/core/attr_value.h"
 #include "kit/core/xml_node.h"
+#include "kit/host/compositor.h"
 #include "kit/host/drop_target.h"
 #include "kit/host/layout_loader.h"
 #include "kit/host/root_window.h"
@@ -76,6 +77,23 @@ const SAttrTable<SHostWnd>& SHostWnd::AttrTable() {
          }},
         {"resizable", [](H& h, const QString& v) { return ParseBool(v, h.m_resizable); }},
         {"translucent", [](H& h, const QString& v) { return ParseBool(v, h.m_translucent); }},
+        {"shadow",
+         [](H& h, const QString& v) { return ParseInt(v, h.m_shadow) && h.m_shadow >= 0; }},
+        {"frameColor", [](H& h, const QString& v) { return ParseColor(v, h.m_frameColor); }},
+        {"defaultButton",
+         [](H& h, const QString& v) { return !v.isEmpty() && (h.m_defaultButton = v, true); }},
+        {"minSize",
+         [](H& h, const QString& v) {
+             const QStringList parts = v.split(QLatin1Char(','));
+             int w = 0;
+             int height = 0;
+             if (parts.size() != 2 || !ParseInt(parts[0].trimmed(), w) ||
+                 !ParseInt(parts[1].trimmed(), height) || w <= 0 || height <= 0) {
+                 return false;
+             }
+             h.SetLayoutMinimumSize(QSize(w, height));
+             return true;
+         }},
         {"bigIcon",
          [](H& h, const QString& v) {
              QIcon icon = h.windowIcon();
@@ -131,8 +149,12 @@ bool SHostWnd::CreateFromXml(const SXmlNode& layout, const QString& source, QWid
     if (m_translucent) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
-    m_root->setGeometry(rect());
+    if (m_translucent && m_shadow > 0) {
+        connect(&SCompositor::Instance(), &SCompositor::activeChanged, this,
+                [this] { UpdateFrame(true); });
+    }
     m_root->show();
+    UpdateFrame(true);
     m_root->UpdateChildrenPosition();
     if (owner) {
         winId();
@@ -279,10 +301,63 @@ SDropTargetDispatcher& SHostWnd::GetDropDispatcher() {
     return *m_drop;
 }
 
+int SHostWnd::NormalInset() const {
+    if (!m_translucent || m_shadow <= 0) {
+        return 0;
+    }
+    return SCompositor::Instance().IsActive() ? 0 : m_shadow - 1;
+}
+
+int SHostWnd::WantedInset() const {
+    if (m_translucent && m_shadow > 0 && (isMaximized() || isFullScreen())) {
+        return m_shadow;
+    }
+    return NormalInset();
+}
+
+void SHostWnd::UpdateFrame(bool keepBody) {
+    const int inset = WantedInset();
+    const int change = inset - m_inset;
+    m_inset = inset;
+    if (!m_layoutMinimum.isEmpty()) {
+        setMinimumSize(m_layoutMinimum.shrunkBy(QMargins(inset, inset, inset, inset)));
+    }
+    if (keepBody && change != 0 && !isMaximized() && !isFullScreen() && !isMinimized()) {
+        // The body stays where it is on screen; only the part of the shadow around it comes
+        // or goes.
+        setGeometry(geometry().marginsRemoved(QMargins(change, change, change, change)));
+    }
+    if (m_root) {
+        m_root->setGeometry(rect().marginsAdded(QMargins(inset, inset, inset, inset)));
+        m_root->update();
+    }
+}
+
+QRect SHostWnd::LayoutGeometry() const {
+    return geometry().marginsAdded(QMargins(m_inset, m_inset, m_inset, m_inset));
+}
+
+QRect SHostWnd::NormalLayoutGeometry() const {
+    if (!isMaximized() && !isFullScreen() && !isMinimized()) {
+        return LayoutGeometry();
+    }
+    const int inset = NormalInset();
+    return normalGeometry().marginsAdded(QMargins(inset, inset, inset, inset));
+}
+
+void SHostWnd::SetLayoutGeometry(const QRect& geometry) {
+    setGeometry(geometry.marginsRemoved(QMargins(m_inset, m_inset, m_inset, m_inset)));
+}
+
+void SHostWnd::SetLayoutMinimumSize(const QSize& size) {
+    m_layoutMinimum = size;
+    setMinimumSize(size.shrunkBy(QMargins(m_inset, m_inset, m_inset, m_inset)));
+}
+
 void SHostWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_root) {
-        m_root->setGeometry(rect());
+        m_root->setGeometry(rect().marginsAdded(QMargins(m_inset, m_inset, m_inset, m_inset)));
     }
     ScheduleSizeReport();
 }
@@ -290,6 +365,10 @@ void SHostWnd::resizeEvent(QResizeEvent* event) {
 void SHostWnd::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
+        if (m_created) {
+            // The window system gives the size of the new state; only the root follows.
+            UpdateFrame(false);
+        }
         ScheduleSizeReport();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,11 @@ struct SXmlNode;
 
 /// A top-level window built from a layout: frameless, optionally translucent so that the
 /// root's shadow image forms its border, moved by its caption and resized at its margin.
+///
+/// The layout's size includes the shadow ("shadow" pixels on each side). The shadow only
+/// shows where a compositing manager blends it; without one, and while maximised, the window
+/// is that much smaller and its root reaches past the window's edges, so the shadow is never
+/// on screen. Without a compositor a 1 px border in the frame colour ("frameColor") stays.
 ///
 /// A window class derives from it, passes its layout key to the constructor, and overrides
 /// HandleMessage (window messages, calling the base for everything it does not handle) and
@@ -74,6 +80,29 @@ public:
     /// The resize border: pointer presses this close to an edge resize the window.
     const QMargins& ResizeMargins() const { return m_margins; }
 
+    /// How far the root reaches past each edge of the window: 0 while the shadow shows,
+    /// shadow - 1 for the opaque frame, the whole shadow while maximised.
+    int FrameInset() const { return m_inset; }
+    /// True while the window draws an opaque body (no compositor, or maximised).
+    bool IsOpaqueFrame() const { return m_inset > 0; }
+    /// True while the 1 px border in the frame colour shows.
+    bool HasFrameBorder() const { return m_inset > 0 && !isMaximized(); }
+    const QColor& FrameColor() const { return m_frameColor; }
+    int ShadowWidth() const { return m_shadow; }
+    /// The name of a dialog's default button besides the one with id IDOK ("defaultButton").
+    const QString& DefaultButtonName() const { return m_defaultButton; }
+    /// The geometry in layout terms: the window's own geometry with the part of the shadow
+    /// that is cut off added back. Remembering this keeps a window's body in place whether a
+    /// compositor runs or not.
+    QRect LayoutGeometry() const;
+    void SetLayoutGeometry(const QRect& geometry);
+    /// The layout geometry the window has, or returns to, in the normal state.
+    QRect NormalLayoutGeometry() const;
+    /// The frame inset of the normal state.
+    int NormalInset() const;
+    /// A minimum size in layout terms; the window's own minimum follows the frame.
+    void SetLayoutMinimumSize(const QSize& size);
+
     /// The drop dispatcher of this window: register a drop target per control there.
     SDropTargetDispatcher& GetDropDispatcher();
 
@@ -100,6 +129,10 @@ private:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
     void ScheduleSizeReport();
     void ReportSize();
+    /// Recomputes the frame inset from the compositor and the window state and places the
+    /// root to match; with keepBody the window also shrinks or grows around its body.
+    void UpdateFrame(bool keepBody);
+    int WantedInset() const;
 
     QString m_layoutKey;
     SRootWindow* m_root = nullptr;
@@ -108,6 +141,11 @@ private:
     QMargins m_margins;
     bool m_resizable = false;
     bool m_translucent = false;
+    int m_shadow = 0;
+    int m_inset = 0;
+    QColor m_frameColor{0xB4, 0xB4, 0xB4};
+    QSize m_layoutMinimum;
+    QString m_defaultButton;
     bool m_created = false;
     bool m_destroyed = false;
     bool m_sizeReportPending = false;

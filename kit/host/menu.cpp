@@ -135,6 +135,7 @@ int SMenu::TrackPopupMenu(const QPoint& screenPos, SHostWnd* owner) {
         }
     }
     popup->move(geometry.topLeft());
+    popup->SetOwnerWindow(owner);
 
     int id = 0;
     QEventLoop loop;

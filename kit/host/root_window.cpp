@@ -1,6 +1,7 @@
 #include "kit/host/root_window.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include "kit/host/host_wnd.h"
@@ -16,20 +17,41 @@ SRootWindow::SRootWindow(SHostWnd* host) : SWindow(host), m_host(host) {
     setMouseTracking(true);
 }
 
+void SRootWindow::OnPaintBackground(QPainter& painter) {
+    if (!m_host->IsOpaqueFrame()) {
+        SWindow::OnPaintBackground(painter);
+        return;
+    }
+    const int inset = m_host->FrameInset();
+    const QRect visible(inset, inset, m_host->width(), m_host->height());
+    painter.fillRect(visible, Qt::white);
+    SWindow::OnPaintBackground(painter);
+    if (m_host->HasFrameBorder()) {
+        painter.save();
+        painter.setPen(QPen(m_host->FrameColor(), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(visible.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+}
+
 Qt::Edges SRootWindow::EdgesAt(const QPoint& pos) const {
     Qt::Edges edges;
     if (!m_host->IsResizable() || m_host->isMaximized()) {
         return edges;
     }
+    // The margin is measured from the window's edges, which lie inside the root while the
+    // shadow is cut off.
+    const QPoint at = pos - QPoint(m_host->FrameInset(), m_host->FrameInset());
     const QMargins& m = m_host->ResizeMargins();
-    if (pos.x() < m.left()) {
+    if (at.x() < m.left()) {
         edges |= Qt::LeftEdge;
-    } else if (pos.x() >= width() - m.right()) {
+    } else if (at.x() >= m_host->width() - m.right()) {
         edges |= Qt::RightEdge;
     }
-    if (pos.y() < m.top()) {
+    if (at.y() < m.top()) {
         edges |= Qt::TopEdge;
-    } else if (pos.y() >= height() - m.bottom()) {
+    } else if (at.y() >= m_host->height() - m.bottom()) {
         edges |= Qt::BottomEdge;
     }
     return edges;

@@ -17,6 +17,9 @@ public:
     explicit SRootWindow(SHostWnd* host);
 
 protected:
+    /// Without a compositor the visible part is filled opaque first (the shadow's transparent
+    /// pixels would show black) and edged with the frame colour.
+    void OnPaintBackground(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

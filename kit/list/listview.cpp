@@ -27,6 +27,7 @@ const SAttrTable<SListView>& SListView::AttrTable() {
 
 SListView::SListView(QWidget* parent) : SWindow(parent), m_scrollBar(new SScrollBar(this)) {
     m_scrollBar->hide();
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_scrollBar, &SScrollBar::scrolled, this, [this](qint64 pos) {
         m_scrollPos = pos;
         LayoutRows();

@@ -33,6 +33,8 @@ public:
 
     int GetSel() const { return m_sel; }
     void SetSel(int position);
+    /// The number of rows the view shows at once (at least 1): a page for Page Up/Down.
+    int RowsPerPage() const;
 
     /// The vertical scroll range: 0 up to the rows' total height less one (0 without rows).
     /// The rows are taller than the view, and the bar shows, exactly when max >= the client
@@ -60,6 +62,12 @@ public:
 protected:
     bool OnChildElement(const SXmlNode& child, SLayoutLoader& loader) override;
     void wheelEvent(QWheelEvent* event) override;
+    // listview_keys.cpp: arrows, Page Up/Down, Home and End move the current row; Delete fires
+    // EventLVKeyDelete for it.
+    void keyPressEvent(QKeyEvent* event) override;
+    /// Coming by keyboard into a list without a current row makes the first row current, so
+    /// the focus is seen.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Slot {

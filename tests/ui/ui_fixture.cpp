@@ -315,7 +315,16 @@ void CountColours(QWidget* widget, int* green, int* red) {
 
 void MainWindowTest::SetUp() {
     WriteSetting(L"frameState", L"normal");
+    // Each test opens the window afresh at its layout's size, not where the last one left it.
+    for (const wchar_t* key : {L"frameLeft", L"frameTop", L"frameWidth", L"frameHeight"}) {
+        WriteSetting(key, L"");
+    }
     GetMainDlg();
+    // The offscreen platform's one screen (800 x 600) is smaller than the layout, so the window
+    // opened shrunk to it; the tests there look at it at its layout size, as on a desktop.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GetMainDlg().SetLayoutGeometry(QRect(0, 0, 1020, 672));
+    }
     Pump();
 }
 

@@ -6,9 +6,31 @@
 #include <cstdio>
 
 namespace images {
+namespace {
+
+int g_scale = 1;
+
+// A transparent image of the given size in device pixels, with the ratio of `like`.
+QImage BlankLike(const QImage& like) {
+    QImage image(like.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(like.devicePixelRatio());
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+void SetScale(int scale) {
+    g_scale = std::max(1, scale);
+}
+
+int Scale() {
+    return g_scale;
+}
 
 QImage Blank(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * g_scale, h * g_scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(g_scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -51,12 +73,13 @@ void RoundRect(QPainter& p, const QRectF& r, qreal radius, const QColor& fill,
 
 void SoftShadow(QImage& image, const QRect& body, int spread, int alpha, qreal radius) {
     // Draw the body's alpha, blur it with three box passes (close to a Gaussian), then paint
-    // it in black under whatever the image holds.
+    // it in black under whatever the image holds. The passes work on device pixels.
     const int w = image.width();
     const int h = image.height();
+    const qreal ratio = image.devicePixelRatio();
     std::vector<float> a(static_cast<size_t>(w) * h, 0.f);
     {
-        QImage mask = Blank(w, h);
+        QImage mask = BlankLike(image);
         QPainter p(&mask);
         Prepare(p);
         RoundRect(p, body, radius, Qt::black);
@@ -67,7 +90,7 @@ void SoftShadow(QImage& image, const QRect& body, int spread, int alpha, qreal r
             }
         }
     }
-    const int r = std::max(1, spread / 3);
+    const int r = std::max(1, static_cast<int>(spread * ratio) / 3);
     std::vector<float> tmp(a.size());
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
@@ -95,7 +118,7 @@ void SoftShadow(QImage& image, const QRect& body, int spread, int alpha, qreal r
             }
         }
     }
-    QImage shadow = Blank(w, h);
+    QImage shadow = BlankLike(image);
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -119,7 +142,8 @@ QFont UiFont(int pixelSize, bool bold) {
 }
 
 bool Writer::Save(const QString& name, const QImage& image) {
-    const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+    const QString suffix = g_scale == 1 ? QString() : QStringLiteral("@%1x").arg(g_scale);
+    const QString path = QDir(m_folder).filePath(name + suffix + QStringLiteral(".png"));
     if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(path));
         m_ok = false;

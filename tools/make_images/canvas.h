@@ -20,7 +20,13 @@ inline const QColor kText(0x33, 0x33, 0x33);
 inline const QColor kLine(0xDD, 0xDD, 0xDD);
 }  // namespace palette
 
-/// A transparent image of the given size.
+/// The scale the images are drawn at: 1, or 2 for the "@2x" set of HiDPI screens. Images are
+/// described in 1x pixels either way; at 2 they carry a device pixel ratio of 2, so every
+/// painter on them draws at twice the resolution.
+void SetScale(int scale);
+int Scale();
+
+/// A transparent image of the given size (in 1x pixels).
 QImage Blank(int w, int h);
 /// A painter with antialiasing on.
 void Prepare(QPainter& p);
@@ -40,7 +46,7 @@ QFont UiFont(int pixelSize, bool bold = false);
 class Writer {
 public:
     explicit Writer(const QString& folder) : m_folder(folder) {}
-    /// Writes NAME.png; returns false (with a message) on failure.
+    /// Writes NAME.png (NAME@2x.png at scale 2); returns false (with a message) on failure.
     bool Save(const QString& name, const QImage& image);
     int Count() const { return m_count; }
     bool Ok() const { return m_ok; }

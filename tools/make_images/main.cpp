@@ -1,6 +1,6 @@
-// Draws every image of the UI resource set into a folder (by default the resource set's own
-// image folder, ui/res/image, when run from the repository root). The customer-service card
-// carries a QR code of the link given with --link.
+// Draws every image of the UI resource set, at 1x and at 2x ("NAME@2x.png"), into a folder (by
+// default the resource set's own image folder, ui/res/image, when run from the repository root).
+// The customer-service card carries a QR code of the link given with --link.
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFont>
@@ -33,8 +33,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     images::Writer out(folder);
-    const bool ok = images::MakeChrome(out) && images::MakePanel(out) && images::MakeList(out) &&
-                    images::MakeDialogs(out, parser.value(linkOption));
+    bool ok = true;
+    // Every image twice: for ordinary screens, and at twice the resolution for HiDPI ones.
+    for (int scale : {1, 2}) {
+        images::SetScale(scale);
+        ok = ok && images::MakeChrome(out) && images::MakePanel(out) && images::MakeList(out) &&
+             images::MakeDialogs(out, parser.value(linkOption));
+    }
     std::printf("%d images written to %s\n", out.Count(), qUtf8Printable(folder));
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Renders every layout of the resource set, in the states the program shows, to PNG files on
 // the offscreen platform, so that anyone can look at the windows without a display:
-//   render_layouts [--out folder] [--language zh_CN|en]
+//   render_layouts [--out folder] [--language zh_CN|en] [--scale 1|1.25|1.5|2]
+// The scale renders the windows as a screen of that many device pixels per pixel shows them.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -37,7 +38,10 @@ void Pump() {
 // drawn where they stand relative to it.
 QImage Scene(QWidget* base, std::initializer_list<QWidget*> above = {}) {
     Pump();
-    QImage image(base->size() + QSize(2 * kBorder, 2 * kBorder), QImage::Format_ARGB32);
+    const qreal ratio = base->devicePixelRatioF();
+    const QSize logical = base->size() + QSize(2 * kBorder, 2 * kBorder);
+    QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(kDesk);
     QPainter p(&image);
     p.drawPixmap(kBorder, kBorder, base->grab());
@@ -145,19 +149,42 @@ std::unique_ptr<kit::SHostWnd> OpenTip(const QString& title, const QStringList& 
 
 }  // namespace
 
+// The value of "--scale" in the arguments, read before the application object exists (Qt
+// takes the scale factor from the environment when it starts).
+QByteArray ScaleArgument(int argc, char* argv[]) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--scale") == 0) {
+            return argv[i + 1];
+        }
+    }
+    return "1";
+}
+
 int main(int argc, char* argv[]) {
     // Drawing needs no display.
     tools::OffscreenEnvironment environment;
+    const QByteArray scale = ScaleArgument(argc, argv);
+    bool scaleOk = false;
+    const double factor = scale.toDouble(&scaleOk);
+    if (!scaleOk || factor < 1 || factor > 4) {
+        std::fprintf(stderr, "--scale wants a number from 1 to 4, not %s\n", scale.constData());
+        return 1;
+    }
+    qputenv("QT_SCALE_FACTOR", scale);
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the layouts to PNG files."));
     parser.addHelpOption();
     QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder to write to."),
                                  QStringLiteral("folder"), QStringLiteral("layouts"));
+    QCommandLineOption scaleOption(QStringLiteral("scale"),
+                                   QStringLiteral("Device pixels per pixel (default 1)."),
+                                   QStringLiteral("factor"), QStringLiteral("1"));
     QCommandLineOption languageOption(QStringLiteral("language"),
                                       QStringLiteral("Interface language: zh_CN or en."),
                                       QStringLiteral("language"), QStringLiteral("zh_CN"));
     parser.addOption(outOption);
+    parser.addOption(scaleOption);
     parser.addOption(languageOption);
     parser.process(app);
     qm::InstallTranslations(parser.value(languageOption).startsWith(QLatin1String("en"))

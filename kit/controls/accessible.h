@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace kit {
+
+class SWindow;
+
+/// What a screen reader learns of a kit control: a role from its class (button, radio button,
+/// combo box, list, list item, text, picture, title bar, page), a name (its text; else the text
+/// of a label inside it, its tool tip, or its control name), its checked and focused states,
+/// and the press action of a clickable control.
+class SAccessibleControl : public QAccessibleWidget {
+public:
+    explicit SAccessibleControl(SWindow* control);
+
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+private:
+    SWindow* Control() const;
+};
+
+/// Lets Qt's accessibility ask the kit for its controls' interfaces; called once by
+/// SApplication.
+void InstallAccessibility();
+
+}  // namespace kit
