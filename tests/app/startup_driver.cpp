@@ -12,6 +12,8 @@
 //   click:<name>        fire the command of the main window's control <name>
 //   menu:<id>           the main menu's command <id>
 //   add:<folder>        add a folder's files to the list, as the add-folder button does
+//   wait-list:<n>       wait until the main window's list holds n files
+//   list                log every file of the list: "entry|<its path's bytes in hex>"
 //   minimize, maximize  change the main window's state
 //   wait-normal         wait until the main window is shown normal again, log it
 //   log:<text>          write <text> to the log
@@ -31,7 +33,9 @@
 
 #include "app/settings/settings.h"
 #include "app/startup/entry.h"
+#include "app/startup/start_arguments.h"
 #include "kit/core/messages.h"
+#include "platform/file_name_text.h"
 #include "ui/main_dlg.h"
 #include "ui/tip_dlg.h"
 
@@ -213,6 +217,15 @@ private:
             });
         } else if (kind == u"add") {
             Later([main, rest] { main->AddFolderPaths({rest}); });
+        } else if (kind == u"wait-list") {
+            return main->FileList().settledCount() == rest.toInt();
+        } else if (kind == u"list") {
+            for (int i = 0; i < main->FileList().count(); ++i) {
+                std::string bytes;
+                qm::WideToFileName(main->FileList().entryAt(i).fullPath, bytes);
+                Log(QStringLiteral("entry|") +
+                    QString::fromLatin1(QByteArray::fromStdString(bytes).toHex()));
+            }
         } else if (kind == u"minimize") {
             main->ShowWindow(kit::SW_MINIMIZE);
         } else if (kind == u"maximize") {
@@ -250,7 +263,11 @@ void startRobot() {
 
 Q_COREAPP_STARTUP_FUNCTION(startRobot)
 
-int main(int /*argc*/, char* argv[]) {
+int main(int argc, char* argv[]) {
+    qm::StartArguments arguments;
+    if (const std::optional<int> exitCode = qm::ReadStartArguments(argc, argv, arguments)) {
+        return *exitCode;
+    }
     qm::InitAppInfo();
-    return qm::RunQuillmark(argv[0]);
+    return qm::RunQuillmark(argv[0], arguments.paths);
 }
