@@ -32,11 +32,13 @@ std::string utf8(const std::wstring& text) {
 
 }  // namespace
 
+RunReport::RunReport(const std::string& cwd, bool json)
+    : m_cwdPrefix(DisplayText(FileNameToWide(cwd)) + "/"), m_json(json) {}
+
 std::string RunReport::shownPath(const std::wstring& path) const {
     std::string shown = DisplayText(path);
-    const std::string prefix = DisplayText(FileNameToWide(m_cwd)) + "/";
-    if (shown.size() > prefix.size() && shown.compare(0, prefix.size(), prefix) == 0)
-        shown.erase(0, prefix.size());
+    if (shown.size() > m_cwdPrefix.size() && shown.compare(0, m_cwdPrefix.size(), m_cwdPrefix) == 0)
+        shown.erase(0, m_cwdPrefix.size());
     return shown;
 }
 

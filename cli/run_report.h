@@ -13,7 +13,7 @@ namespace qm::cli {
 class RunReport {
 public:
     // cwd: paths below it are shown relative to it.
-    RunReport(std::string cwd, bool json) : m_cwd(std::move(cwd)), m_json(json) {}
+    RunReport(const std::string& cwd, bool json);
 
     // Reads every entry of the list: names and states (on the thread that owns it, no run in
     // progress). Before a run, so that the old names are the ones the run starts from.
@@ -43,7 +43,7 @@ private:
 
     std::string shownPath(const std::wstring& path) const;
 
-    std::string m_cwd;
+    std::string m_cwdPrefix;  // the current folder as shown, with its separator
     bool m_json;
     std::vector<Row> m_rows;
     int m_conflicts = 0;

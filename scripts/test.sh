@@ -24,8 +24,8 @@ cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SA
 cmake --build "$root/build/asan" -j "$jobs"
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600
 
-echo "== build and test the Qt-free layers under ThreadSanitizer"
+echo "== build and test the Qt-free layers (and the command line) under ThreadSanitizer"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine" -DQM_BUILD_BENCH=OFF >/dev/null
+    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine;cli" -DQM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600
