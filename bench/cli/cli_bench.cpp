@@ -20,16 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/user_folders.h"
+
 extern char** environ;
 
 namespace {
-
-std::string executableFolder() {
-    std::string buffer(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return buffer.substr(0, buffer.rfind('/') + 1);
-}
 
 // Runs argv to its end with standard input from inputFile (or /dev/null) and standard output
 // to /dev/null; returns the seconds it took, or a negative number when it failed.
@@ -103,7 +98,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < count; ++i)
         std::ofstream(folder + "/" + fileName(i, "_a"));
 
-    const std::string bin = executableFolder();
+    const std::string bin = qm::ExecutableFolder();
     struct Tool {
         std::string name;
         bool available;

@@ -9,19 +9,11 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/user_folders.h"
+
 extern char** environ;
 
 namespace qm::test {
-namespace {
-
-std::string executableFolder() {
-    std::string buffer(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return buffer.substr(0, buffer.rfind('/') + 1);
-}
-
-}  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
                  const std::string& input) {
@@ -30,7 +22,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
         pipe2(err.data(), O_CLOEXEC) != 0)
         return result;
-    const std::string program = executableFolder() + "quillmark-cli";
+    const std::string program = ExecutableFolder() + "quillmark-cli";
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args)
