@@ -55,16 +55,38 @@ int dryRun(const CAdapterFileList& list, RunReport& report) {
     return report.conflicts() > 0 ? kExitSomeFailed : kExitDone;
 }
 
+// How many entries of a run in progress are done. Each worker goes through its slice in
+// order and writes a state when it is done with an entry, so the done part of a slice is the
+// run of entries with a state at its start: found by bisection, a few guarded reads a slice.
+int countDone(const CAdapterFileList& list, int entries, int workers) {
+    int done = 0;
+    for (int worker = 0; worker < workers; ++worker) {
+        int first = 0;
+        int last = 0;
+        CAdapterFileList::SliceOf(entries, workers, worker, first, last);
+        int low = first;
+        int high = last;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (list.copyEntry(middle).renameState.empty())
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        done += low - first;
+    }
+    return done;
+}
+
 int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     const int total = list.settledCount();
     report.collect(list);
     RunProgress progress(total);
+    const int workers = list.workerCount();
     host.StartRename();
     while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {
-        int done = 0;
-        for (const auto& [renamed, failed] : host.reports())
-            done += renamed + failed;
-        progress.show(done);
+        if (progress.due())
+            progress.show(countDone(list, total, workers));
     }
     progress.clear();
     report.collectStates(list);

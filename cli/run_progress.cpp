@@ -13,15 +13,17 @@ RunProgress::RunProgress(int total)
       m_terminal(isatty(STDERR_FILENO) == 1),
       m_start(std::chrono::steady_clock::now()) {}
 
-void RunProgress::show(int done) {
-    if (!m_terminal)
-        return;
+bool RunProgress::due() const {
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_start < std::chrono::seconds(1) ||
-        (m_shown && now - m_lastShown < std::chrono::milliseconds(100)))
+    return m_terminal && now - m_start >= std::chrono::seconds(1) &&
+           (!m_shown || now - m_lastShown >= std::chrono::milliseconds(100));
+}
+
+void RunProgress::show(int done) {
+    if (!due())
         return;
     m_shown = true;
-    m_lastShown = now;
+    m_lastShown = std::chrono::steady_clock::now();
     WriteAll(STDERR_FILENO,
              "\r已完成 " + std::to_string(done) + " / " + std::to_string(m_total) + "\x1b[K");
 }

@@ -11,6 +11,9 @@ class RunProgress {
 public:
     explicit RunProgress(int total);
 
+    // Whether a new line is due: on a terminal, a second into the run, and not within a tenth
+    // of a second of the last one.
+    bool due() const;
     void show(int done);
     // Removes the line, if one was shown, so the report starts on a clean line.
     void clear();
