@@ -10,6 +10,7 @@
 #include "cli/cli_rules.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
+#include "cli/plan_states.h"
 #include "cli/run_progress.h"
 #include "cli/run_report.h"
 #include "engine/adapter_file_list.h"
@@ -50,6 +51,7 @@ void addPaths(HeadlessHost& host, const std::vector<InputPath>& paths) {
 
 int dryRun(const CAdapterFileList& list, RunReport& report) {
     report.collect(list);
+    report.setStates(PlanStates(list));
     WriteAll(STDOUT_FILENO, report.entryLines());
     WriteAll(STDOUT_FILENO, report.planSummary());
     return report.conflicts() > 0 ? kExitSomeFailed : kExitDone;

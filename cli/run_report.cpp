@@ -61,15 +61,22 @@ void RunReport::collect(const CAdapterFileList& list) {
 }
 
 void RunReport::collectStates(const CAdapterFileList& list) {
+    std::vector<EntryState> states;
+    states.reserve(static_cast<size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        states.push_back(StateOfEntry(list.entryAt(i)));
+    setStates(states);
+}
+
+void RunReport::setStates(const std::vector<EntryState>& states) {
     m_conflicts = 0;
     m_failures = 0;
-    const size_t count = std::min(m_rows.size(), static_cast<size_t>(list.count()));
+    const size_t count = std::min(m_rows.size(), states.size());
     for (size_t i = 0; i < count; ++i) {
-        const EntryState state = StateOfEntry(list.entryAt(static_cast<int>(i)));
-        m_rows[i].code = state.code;
-        m_rows[i].text = utf8(state.text);
-        m_conflicts += state.conflict ? 1 : 0;
-        m_failures += state.failed ? 1 : 0;
+        m_rows[i].code = states[i].code;
+        m_rows[i].text = utf8(states[i].text);
+        m_conflicts += states[i].conflict ? 1 : 0;
+        m_failures += states[i].failed ? 1 : 0;
     }
 }
 

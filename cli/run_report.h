@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/entry_state.h"
 #include "engine/adapter_file_list.h"
 #include "engine/rename_tally.h"
 
@@ -20,6 +21,8 @@ public:
     void collect(const CAdapterFileList& list);
     // After a run: takes the entries' states, keeping the names collected before it.
     void collectStates(const CAdapterFileList& list);
+    // A dry run: the states its check found, one per entry collected.
+    void setStates(const std::vector<EntryState>& states);
 
     int conflicts() const { return m_conflicts; }
     int failures() const { return m_failures; }

@@ -36,6 +36,58 @@ TEST(CliRun, DryRunPrintsAnAlignedTableAndTouchesNothing) {
     EXPECT_EQ(Listing(folder.path()), before);
 }
 
+TEST(CliRun, DryRunShowsEachConflictAndEndsWithOne) {
+    struct ConflictCase {
+        const char* name;
+        std::vector<std::string> files;  // the first ones are given to the command
+        std::vector<std::string> args;
+        std::vector<std::string> states;  // per given file, in order: code
+        int status;
+    };
+    const ConflictCase cases[] = {
+        {"same new name",
+         {"x.txt", "x.dat"},
+         {"-e", "md", "x.txt", "x.dat"},
+         {"duplicate-name", "duplicate-name"},
+         1},
+        {"target held by a file not in the run",
+         {"a.txt", "a.md"},
+         {"-e", "md", "a.txt"},
+         {"target-exists"},
+         1},
+        {"a swap: each target is the other's name",
+         {"f1.txt", "f0.txt"},
+         {"-p", "f", "-e", "txt", "f1.txt", "f0.txt"},
+         {"pending", "pending"},
+         0},
+        {"nothing changes", {"keep.txt"}, {"-f", "zzz", "keep.txt"}, {"unchanged"}, 0},
+        {"a separator in the name", {"a.txt"}, {"-i", "sub/", "a.txt"}, {"illegal-name"}, 1},
+        {"a name too long",
+         {"a.txt"},
+         {"-i", std::string(260, 'n'), "a.txt"},
+         {"name-too-long"},
+         1},
+    };
+    for (const ConflictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        for (const std::string& file : c.files)
+            folder.file(file, file);
+        const std::vector<std::string> before = Listing(folder.path());
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        const test::CliResult result = test::RunCli(args, folder.path());
+        EXPECT_EQ(result.status, c.status) << result.err;
+        std::vector<std::string> states;
+        for (const std::string& line : test::Lines(result.out)) {
+            if (line.rfind("{\"old\"", 0) == 0)
+                states.push_back(test::JsonField(line, "state"));
+        }
+        EXPECT_EQ(states, c.states) << result.out;
+        EXPECT_EQ(Listing(folder.path()), before);
+    }
+}
+
 TEST(CliRun, ExecuteRenamesAndReportsEachFileAndTheSummary) {
     test::TempFolder folder;
     folder.file("one.txt", "1");
