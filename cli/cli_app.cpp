@@ -118,6 +118,12 @@ int RunCli(int argc, const char* const argv[]) {
         WriteAll(STDOUT_FILENO, std::string("quillmark-cli ") + QM_VERSION + "\n");
         return kExitDone;
     }
+    if (options.undo || options.history) {
+        if (!CheckJournalCommand(options, error))
+            return usageError(error);
+        ReportError("this build keeps no run journal: nothing can be undone");
+        return kExitUsage;
+    }
     RuleSet rules;
     if (!BuildRuleSet(options, rules, error))
         return usageError(error);

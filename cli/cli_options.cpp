@@ -132,7 +132,7 @@ private:
             if (!valueOf("--sort", body, equals, value))
                 return false;
             m_options.sort = value;
-            return setOnce("--sort", m_sortGiven);
+            return setOnce("--sort", m_options.sortGiven);
         }
         const OptionSpec* spec = findLong(name);
         if (spec == nullptr) {
@@ -232,7 +232,6 @@ private:
     CliOptions& m_options;
     std::string& m_error;
     int m_next = 1;
-    bool m_sortGiven = false;
 };
 
 }  // namespace
@@ -240,6 +239,27 @@ private:
 bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options,
                        std::string& error) {
     return Parser(argc, argv, options, error).run();
+}
+
+bool AnyRuleGiven(const CliOptions& options) {
+    return options.prefix || options.mainName || options.digits || options.suffix ||
+           options.extension || options.find || options.replace || options.scope ||
+           options.insert || options.position || options.caseMode;
+}
+
+bool CheckJournalCommand(const CliOptions& options, std::string& error) {
+    if (options.undo && options.history) {
+        error = "--undo and --history exclude each other";
+    } else if (AnyRuleGiven(options) || options.sortGiven || options.nulSeparated) {
+        error = std::string(options.undo ? "--undo" : "--history") + " takes no rules";
+    } else if (!options.paths.empty()) {
+        error = options.undo ? "--undo takes one run at most" : "--history takes no paths";
+    } else if (options.history && options.execute) {
+        error = "--history takes no -x";
+    } else {
+        return true;
+    }
+    return false;
 }
 
 std::string HelpText() {

@@ -26,6 +26,7 @@ struct CliOptions {
     std::optional<std::string> caseMode;
     // Order of the numbering.
     std::string sort = "natural";
+    bool sortGiven = false;
 
     bool nulSeparated = false;  // -0: paths from standard input
     bool execute = false;       // -x
@@ -45,6 +46,13 @@ struct CliOptions {
 // follow it directly (-pIMG_) or as the next argument; a long option's after "=" or as the
 // next argument. Flags without values may be bundled (-x0).
 bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, std::string& error);
+
+// Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c) was given.
+bool AnyRuleGiven(const CliOptions& options);
+
+// --undo and --history stand alone: with anything but --json (and -x, which an undo implies)
+// they are a usage error, reported in error.
+bool CheckJournalCommand(const CliOptions& options, std::string& error);
 
 // The text of --help.
 std::string HelpText();

@@ -37,6 +37,10 @@ TEST(CliUsage, ContradictionsAndBadValuesAreUsageErrors) {
         {"value given twice", {"-p", "a", "-p", "b", "a.txt"}, "given twice"},
         {"no paths", {"-p", "a"}, "no files given"},
         {"missing path", {"-p", "a", "a.txt", "nothing-here"}, "cannot access 'nothing-here'"},
+        {"undo with a rule", {"--undo", "-c", "upper"}, "--undo takes no rules"},
+        {"undo of two runs", {"--undo", "a.txt", "b"}, "--undo takes one run at most"},
+        {"history with a path", {"--history", "a.txt"}, "--history takes no paths"},
+        {"undo and history", {"--undo", "--history"}, "exclude each other"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.name);
