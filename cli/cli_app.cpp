@@ -8,6 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_rules.h"
+#include "cli/list_order.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
 #include "cli/plan_states.h"
@@ -150,6 +151,7 @@ int RunCli(int argc, const char* const argv[]) {
     HeadlessHost host(list);
     host.rules() = rules;
     addPaths(host, paths);
+    ApplyListOrder(list, options.sort, host.rules());
     RunReport report(cwd, options.json);
     if (list.settledCount() == 0) {
         ReportError("no files found in the paths given");

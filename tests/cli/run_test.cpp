@@ -88,6 +88,32 @@ TEST(CliRun, DryRunShowsEachConflictAndEndsWithOne) {
     }
 }
 
+TEST(CliRun, SortOrdersTheNumbering) {
+    test::TempFolder folder;
+    for (const char* file : {"a/IMG_10.jpg", "a/img_2.jpg", "a/IMG_9.jpg", "b/IMG_1.jpg"})
+        folder.file(file);
+    const struct {
+        const char* order;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"name",
+         {"b/IMG_1.jpg  → x0.jpg", "a/img_2.jpg  → x1.jpg", "a/IMG_9.jpg  → x2.jpg",
+          "a/IMG_10.jpg → x3.jpg"}},
+        {"path",
+         {"a/img_2.jpg  → x0.jpg", "a/IMG_9.jpg  → x1.jpg", "a/IMG_10.jpg → x2.jpg",
+          "b/IMG_1.jpg  → x3.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const test::CliResult result =
+            test::RunCli({"-m", "x", "--sort", c.order, "b", "a"}, folder.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> lines = test::Lines(result.out);
+        lines.pop_back();  // the summary
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(CliRun, ExecuteRenamesAndReportsEachFileAndTheSummary) {
     test::TempFolder folder;
     folder.file("one.txt", "1");
