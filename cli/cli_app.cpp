@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -81,7 +83,18 @@ int countDone(const CAdapterFileList& list, int entries, int workers) {
     return done;
 }
 
+// Renames in one folder take turns on that folder's lock in the kernel: workers beyond the
+// number of folders only wait for each other.
+void limitWorkersToFolders(CAdapterFileList& list) {
+    const int most = list.workerCount();
+    std::unordered_set<std::wstring_view> folders;
+    for (int i = 0; i < list.count() && static_cast<int>(folders.size()) < most; ++i)
+        folders.insert(list.entryAt(i).folder);
+    list.setWorkerCount(static_cast<int>(folders.size()));
+}
+
 int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
+    limitWorkersToFolders(list);
     const int total = list.settledCount();
     report.collect(list);
     RunProgress progress(total);
