@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/helper_folder.h"
 #include "platform/user_folders.h"
 
 namespace qm {
@@ -48,8 +49,8 @@ void* SharedLibrary::Symbol(const char* name) const {
     return dlsym(m_handle, name);
 }
 
-SharedLibrary OpenBesideExecutable(const std::string& fileName) {
-    const std::string folder = ExecutableFolder();
+SharedLibrary OpenHelperLibrary(const std::string& fileName) {
+    const std::string folder = HelperFolder();
     if (!folder.empty() && PathExists(folder + fileName)) {
         return SharedLibrary::Open(folder + fileName);
     }

@@ -34,8 +34,8 @@ private:
     std::string m_error;
 };
 
-/// Loads a companion library by its bare file name, from the executable's folder first and
-/// then through the system's library search.
-SharedLibrary OpenBesideExecutable(const std::string& fileName);
+/// Loads a helper library by its bare file name, from the helpers' folder (HelperFolder())
+/// first and then through the system's library search.
+SharedLibrary OpenHelperLibrary(const std::string& fileName);
 
 }  // namespace qm

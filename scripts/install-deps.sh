@@ -12,6 +12,8 @@ packages=(
     fonts-wqy-microhei
     xvfb xauth openbox
     python3
+    qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
+    desktop-file-utils appstream dpkg-dev fakeroot lintian
 )
 
 missing=()

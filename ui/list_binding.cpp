@@ -3,6 +3,7 @@
 #include "engine/adapter_file_list.h"
 #include "engine/rename_status.h"
 #include "kit/list/item_panel.h"
+#include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 
 namespace qm {
@@ -14,6 +15,20 @@ QString JoinName(const std::wstring& name, const std::wstring& ext) {
         return ToQString(name);
     }
     return ToQString(name + ext);
+}
+
+// The engine writes its state texts in the source language; the column shows them in the
+// interface's. Listed here so that lupdate finds them.
+constexpr const char* kStateContext = "state";
+[[maybe_unused]] constexpr const char* kEngineStateTexts[] = {
+    QT_TRANSLATE_NOOP("state", "重命名成功"), QT_TRANSLATE_NOOP("state", "文件名非法"),
+    QT_TRANSLATE_NOOP("state", "文件名过长"), QT_TRANSLATE_NOOP("state", "文件被修改"),
+    QT_TRANSLATE_NOOP("state", "文件已存在"), QT_TRANSLATE_NOOP("state", "重命名失败"),
+    // Both pending texts start with a space, as the column shows them.
+    QT_TRANSLATE_NOOP("state", " 更名中"), QT_TRANSLATE_NOOP("state", " 待操作")};
+
+QString StateText(const QString& source) {
+    return TranslatedText(kStateContext, source);
 }
 
 }  // namespace
@@ -37,10 +52,9 @@ CListAdapter::RowTexts CListAdapter::TextsOf(const FileEntry& entry, bool busy) 
     texts.newName = JoinName(entry.newName, entry.newExt);
     texts.folder = ToQString(entry.folder);
     if (entry.renameState.empty()) {
-        // Both pending texts start with a space, as the column shows them.
-        texts.state = busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作");
+        texts.state = StateText(busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作"));
     } else {
-        texts.state = ToQString(entry.renameState);
+        texts.state = StateText(ToQString(entry.renameState));
         texts.iconSkin = entry.renameState == kStateRenamed
                              ? QStringLiteral("_skin.img_rename_true")
                              : QStringLiteral("_skin.img_rename_false");

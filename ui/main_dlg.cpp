@@ -6,6 +6,7 @@
 #include <QCursor>
 
 #include "app/settings/settings.h"
+#include "app/update/vendor_services.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -129,6 +130,11 @@ void CMainDlg::OnInitDialog() {
         --m_panelQuiet;
     }
     RegisterDropTargets();
+    if (!VendorServicesEnabled()) {
+        if (kit::SWindow* update = FindChildByName(QStringLiteral("btn_update"))) {
+            update->SetVisible(false);
+        }
+    }
 }
 
 void CMainDlg::LookUpControls() {
@@ -207,8 +213,10 @@ void CMainDlg::ShowMainMenu() {
     const QPoint at = QCursor::pos();
     kit::SMenu menu;
     menu.LoadMenu(QStringLiteral("SMENU:menu"));
-    menu.AppendMenu(kMenuTutorial, QStringLiteral("软件教程"));
-    menu.AppendMenu(kMenuCheckUpdates, QStringLiteral("检查更新"));
+    menu.AppendMenu(kMenuTutorial, tr("软件教程"));
+    if (VendorServicesEnabled()) {
+        menu.AppendMenu(kMenuCheckUpdates, tr("检查更新"));
+    }
     menu.TrackPopupMenu(at, this);
 }
 

@@ -138,6 +138,8 @@ private:
     void OnRenameClicked();
     void StartRename();
     void OnRenameSliceDone(int renamed, int failed);
+    /// The summary dialog's lines for the run's totals, in the interface's language.
+    QStringList SummaryLines(int settledCount) const;
 
     // main_dlg_links.cpp
     void OpenTutorial();
@@ -146,6 +148,9 @@ private:
     void ShowWechatDialog();
 
     bool m_initialised = false;
+    // Where the next file or folder chooser opens: the home folder at first, then where the
+    // last one was left (for the session).
+    QString m_chooserFolder;
     // The list outlives the adapter that observes it.
     CAdapterFileList m_list;
     std::unique_ptr<CListAdapter> m_adapter;

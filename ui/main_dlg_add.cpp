@@ -1,6 +1,8 @@
 // Adding files to CMainDlg's list: the file and folder choosers, the drop intake, the common
 // end of every add action, and clearing the list.
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QTreeView>
 
@@ -20,6 +22,16 @@ const QString kAllFilter = QStringLiteral("ALL (*)");
 constexpr int kListPage = 1;
 constexpr int kStartPage = 0;
 
+// The first chooser of a session opens in the home folder, never in the working directory
+// (which may be the program's own folder); later ones where the last one was left, while that
+// folder still exists.
+QString ChooserStartFolder(const QString& remembered) {
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        return remembered;
+    }
+    return QDir::homePath();
+}
+
 }  // namespace
 
 void CMainDlg::AddFiles() {
@@ -27,16 +39,19 @@ void CMainDlg::AddFiles() {
         ShowBusyNotice();
         return;
     }
-    // Qt's own dialog on every desktop: it chooses several existing files the same way
-    // everywhere, and the folder chooser below needs it for several folders at once.
+    // The desktop's own file dialog where the platform offers one (the desktop portal or the
+    // platform theme), Qt's own otherwise.
     QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter(kAllFilter);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
+    dialog.setDirectory(ChooserStartFolder(m_chooserFolder));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QStringList chosen = accepted ? dialog.selectedFiles() : QStringList();
+    m_chooserFolder = chosen.isEmpty() ? dialog.directory().absolutePath()
+                                       : QFileInfo(chosen.first()).absolutePath();
+    if (accepted) {
+        AddFilePaths(chosen);
     }
-    AddFilePaths(dialog.selectedFiles());
 }
 
 void CMainDlg::AddFilePaths(const QStringList& paths) {
@@ -55,9 +70,11 @@ void CMainDlg::AddFolder() {
         ShowBusyNotice();
         return;
     }
+    // Always Qt's own dialog: the desktops' folder choosers take one folder at a time.
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(ChooserStartFolder(m_chooserFolder));
     dialog.setFileMode(QFileDialog::Directory);
     // Several folders at once: the dialog's views select more than one entry.
     for (auto* view : dialog.findChildren<QListView*>()) {
@@ -66,10 +83,11 @@ void CMainDlg::AddFolder() {
     for (auto* view : dialog.findChildren<QTreeView*>()) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_chooserFolder = dialog.directory().absolutePath();
+    if (accepted) {
+        AddFolderPaths(dialog.selectedFiles());
     }
-    AddFolderPaths(dialog.selectedFiles());
 }
 
 void CMainDlg::AddFolderPaths(const QStringList& folders) {
@@ -115,8 +133,8 @@ void CMainDlg::ClearList() {
     if (m_list.settledCount() == 0) {
         return;
     }
-    TipDlg ask(QStringLiteral("是否从列表中移除所有文件?"), QString(), QString(), QString(),
-               QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("提示"));
+    TipDlg ask(tr("是否从列表中移除所有文件?"), QString(), QString(), QString(), tr("确定"),
+               tr("取消"), tr("提示"));
     if (ask.DoModal(this) != kit::IDOK) {
         return;
     }

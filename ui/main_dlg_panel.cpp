@@ -9,13 +9,17 @@
 #include "kit/controls/edit.h"
 #include "kit/controls/radio.h"
 #include "kit/controls/text.h"
+#include "kit/core/translate_text.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
 
 namespace qm {
 namespace {
 
-const QString kFindLabel = QStringLiteral("查找内容:");
+// The replace layout's label, as the layout gives it in the interface's language.
+QString FindLabel() {
+    return kit::TranslateLayoutText(QStringLiteral("查找内容:"));
+}
 
 std::wstring TextOf(const kit::SWindow* control) {
     return control ? ToWide(control->GetWindowText()) : std::wstring();
@@ -68,7 +72,7 @@ void CMainDlg::Deselect(kit::SRadioBox* radio) {
 bool CMainDlg::InReplaceLayout() const {
     // The label tells the layout: the replace layout reads "查找内容:", the insert layout
     // "插入的字符:". The panel starts in the replace layout.
-    return !m_textTop || m_textTop->GetWindowText() == kFindLabel;
+    return !m_textTop || m_textTop->GetWindowText() == FindLabel();
 }
 
 RuleSet CMainDlg::ReadRuleSet() const {
@@ -200,8 +204,9 @@ void CMainDlg::OnRenameModeClicked() {
 }
 
 void CMainDlg::ApplyReplaceLayout() {
-    SetText(m_textTop, kFindLabel);
-    SetText(m_textBottom, QStringLiteral("替换内容:"));
+    // The replace layout's texts are the layout's own, and translated as the layout's are.
+    SetText(m_textTop, FindLabel());
+    SetText(m_textBottom, kit::TranslateLayoutText(QStringLiteral("替换内容:")));
     SetAttr(m_textInsert, "show", QStringLiteral("0"));
     SetAttr(m_editTop, "skin", QStringLiteral("_skin.edit_replace"));
     SetAttr(m_editTop, "size", QStringLiteral("210,20"));
@@ -216,13 +221,13 @@ void CMainDlg::ApplyReplaceLayout() {
 }
 
 void CMainDlg::ApplyInsertLayout() {
-    SetText(m_textTop, QStringLiteral("插入的字符:"));
-    SetText(m_textBottom, QStringLiteral("插入的位置：插入第"));
+    SetText(m_textTop, tr("插入的字符:"));
+    SetText(m_textBottom, tr("插入的位置：插入第"));
     SetAttr(m_textInsert, "show", QStringLiteral("1"));
     SetAttr(m_editTop, "skin", QStringLiteral("_skin.edit_insert"));
     SetAttr(m_editTop, "size", QStringLiteral("200,20"));
     SetAttr(m_editTop, "extend_left", QStringLiteral("5"));
-    SetAttr(m_editTop, "cueText", QStringLiteral("请输入插入的字符"));
+    SetAttr(m_editTop, "cueText", tr("请输入插入的字符"));
     SetAttr(m_editBottom, "skin", QStringLiteral("_skin.edit_insert_index"));
     SetAttr(m_editBottom, "size", QStringLiteral("60,20"));
     SetAttr(m_editBottom, "cueText", QString());

@@ -12,10 +12,21 @@
 namespace qm {
 
 void CMainDlg::ShowBusyNotice() {
-    TipDlg notice(QStringLiteral("正在执行转换操作中！"),
-                  QStringLiteral("请在转换完成后再执行此操作。"), QString(), QString(),
-                  QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("提示"));
+    TipDlg notice(tr("正在执行转换操作中！"), tr("请在转换完成后再执行此操作。"), QString(),
+                  QString(), tr("确定"), tr("取消"), tr("提示"));
     notice.DoModal(this);
+}
+
+QStringList CMainDlg::SummaryLines(int settledCount) const {
+    // The engine's RunSummary words the same lines; here they are translatable, and the counts
+    // take the plural forms of the interface's language.
+    const int renamed = m_tally.renamedTotal();
+    if (settledCount == 1) {
+        return {renamed == 1 ? tr("文件重命名成功") : tr("文件重命名失败")};
+    }
+    return {tr("文件总数：%n个文件", nullptr, settledCount),
+            tr("%n个文件重命名成功!", nullptr, renamed),
+            tr("%n个文件重命名失败!", nullptr, m_tally.failedTotal())};
 }
 
 void CMainDlg::OnRenameClicked() {
@@ -52,10 +63,9 @@ void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
     }
     // The last report: the worker that sent it waits until the summary has been closed.
     if (!IsDestroyed()) {
-        const RunSummary summary = m_tally.summary(m_list.settledCount());
-        TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),
-                      ToQString(summary.thirdLine), QString(), QStringLiteral("确定"), QString(),
-                      QStringLiteral("提示"));
+        const QStringList summary = SummaryLines(m_list.settledCount());
+        TipDlg dialog(summary.value(0), summary.value(1), summary.value(2), QString(), tr("确定"),
+                      QString(), tr("提示"));
         dialog.singleButton = true;
         dialog.DoModal(this);
     }

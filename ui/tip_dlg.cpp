@@ -1,9 +1,35 @@
 #include "ui/tip_dlg.h"
 
 #include "app/update/update_offers.h"
+#include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 
 namespace qm {
+namespace {
+
+// The update check words its dialogs in the source language; they show in the interface's.
+// A version's notes from the service pass unchanged.
+constexpr const char* kServiceContext = "services";
+[[maybe_unused]] constexpr const char* kServiceTexts[] = {
+    QT_TRANSLATE_NOOP("services", "更新"),
+    QT_TRANSLATE_NOOP("services", "发现新版本，是否立即升级到最新版本?"),
+    QT_TRANSLATE_NOOP("services", "下载更新"),
+    QT_TRANSLATE_NOOP("services", "取消"),
+    QT_TRANSLATE_NOOP("services", "1、修复预览偶尔导致程序崩溃的问题；"),
+    QT_TRANSLATE_NOOP("services", "2、优化程序,提升程序的运行效率；"),
+    QT_TRANSLATE_NOOP("services", "3、修复其他累积的bug。"),
+    QT_TRANSLATE_NOOP("services", "关闭软件更新"),
+    QT_TRANSLATE_NOOP("services", "下载最新版本需先关闭应用程序!"),
+    QT_TRANSLATE_NOOP("services", "是否关闭并更新到最新版本？"),
+    QT_TRANSLATE_NOOP("services", "提示"),
+    QT_TRANSLATE_NOOP("services", "当前已是最新版!"),
+    QT_TRANSLATE_NOOP("services", "确定")};
+
+QString ServiceText(const std::wstring& text) {
+    return TranslatedText(kServiceContext, ToQString(text));
+}
+
+}  // namespace
 
 TipDlg::TipDlg(const QString& line1, const QString& line2, const QString& line3,
                const QString& line4, const QString& okText, const QString& cancelText,
@@ -15,9 +41,9 @@ TipDlg::TipDlg(const QString& line1, const QString& line2, const QString& line3,
       m_title(title) {}
 
 TipDlg::TipDlg(const TipText& tip)
-    : TipDlg(ToQString(tip.text), ToQString(tip.detail1), ToQString(tip.detail2),
-             ToQString(tip.detail3), ToQString(tip.confirm), ToQString(tip.cancel),
-             ToQString(tip.title)) {}
+    : TipDlg(ServiceText(tip.text), ServiceText(tip.detail1), ServiceText(tip.detail2),
+             ServiceText(tip.detail3), ServiceText(tip.confirm), ServiceText(tip.cancel),
+             ServiceText(tip.title)) {}
 
 int TipDlg::TextPadding(const QString& line1, const QString& line2, const QString& line3,
                         const QString& line4) {

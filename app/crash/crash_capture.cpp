@@ -37,7 +37,7 @@ CrashCaptureState registerWith(SharedLibrary library) {
 }  // namespace
 
 CrashCaptureState registerCrashCapture() {
-    return registerWith(OpenBesideExecutable(kDumpWardenLibraryFile));
+    return registerWith(OpenHelperLibrary(kDumpWardenLibraryFile));
 }
 
 CrashCaptureState registerCrashCaptureFrom(const std::string& libraryPath) {

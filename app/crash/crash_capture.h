@@ -11,8 +11,8 @@ enum class CrashCaptureState {
     ExportReturnedNull,  ///< shown as "函数返回空,getDumpWardenInterface"
 };
 
-/// Start-up step 2: loads the crash-capture library (libdumpwarden.so from the executable's
-/// folder first) and registers the crash report observer with it. Each failure is shown as a
+/// Start-up step 2: loads the crash-capture library (libdumpwarden.so from the helpers' folder
+/// first) and registers the crash report observer with it. Each failure is shown as a
 /// plain message captioned "提示"; start-up goes on in every case. The library stays loaded
 /// for the rest of the process. Call once, on the main thread, before any window exists.
 CrashCaptureState registerCrashCapture();

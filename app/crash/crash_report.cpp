@@ -7,6 +7,7 @@
 #include "app/settings/app_info.h"
 #include "app/settings/build_settings.h"
 #include "app/settings/log_file.h"
+#include "app/update/vendor_services.h"
 
 namespace qm {
 namespace {
@@ -34,6 +35,11 @@ void SetCrashReportIdentity(const std::string& userId, const std::string& machin
 }
 
 int CDumpWardenUpload::onDumpCaught(int /*context*/, const char* exceptionText) {
+    if (!VendorServicesEnabled()) {
+        // Nothing leaves the machine: the crash is only written to the local log.
+        WriteLogFile(std::string("crash: ") + exceptionText);
+        return 1;
+    }
     CCurlHttpPost client(CrashReportEndpoint().c_str(), "", 0, 0, 0);
     FormFields fields;
     fields["vform"] = AppInfo().versionInformation;

@@ -8,7 +8,7 @@
 
 #include "app/crash/plain_message.h"
 #include "platform/code_page.h"
-#include "platform/user_folders.h"
+#include "platform/helper_folder.h"
 
 extern char** environ;
 
@@ -59,7 +59,7 @@ bool ShowMessageThroughProgram(const std::string& programPath, const std::wstrin
 }
 
 void ShowPlainMessageInProgram(const std::wstring& caption, const std::wstring& text) {
-    const std::string folder = ExecutableFolder();
+    const std::string folder = HelperFolder();
     if (folder.empty() || !ShowMessageThroughProgram(folder + kMessageProgramFile, caption, text)) {
         WritePlainMessageToStandardError(caption, text);
     }

@@ -4,7 +4,7 @@
 
 namespace qm {
 
-/// The file name of the message program, which lies beside the executable.
+/// The file name of the message program, which lies in the helpers' folder (HelperFolder()).
 inline constexpr const char* kMessageProgramFile = "quillmark-message";
 
 /// Shows a message through the message program at programPath: started with an argument
@@ -14,7 +14,7 @@ inline constexpr const char* kMessageProgramFile = "quillmark-message";
 bool ShowMessageThroughProgram(const std::string& programPath, const std::wstring& caption,
                                const std::wstring& text);
 
-/// A PlainMessageHandler for start-up to install: the message program beside the executable,
+/// A PlainMessageHandler for start-up to install: the message program in the helpers' folder,
 /// or standard error when it cannot be started.
 void ShowPlainMessageInProgram(const std::wstring& caption, const std::wstring& text);
 

@@ -1,7 +1,5 @@
 #include "app/startup/entry.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <memory>
 
@@ -9,6 +7,7 @@
 #include "app/crash/plain_message.h"
 #include "app/settings/settings.h"
 #include "app/startup/come_forward.h"
+#include "app/startup/desktop_identity.h"
 #include "app/startup/plain_message_sink.h"
 #include "app/startup/single_instance.h"
 #include "app/startup/start_paths.h"
@@ -16,22 +15,10 @@
 #include "app/update/startup_request.h"
 #include "app/update/update_offers.h"
 #include "kit/core/application.h"
-#include "platform/user_folders.h"
 #include "ui/main_dlg.h"
 #include "ui/res/ui_resources.h"
 
 namespace qm {
-namespace {
-
-// Components and companion programs are found by bare file name in the executable's folder,
-// wherever the program was started from. Nothing needs it for correctness: the updater and the
-// crash-capture library are opened by full path.
-bool enterExecutableFolder() {
-    const std::string folder = ExecutableFolder();
-    return !folder.empty() && chdir(folder.c_str()) == 0;
-}
-
-}  // namespace
 
 int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
     // Qt sees no argument but the program's own path: the program reads its own (in
@@ -39,6 +26,7 @@ int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
     static int argc = 1;
     static char* argv[] = {programPath, nullptr};
     QApplication application(argc, argv);
+    ApplyDesktopIdentity();
 
     CSingleInstance instance;
     if (!instance.Acquire()) {
@@ -47,7 +35,6 @@ int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
 
     InstallPlainMessageSink();
     registerCrashCapture();
-    enterExecutableFolder();
 
     auto kitApplication = std::make_unique<kit::SApplication>();
     QString error;

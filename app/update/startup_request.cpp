@@ -10,6 +10,7 @@
 #include "app/settings/app_info.h"
 #include "app/settings/build_settings.h"
 #include "app/update/startup_reply.h"
+#include "app/update/vendor_services.h"
 
 namespace qm {
 namespace {
@@ -84,7 +85,7 @@ std::string StartupRequestAddress(const std::string& baseAddress, const std::str
 void RequestStartupInfo() {
     AppInfoRecord& info = AppInfo();
     const std::string base = ServiceBaseAddress();
-    if (base.empty()) {
+    if (base.empty() || !VendorServicesEnabled()) {
         // No service is configured for this build: the same outcome as no network, at once.
         return;
     }

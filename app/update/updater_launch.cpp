@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include "app/settings/app_info.h"
-#include "platform/user_folders.h"
+#include "app/update/vendor_services.h"
+#include "platform/helper_folder.h"
 
 extern char** environ;
 
@@ -51,7 +52,7 @@ private:
 }  // namespace
 
 std::string UpdaterPath() {
-    const std::string folder = ExecutableFolder();
+    const std::string folder = HelperFolder();
     return folder.empty() ? std::string() : folder + kUpdaterFileName;
 }
 
@@ -62,7 +63,7 @@ std::vector<std::string> UpdaterArguments() {
 
 bool LaunchUpdater() {
     const std::string path = UpdaterPath();
-    if (path.empty()) {
+    if (path.empty() || !VendorServicesEnabled()) {
         return false;
     }
     std::vector<std::string> arguments = UpdaterArguments();

@@ -6,10 +6,10 @@
 // The hand-off to the external updater program.
 namespace qm {
 
-/// The updater's file name; it lies in the executable's folder.
+/// The updater's file name; it lies in the helpers' folder (HelperFolder()).
 inline constexpr char kUpdaterFileName[] = "PatchRunner.exe";
 
-/// The updater's full path: the executable's folder followed by its file name.
+/// The updater's full path: the helpers' folder followed by its file name.
 std::string UpdaterPath();
 
 /// The updater's two arguments: the version code and the version information of AppInfo().

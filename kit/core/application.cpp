@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/core/attr_value.h"
+#include "kit/core/translate_text.h"
 #include "kit/host/host_wnd.h"
 
 namespace kit {
@@ -160,14 +161,14 @@ const SXmlNode* SApplication::Style(const QString& name) const {
 bool SApplication::ResolveString(const QString& value, QString& out) const {
     static const QString kPrefix = QStringLiteral("@string/");
     if (!value.startsWith(kPrefix)) {
-        out = value;
+        out = TranslateLayoutText(value);
         return true;
     }
     auto it = m_strings.find(value.mid(kPrefix.size()));
     if (it == m_strings.end()) {
         return false;
     }
-    out = it.value();
+    out = TranslateLayoutText(it.value());
     return true;
 }
 

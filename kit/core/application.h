@@ -49,7 +49,8 @@ public:
     /// A style class's attributes, or nullptr.
     const SXmlNode* Style(const QString& name) const;
     /// Resolves a text value: "@string/name" becomes the named string; any other value stays
-    /// as it is. Returns false for an unknown string name.
+    /// as it is. Either then passes the translate hook (TranslateLayoutText). Returns false
+    /// for an unknown string name.
     bool ResolveString(const QString& value, QString& out) const;
     QFont DefaultFont() const { return m_defaultFont; }
     QColor DefaultTextColor() const { return m_defaultColor; }

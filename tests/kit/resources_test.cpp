@@ -146,7 +146,8 @@ TEST(ResourceSet, IconUiDefinitionAndFonts) {
     SMenu menu;
     ASSERT_TRUE(menu.LoadMenu(QStringLiteral("SMENU:menu")));
     EXPECT_EQ(menu.GetStyle().itemHeight, 30);
-    EXPECT_EQ(menu.GetStyle().maxWidth, 95);
+    // Wide enough for the English items; narrower texts keep their own width.
+    EXPECT_EQ(menu.GetStyle().maxWidth, 150);
     EXPECT_EQ(menu.GetStyle().background, QColor(0x33, 0x33, 0x33));
     EXPECT_EQ(menu.GetStyle().textHover, QColor(0xdd, 0x24, 0x21));
     EXPECT_EQ(menu.GetMenuItemCount(), 0);

@@ -359,6 +359,13 @@ void DialogAnswerer::AnswerFileDialog(QWidget* widget) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
     ++m_fileDialogs;
     m_filters = dialog->nameFilters();
+    m_folders << dialog->directory().absolutePath();
+    m_buttons.clear();
+    if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : box->buttons()) {
+            m_buttons << button->text();
+        }
+    }
     QStringList choice;
     if (!m_fileChoices.empty()) {
         choice = m_fileChoices.front();

@@ -143,6 +143,10 @@ public:
     const std::vector<SeenTip>& tips() const { return m_tips; }
     int fileDialogsSeen() const { return m_fileDialogs; }
     QStringList fileDialogFilters() const { return m_filters; }
+    /// The folder each file dialog showed when it came up, in order.
+    const QStringList& fileDialogFolders() const { return m_folders; }
+    /// The texts of the last file dialog's buttons (accept, cancel).
+    const QStringList& fileDialogButtons() const { return m_buttons; }
 
 private:
     void Poll();
@@ -155,6 +159,8 @@ private:
     std::vector<QStringList> m_fileChoices;  // an empty list cancels
     int m_fileDialogs = 0;
     QStringList m_filters;
+    QStringList m_folders;
+    QStringList m_buttons;
 };
 
 /// Adds files through "添加文件" and the file chooser.

@@ -1,6 +1,6 @@
 // Renders every layout of the resource set, in the states the program shows, to PNG files on
 // the offscreen platform, so that anyone can look at the windows without a display:
-//   render_layouts [--out folder]
+//   render_layouts [--out folder] [--language zh_CN|en]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include "kit/list/listview.h"
 #include "tools/offscreen_env.h"
 #include "tools/render_layouts/sample_rows.h"
+#include "ui/i18n/interface_language.h"
+#include "ui/i18n/translated_text.h"
 #include "ui/res/ui_resources.h"
 
 namespace {
@@ -66,6 +68,11 @@ private:
     QString m_folder;
     bool m_ok = true;
 };
+
+// A text of the main window's code, in the interface's language.
+QString Tr(const char* source, int n = -1) {
+    return QCoreApplication::translate("qm::CMainDlg", source, nullptr, n);
+}
 
 bool Set(kit::SHostWnd& host, const char* name, const char* attr, const QString& value) {
     kit::SWindow* w = host.FindChildByName(QString::fromLatin1(name));
@@ -147,8 +154,15 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder to write to."),
                                  QStringLiteral("folder"), QStringLiteral("layouts"));
+    QCommandLineOption languageOption(QStringLiteral("language"),
+                                      QStringLiteral("Interface language: zh_CN or en."),
+                                      QStringLiteral("language"), QStringLiteral("zh_CN"));
     parser.addOption(outOption);
+    parser.addOption(languageOption);
     parser.process(app);
+    qm::InstallTranslations(parser.value(languageOption).startsWith(QLatin1String("en"))
+                                ? qm::InterfaceLanguage::English
+                                : qm::InterfaceLanguage::Chinese);
     const QString folder = parser.value(outOption);
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qUtf8Printable(folder));
@@ -207,13 +221,13 @@ int main(int argc, char* argv[]) {
         main->FindChildByName(QStringLiteral("btn_insert"))->SetCheck(true);
         main->FindChildByName(QStringLiteral("mode_4"))->SetCheck(false);
         main->FindChildByName(QStringLiteral("mode_7"))->SetCheck(true);
-        SetText(*main, "text_RItop", QStringLiteral("插入的字符:"));
-        SetText(*main, "text_RIbot", QStringLiteral("插入的位置：插入第"));
+        SetText(*main, "text_RItop", Tr("插入的字符:"));
+        SetText(*main, "text_RIbot", Tr("插入的位置：插入第"));
         Set(*main, "text_Insert", "show", QStringLiteral("1"));
         Set(*main, "edit_RItop", "skin", QStringLiteral("_skin.edit_insert"));
         Set(*main, "edit_RItop", "size", QStringLiteral("200,20"));
         Set(*main, "edit_RItop", "extend_left", QStringLiteral("5"));
-        Set(*main, "edit_RItop", "cueText", QStringLiteral("请输入插入的字符"));
+        Set(*main, "edit_RItop", "cueText", Tr("请输入插入的字符"));
         Set(*main, "edit_RIbot", "skin", QStringLiteral("_skin.edit_insert_index"));
         Set(*main, "edit_RIbot", "size", QStringLiteral("60,20"));
         Set(*main, "edit_RIbot", "cueText", QString());
@@ -235,8 +249,8 @@ int main(int argc, char* argv[]) {
         auto main = OpenMain();
         kit::SMenu menu;
         menu.LoadMenu(QStringLiteral("SMENU:menu"));
-        menu.AppendMenu(1, QStringLiteral("软件教程"));
-        menu.AppendMenu(4, QStringLiteral("检查更新"));
+        menu.AppendMenu(1, Tr("软件教程"));
+        menu.AppendMenu(4, Tr("检查更新"));
         kit::SWindow* button = main->FindChildByName(QStringLiteral("btn_menu"));
         QImage withMenu;
         QTimer::singleShot(0, [&] {
@@ -267,23 +281,28 @@ int main(int argc, char* argv[]) {
         out.Save(QStringLiteral("main_wechat"), Scene(main.get(), {&wechat}));
     }
     {  // The message dialog: a one-button summary and a two-button question with four lines.
-        auto summary = OpenTip(QStringLiteral("提示"),
-                               {QStringLiteral("文件重命名完成"), QStringLiteral("成功：198 个"),
-                                QStringLiteral("失败：2 个")},
-                               true, QStringLiteral("确定"), QString(), nullptr);
+        auto summary = OpenTip(Tr("提示"),
+                               {Tr("文件总数：%n个文件", 200), Tr("%n个文件重命名成功!", 198),
+                                Tr("%n个文件重命名失败!", 2)},
+                               true, Tr("确定"), QString(), nullptr);
         out.Save(QStringLiteral("tip_one_button"), Scene(summary.get()));
-        auto offer = OpenTip(QStringLiteral("更新"),
-                             {QStringLiteral("发现新版本，是否立即升级到最新版本?"),
-                              QStringLiteral("1、修复预览偶尔导致程序崩溃的问题；"),
-                              QStringLiteral("2、优化程序,提升程序的运行效率；"),
-                              QStringLiteral("3、修复其他累积的bug。")},
-                             false, QStringLiteral("下载更新"), QStringLiteral("取消"), nullptr);
+        const auto service = [](const char* text) {
+            return qm::TranslatedText("services", QString::fromUtf8(text));
+        };
+        auto offer = OpenTip(
+            service("更新"),
+            {service("发现新版本，是否立即升级到最新版本?"),
+             service("1、修复预览偶尔导致程序崩溃的问题；"),
+             service("2、优化程序,提升程序的运行效率；"), service("3、修复其他累积的bug。")},
+            false, service("下载更新"), service("取消"), nullptr);
         out.Save(QStringLiteral("tip_two_buttons"), Scene(offer.get()));
-        auto busy = OpenTip(QStringLiteral("提示"),
-                            {QStringLiteral("正在执行转换操作中！"),
-                             QStringLiteral("请在转换完成后再执行此操作。")},
-                            false, QStringLiteral("确定"), QStringLiteral("取消"), nullptr);
+        auto busy =
+            OpenTip(Tr("提示"), {Tr("正在执行转换操作中！"), Tr("请在转换完成后再执行此操作。")},
+                    false, Tr("确定"), Tr("取消"), nullptr);
         out.Save(QStringLiteral("tip_busy"), Scene(busy.get()));
+        auto clear = OpenTip(Tr("提示"), {Tr("是否从列表中移除所有文件?")}, false, Tr("确定"),
+                             Tr("取消"), nullptr);
+        out.Save(QStringLiteral("tip_clear"), Scene(clear.get()));
     }
     return out.Ok() ? 0 : 1;
 }

@@ -1,8 +1,14 @@
 #include "tools/render_layouts/sample_rows.h"
 
 #include "kit/list/item_panel.h"
+#include "ui/i18n/translated_text.h"
 
 namespace render {
+
+// State texts as the program's list shows them, in the interface's language.
+static QString StateText(const QString& source) {
+    return qm::TranslatedText("state", source);
+}
 
 void SampleAdapter::BindRowView(int position, kit::SItemPanel* row, const kit::SXmlNode& tmpl) {
     if (row->GetChildrenCount() == 0) {
@@ -29,10 +35,11 @@ void SampleAdapter::BindRowView(int position, kit::SItemPanel* row, const kit::S
                                                        ? QStringLiteral("_skin.img_rename_true")
                                                        : QStringLiteral("_skin.img_rename_false"));
         icon->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
-        set("renamestate", r.state, false);
+        set("renamestate", StateText(r.state), false);
     } else {
         icon->SetAttribute(QStringLiteral("show"), QStringLiteral("0"));
-        set("renamestate", m_busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作"), false);
+        set("renamestate",
+            StateText(m_busy ? QStringLiteral(" 更名中") : QStringLiteral(" 待操作")), false);
     }
 }
 

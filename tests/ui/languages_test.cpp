@@ -1,0 +1,164 @@
+// The interface's languages: which one the environment asks for, Qt's own dialogs in Chinese,
+// the main window in English, and where the file choosers open.
+#include <QAbstractButton>
+#include <QDir>
+#include <map>
+#include <string>
+
+#include "kit/controls/window.h"
+#include "kit/host/host_wnd.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/i18n/interface_language.h"
+
+namespace qm::test {
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    InterfaceLanguage expected;
+};
+
+TEST(InterfaceLanguageTest, TheEnvironmentChoosesAsGettextWould) {
+    using L = InterfaceLanguage;
+    const LanguageCase cases[] = {
+        {"nothing set", {}, L::Chinese},
+        {"English LANG", {{"LANG", "en_US.UTF-8"}}, L::English},
+        {"Chinese LANG", {{"LANG", "zh_CN.UTF-8"}}, L::Chinese},
+        {"another language", {{"LANG", "de_DE.UTF-8"}}, L::Chinese},
+        {"LC_MESSAGES before LANG",
+         {{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_GB"}},
+         L::English},
+        {"LC_ALL before LC_MESSAGES", {{"LC_MESSAGES", "en_GB"}, {"LC_ALL", "zh_TW"}}, L::Chinese},
+        {"LANGUAGE list before the locale",
+         {{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "de:en_GB:zh"}},
+         L::English},
+        {"LANGUAGE ignored in the C locale", {{"LANG", "C"}, {"LANGUAGE", "en"}}, L::Chinese},
+        {"QM_LANGUAGE forces English",
+         {{"LANG", "zh_CN.UTF-8"}, {"QM_LANGUAGE", "en"}},
+         L::English},
+        {"QM_LANGUAGE forces Chinese",
+         {{"LANG", "en_US.UTF-8"}, {"QM_LANGUAGE", "zh_CN"}},
+         L::Chinese},
+        {"unknown QM_LANGUAGE falls back", {{"LANG", "en_US"}, {"QM_LANGUAGE", "fr"}}, L::English},
+    };
+    for (const LanguageCase& c : cases) {
+        const auto lookup = [&c](const char* name) -> const char* {
+            auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(ChooseInterfaceLanguage(lookup), c.expected) << c.name;
+    }
+}
+
+// Every test leaves the program's default language installed.
+class LanguageWindowTest : public MainWindowTest {
+protected:
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        InstallTranslations(InterfaceLanguage::Chinese);
+    }
+    // A new main window, built in the language now installed.
+    static void ReopenMainWindow() {
+        ReleaseMainDlg();
+        Pump();
+        GetMainDlg();
+        Pump();
+    }
+};
+
+bool HasChinese(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9fff) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The texts of every control of the window that shows, with the control's name.
+QStringList ShownTexts(kit::SHostWnd& window) {
+    QStringList texts;
+    for (kit::SWindow* control : window.findChildren<kit::SWindow*>()) {
+        if (control->isVisibleTo(&window) && !control->GetWindowText().isEmpty()) {
+            texts << control->GetName() + QStringLiteral(": ") + control->GetWindowText();
+        }
+    }
+    return texts;
+}
+
+TEST_F(LanguageWindowTest, QtsOwnFileDialogsSpeakChinese) {
+    ASSERT_TRUE(InstallTranslations(InterfaceLanguage::Chinese));
+    DialogAnswerer answerer;
+    answerer.queueFileCancel();
+    Click("btn_addFile");
+    Pump();
+    ASSERT_EQ(answerer.fileDialogsSeen(), 1);
+    const QStringList buttons = answerer.fileDialogButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QString& text : buttons) {
+        EXPECT_TRUE(HasChinese(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(buttons.join(QString()).contains(QStringLiteral("取消")));
+}
+
+TEST_F(LanguageWindowTest, ChoosersOpenAtHomeThenWhereTheLastOneWasLeft) {
+    DialogAnswerer answerer;
+    const QString chosen = files.makeFile(QStringLiteral("deep/inside/a.txt"));
+    AddThroughChooser(answerer, {chosen});
+    answerer.queueFileCancel();
+    Click("btn_addFolder");
+    Pump();
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("other/b.txt"))});
+    ASSERT_EQ(answerer.fileDialogsSeen(), 3);
+    const QStringList folders = answerer.fileDialogFolders();
+    // Never the working directory: the home folder first.
+    EXPECT_EQ(folders[0], QDir::homePath());
+    EXPECT_EQ(folders[1], files.pathOf(QStringLiteral("deep/inside")));
+    EXPECT_EQ(folders[2], files.pathOf(QStringLiteral("deep/inside")));
+}
+
+TEST_F(LanguageWindowTest, TheEnglishWindowShowsNoChineseInAnyPanelState) {
+    ASSERT_TRUE(InstallTranslations(InterfaceLanguage::English));
+    ReopenMainWindow();
+    CMainDlg& window = GetMainDlg();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarvo Batch Renamer"));
+    EXPECT_EQ(TextOf("btn_addFile"), QStringLiteral("Add Files"));
+    EXPECT_EQ(TextOf("btn_rename"), QStringLiteral("Rename"));
+
+    const auto expectEnglish = [&window](const char* state) {
+        for (const QString& text : ShownTexts(window)) {
+            EXPECT_FALSE(HasChinese(text)) << state << ": " << text.toStdString();
+        }
+    };
+    expectEnglish("start page");
+    Click("mode_2");
+    Pump();
+    expectEnglish("extension");
+    Click("btn_replace");
+    Pump();
+    expectEnglish("replace");
+    Click("btn_insert");
+    Pump();
+    expectEnglish("insert");
+    EXPECT_EQ(TextOf("text_RItop"), QStringLiteral("Insert text:"));
+
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt"))});
+    ASSERT_EQ(CurrentPage(), 1);
+    expectEnglish("list page");
+    ASSERT_FALSE(Rows().empty());
+    EXPECT_EQ(Rows()[0].state, QStringLiteral(" Pending"));
+
+    // A question of the program's own, in English.
+    Click("btn_empty");
+    Pump();
+    ASSERT_FALSE(answerer.tips().empty());
+    const SeenTip& ask = answerer.tips().back();
+    EXPECT_EQ(ask.title, QStringLiteral("Notice"));
+    EXPECT_EQ(ask.lines[0], QStringLiteral("Remove all files from the list?"));
+    EXPECT_EQ(ask.okText, QStringLiteral("OK"));
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,389 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>layout</name>
+    <message>
+        <source>添加文件</source>
+        <translation>Add Files</translation>
+    </message>
+    <message>
+        <source>添加文件夹</source>
+        <translation>Add Folder</translation>
+    </message>
+    <message>
+        <source>清除列表</source>
+        <translation>Clear List</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>点击添加文件或拖拽文件到此处</source>
+        <translation>Click to add files, or drop files here</translation>
+    </message>
+    <message>
+        <source>批量重命名</source>
+        <translation>Batch rename</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>重命名：</source>
+        <translation>Rename:</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>扩展名</source>
+        <translation>Ext.</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>文件名：</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>前缀:</source>
+        <translation>Prefix:</translation>
+    </message>
+    <message>
+        <source>前缀</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>主文件名:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>主文件名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>位数:</source>
+        <translation>Digits:</translation>
+    </message>
+    <message>
+        <source>位数</source>
+        <translation>Digits</translation>
+    </message>
+    <message>
+        <source>后缀:</source>
+        <translation>Suffix:</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>Suffix</translation>
+    </message>
+    <message>
+        <source>扩展名：</source>
+        <translation>Extension:</translation>
+    </message>
+    <message>
+        <source>新扩展名 :</source>
+        <translation>New extension:</translation>
+    </message>
+    <message>
+        <source>新扩展名</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>转大小写 :</source>
+        <translation>Letter case:</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>As is</translation>
+    </message>
+    <message>
+        <source>全部大写</source>
+        <translation>UPPERCASE</translation>
+    </message>
+    <message>
+        <source>全部小写</source>
+        <translation>lowercase</translation>
+    </message>
+    <message>
+        <source>首字母大写</source>
+        <translation>Capitalize</translation>
+    </message>
+    <message>
+        <source>首字母小写</source>
+        <translation>Uncapitalize</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>插入</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>查找内容:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>请输入查找内容</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>替换内容:</source>
+        <translation>Replace:</translation>
+    </message>
+    <message>
+        <source>请输入替换内容</source>
+        <translation>Replacement text</translation>
+    </message>
+    <message>
+        <source>个位置</source>
+        <translation>of the name</translation>
+    </message>
+    <message>
+        <source>应用于：</source>
+        <translation>Apply to:</translation>
+    </message>
+    <message>
+        <source>插入文件名头</source>
+        <translation>At the start</translation>
+    </message>
+    <message>
+        <source>插入文件名尾</source>
+        <translation>At the end</translation>
+    </message>
+    <message>
+        <source>官方网站</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>客服QQ</source>
+        <translation>QQ support</translation>
+    </message>
+    <message>
+        <source>微信客服</source>
+        <translation>WeChat support</translation>
+    </message>
+    <message>
+        <source>版本：V4.4.3</source>
+        <translation>Version 4.4.3</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>发现新版本</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>原文件名</source>
+        <translation>Original name</translation>
+    </message>
+    <message>
+        <source>预览新文件名</source>
+        <translation>New name (preview)</translation>
+    </message>
+    <message>
+        <source>文件位置</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>执行状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Tarvo批量重命名软件</source>
+        <translation>Tarvo Batch Renamer</translation>
+    </message>
+</context>
+<context>
+    <name>qm::CMainDlg</name>
+    <message>
+        <source>软件教程</source>
+        <translation>Tutorial</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>是否从列表中移除所有文件?</source>
+        <translation>Remove all files from the list?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>插入的字符:</source>
+        <translation>Insert text:</translation>
+    </message>
+    <message>
+        <source>插入的位置：插入第</source>
+        <translation>Insert at position:</translation>
+    </message>
+    <message>
+        <source>请输入插入的字符</source>
+        <translation>Text to insert</translation>
+    </message>
+    <message>
+        <source>正在执行转换操作中！</source>
+        <translation>Renaming is in progress!</translation>
+    </message>
+    <message>
+        <source>请在转换完成后再执行此操作。</source>
+        <translation>Please try again once it has finished.</translation>
+    </message>
+    <message>
+        <source>文件重命名成功</source>
+        <translation>The file was renamed</translation>
+    </message>
+    <message>
+        <source>文件重命名失败</source>
+        <translation>The file could not be renamed</translation>
+    </message>
+    <message numerus="yes">
+        <source>文件总数：%n个文件</source>
+        <translation>
+            <numerusform>%n file in total</numerusform>
+            <numerusform>%n files in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件重命名成功!</source>
+        <translation>
+            <numerusform>%n file renamed!</numerusform>
+            <numerusform>%n files renamed!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件重命名失败!</source>
+        <translation>
+            <numerusform>%n file not renamed!</numerusform>
+            <numerusform>%n files not renamed!</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>services</name>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>发现新版本，是否立即升级到最新版本?</source>
+        <translation>A new version is available. Update now?</translation>
+    </message>
+    <message>
+        <source>下载更新</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>1、修复预览偶尔导致程序崩溃的问题；</source>
+        <translation>1. Fixes a crash in the preview;</translation>
+    </message>
+    <message>
+        <source>2、优化程序,提升程序的运行效率；</source>
+        <translation>2. Runs faster;</translation>
+    </message>
+    <message>
+        <source>3、修复其他累积的bug。</source>
+        <translation>3. Fixes other bugs.</translation>
+    </message>
+    <message>
+        <source>关闭软件更新</source>
+        <translation>Close and update</translation>
+    </message>
+    <message>
+        <source>下载最新版本需先关闭应用程序!</source>
+        <translation>The program closes to install the new version!</translation>
+    </message>
+    <message>
+        <source>是否关闭并更新到最新版本？</source>
+        <translation>Close it and update now?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>当前已是最新版!</source>
+        <translation>This is the newest version!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>state</name>
+    <message>
+        <source>重命名成功</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>文件名非法</source>
+        <translation>Invalid name</translation>
+    </message>
+    <message>
+        <source>文件名过长</source>
+        <translation>Name too long</translation>
+    </message>
+    <message>
+        <source>文件被修改</source>
+        <translation>File changed</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed</translation>
+    </message>
+    <message>
+        <source> 更名中</source>
+        <translation> Renaming</translation>
+    </message>
+    <message>
+        <source> 待操作</source>
+        <translation> Pending</translation>
+    </message>
+</context>
+</TS>
