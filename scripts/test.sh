@@ -29,9 +29,9 @@ cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SA
 cmake --build "$root/build/asan" -j "$jobs"
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600
 
-step "build and test the Qt-free layers under ThreadSanitizer"
+step "build and test the Qt-free layers (and the command line) under ThreadSanitizer"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine" -DQM_BUILD_BENCH=OFF \
+    -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine;cli" -DQM_BUILD_BENCH=OFF \
     -DQM_WERROR=ON >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600

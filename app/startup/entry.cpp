@@ -11,6 +11,7 @@
 #include "app/startup/plain_message_sink.h"
 #include "app/startup/run_repair_offer.h"
 #include "app/startup/single_instance.h"
+#include "app/startup/start_paths.h"
 #include "app/startup/startup_prompt.h"
 #include "app/update/startup_request.h"
 #include "app/update/update_offers.h"
@@ -20,9 +21,9 @@
 
 namespace qm {
 
-int RunQuillmark(char* programPath) {
-    // Qt sees no argument but the program's own path: the program takes none, and none of
-    // Qt's own options may change how it runs.
+int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
+    // Qt sees no argument but the program's own path: the program reads its own (in
+    // ReadStartArguments), and none of Qt's options may change how it runs.
     static int argc = 1;
     static char* argv[] = {programPath, nullptr};
     QApplication application(argc, argv);
@@ -30,8 +31,7 @@ int RunQuillmark(char* programPath) {
 
     CSingleInstance instance;
     if (!instance.Acquire()) {
-        CSingleInstance::AskFirstInstanceToComeForward();
-        return 0;
+        return HandOverToFirstInstance(paths);
     }
 
     InstallPlainMessageSink();
@@ -55,7 +55,8 @@ int RunQuillmark(char* programPath) {
     }
 
     CMainDlg& mainDlg = GetMainDlg();
-    instance.Listen(&BringMainWindowForward);
+    instance.Listen(&OpenForwardedPaths);
+    OpenStartPaths(paths);
     const int exitCode = kitApplication->Run(mainDlg);
 
     // Shutdown: no second start may reach the window any more; a rename run still going is

@@ -12,11 +12,16 @@ namespace qm {
 namespace {
 
 // The names keep the executable name that the instance check has always used.
-constexpr char kLockName[] = "Quillmark.exe.lock";
-constexpr char kSocketName[] = "Quillmark.exe.socket";
-constexpr char kComeForwardRequest[] = "come-forward\n";
+constexpr char kNameStem[] = "Quillmark.exe";
+// A request is "open <n>\n" and n bytes of paths, each ending with a NUL. The header is short
+// and the body bounded, so a peer cannot make the first instance hold on to much memory.
+constexpr char kOpenHeader[] = "open ";
 constexpr char kDoneAnswer[] = "done\n";
-constexpr int kMaxRequestBytes = 64;
+constexpr int kMaxHeaderBytes = 64;
+constexpr qsizetype kMaxBodyBytes = 1 << 20;
+// A session key longer than this is replaced by its hash: the socket's path must stay well
+// inside the 108 bytes a local socket address holds.
+constexpr qsizetype kMaxReadableKey = 32;
 
 // A folder that only this user can enter: anything else could let another user take the lock
 // or answer in the first instance's place.
@@ -26,9 +31,18 @@ bool isPrivateFolder(const QByteArray& path) {
            info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
-QString socketPath() {
+// "<folder>/Quillmark.exe[.<session>].<kind>", empty without a run folder.
+QString instanceFilePath(const char* kind) {
     const QString folder = InstanceRunFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kSocketName);
+    if (folder.isEmpty()) {
+        return QString();
+    }
+    const QString key = InstanceSessionKey();
+    QString name = QLatin1String(kNameStem);
+    if (!key.isEmpty()) {
+        name += QLatin1Char('.') + key;
+    }
+    return folder + QLatin1Char('/') + name + QLatin1Char('.') + QLatin1String(kind);
 }
 
 // The peer of a local connection must run as this user.
@@ -38,6 +52,95 @@ bool peerIsThisUser(const QLocalSocket& socket) {
     return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
                       &credentials, &length) == 0 &&
            credentials.uid == getuid();
+}
+
+QByteArray safeForFileName(const QByteArray& text) {
+    QByteArray safe;
+    for (const char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        safe += plain ? c : '_';
+    }
+    return safe;
+}
+
+// FNV-1a, 64 bits: a stable short name for a long key.
+QByteArray hashOf(const QByteArray& text) {
+    quint64 hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return QByteArray::number(hash, 16);
+}
+
+// Splits requests into bounded bodies, paths kept whole.
+std::vector<QByteArray> requestBodies(const OpenRequest& paths) {
+    std::vector<QByteArray> bodies(1);
+    for (const std::string& path : paths) {
+        const qsizetype size = static_cast<qsizetype>(path.size()) + 1;
+        if (size > kMaxBodyBytes) {
+            continue;  // longer than any path a system takes
+        }
+        if (bodies.back().size() + size > kMaxBodyBytes) {
+            bodies.emplace_back();
+        }
+        bodies.back().append(path.data(), size - 1).append('\0');
+    }
+    return bodies;
+}
+
+bool sendOne(const QString& socketPath, const QByteArray& body, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    socket.write(kOpenHeader + QByteArray::number(body.size()) + '\n' + body);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs)) {
+            return false;
+        }
+    }
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() < kMaxHeaderBytes &&
+           socket.waitForReadyRead(timeoutMs)) {
+        answer += socket.readAll();
+    }
+    return answer == kDoneAnswer;
+}
+
+// Reads one request from what a connection has delivered so far. Returns 1 with the paths
+// when it is complete, 0 when more is to come, -1 when it is malformed or too large.
+int parseRequest(const QByteArray& received, OpenRequest& paths) {
+    const qsizetype headerEnd = received.indexOf('\n');
+    if (headerEnd < 0) {
+        return received.size() >= kMaxHeaderBytes ? -1 : 0;
+    }
+    const QByteArray header = received.left(headerEnd);
+    if (headerEnd >= kMaxHeaderBytes || !header.startsWith(kOpenHeader)) {
+        return -1;
+    }
+    bool isNumber = false;
+    const qsizetype bodySize = header.mid(sizeof(kOpenHeader) - 1).toLongLong(&isNumber);
+    if (!isNumber || bodySize < 0 || bodySize > kMaxBodyBytes) {
+        return -1;
+    }
+    const qsizetype total = headerEnd + 1 + bodySize;
+    if (received.size() < total) {
+        return 0;
+    }
+    if (received.size() > total || (bodySize > 0 && received.back() != '\0')) {
+        return -1;
+    }
+    qsizetype start = headerEnd + 1;
+    while (start < total) {
+        const qsizetype end = received.indexOf('\0', start);
+        if (end > start) {
+            paths.emplace_back(received.constData() + start, static_cast<size_t>(end - start));
+        }
+        start = end + 1;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -53,6 +156,24 @@ QString InstanceRunFolder() {
     return isPrivateFolder(fallback) ? QString::fromLocal8Bit(fallback) : QString();
 }
 
+QString InstanceSessionKey() {
+    // The Wayland display first: a Wayland session usually also offers an X display (XWayland)
+    // whose name says less about the session.
+    QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qgetenv("DISPLAY");
+    }
+    const QByteArray login = qgetenv("XDG_SESSION_ID");
+    QByteArray key = safeForFileName(display);
+    if (!login.isEmpty()) {
+        key += (key.isEmpty() ? "" : "-") + QByteArray("s") + safeForFileName(login);
+    }
+    if (key.size() > kMaxReadableKey) {
+        key = hashOf(display + '\n' + login);
+    }
+    return QString::fromLatin1(key);
+}
+
 CSingleInstance::CSingleInstance() = default;
 
 CSingleInstance::~CSingleInstance() {
@@ -60,11 +181,11 @@ CSingleInstance::~CSingleInstance() {
 }
 
 bool CSingleInstance::Acquire() {
-    const QString folder = InstanceRunFolder();
-    if (folder.isEmpty()) {
+    const QString path = instanceFilePath("lock");
+    if (path.isEmpty()) {
         return true;
     }
-    m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(kLockName));
+    m_lock = std::make_unique<QLockFile>(path);
     // A lock is never old enough to be taken over: only a lock whose process has died is
     // stale, which QLockFile sees by itself.
     m_lock->setStaleLockTime(0);
@@ -76,34 +197,25 @@ bool CSingleInstance::Acquire() {
     return !heldByAnother;
 }
 
-bool CSingleInstance::AskFirstInstanceToComeForward(int timeoutMs) {
-    const QString path = socketPath();
+bool CSingleInstance::SendToFirstInstance(const OpenRequest& paths, int timeoutMs) {
+    const QString path = instanceFilePath("socket");
     if (path.isEmpty()) {
         return false;
     }
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs)) {
-        return false;
+    for (const QByteArray& body : requestBodies(paths)) {
+        if (!sendOne(path, body, timeoutMs)) {
+            return false;
+        }
     }
-    socket.write(kComeForwardRequest);
-    if (!socket.waitForBytesWritten(timeoutMs)) {
-        return false;
-    }
-    QByteArray answer;
-    while (!answer.contains('\n') && answer.size() < kMaxRequestBytes &&
-           socket.waitForReadyRead(timeoutMs)) {
-        answer += socket.readAll();
-    }
-    return answer == kDoneAnswer;
+    return true;
 }
 
-bool CSingleInstance::Listen(std::function<void()> comeForward) {
-    const QString path = socketPath();
+bool CSingleInstance::Listen(std::function<void(const OpenRequest&)> onRequest) {
+    const QString path = instanceFilePath("socket");
     if (path.isEmpty()) {
         return false;
     }
-    m_comeForward = std::move(comeForward);
+    m_onRequest = std::move(onRequest);
     // The lock is ours, so a socket file left there can only be a dead instance's.
     QLocalServer::removeServer(path);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -114,7 +226,7 @@ bool CSingleInstance::Listen(std::function<void()> comeForward) {
 
 void CSingleInstance::StopListening() {
     m_server.close();
-    m_comeForward = nullptr;
+    m_onRequest = nullptr;
 }
 
 void CSingleInstance::OnNewConnection() {
@@ -124,19 +236,33 @@ void CSingleInstance::OnNewConnection() {
             socket->abort();
             continue;
         }
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            const QByteArray request = socket->peek(kMaxRequestBytes);
-            if (!request.contains('\n')) {
-                if (request.size() >= kMaxRequestBytes) {
-                    socket->abort();
-                }
+        auto received = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
+            *received += socket->readAll();
+            OpenRequest paths;
+            const int state = parseRequest(*received, paths);
+            if (state == 0) {
                 return;
             }
-            socket->readAll();
-            if (request == kComeForwardRequest && m_comeForward) {
-                m_comeForward();
+            received->clear();
+            if (state < 0) {
+                socket->abort();
+                return;
+            }
+            if (m_onRequest) {
                 socket->write(kDoneAnswer);
                 socket->flush();
+                // Handled from the event loop, once this connection is done with: the handler
+                // may open a dialog, and neither the second start nor this socket should wait
+                // for the user to close it.
+                QMetaObject::invokeMethod(
+                    &m_server,
+                    [this, paths = std::move(paths)] {
+                        if (m_onRequest) {
+                            m_onRequest(paths);
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
             socket->disconnectFromServer();
         });

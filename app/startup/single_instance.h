@@ -5,12 +5,16 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
-// One instance per user. The first instance holds a lock file in the user's private run
-// folder for its whole life; once its main window exists it also listens on a local socket
-// there. A second start finds the lock taken, asks the first instance through the socket to
-// bring its main window forward, and ends. While the first has no main window yet nothing
-// listens, so nothing comes forward.
+// One instance per user and graphical session. The first instance holds a lock file in the
+// user's private run folder for its whole life; once its main window exists it also listens on
+// a local socket there. A second start in the same session finds the lock taken, hands its
+// paths (if any) to the first instance through the socket, which adds them and brings its
+// main window forward, and ends. While the first has no main window yet nothing listens, so
+// nothing comes forward. A start in another session (another display, another login) uses
+// another lock and socket and gets a window of its own.
 namespace qm {
 
 /// The user's private run folder: $XDG_RUNTIME_DIR when it is a folder of this user that no
@@ -18,6 +22,14 @@ namespace qm {
 /// temporary folder (refused when it exists but belongs to someone else or is open to others).
 /// Empty when neither can be had. No trailing slash.
 QString InstanceRunFolder();
+
+/// What tells this graphical session from another of the same user, for the lock and socket
+/// names: the Wayland display (else the X display) and the login session, when known, made
+/// safe for a file name (a long one is replaced by its hash). Empty outside any session.
+QString InstanceSessionKey();
+
+/// What a second start hands over: the paths it was given (absolute, as bytes), in order.
+using OpenRequest = std::vector<std::string>;
 
 class CSingleInstance {
 public:
@@ -31,13 +43,14 @@ public:
     /// instance rather than not at all.
     bool Acquire();
 
-    /// Second instance: asks the first to bring its main window forward and waits briefly for
-    /// its answer. True when the first instance took the request.
-    static bool AskFirstInstanceToComeForward(int timeoutMs = 3000);
+    /// Second instance: hands the paths to the first (none: just come forward) and waits
+    /// briefly for its answer. True when the first instance took the request. Many paths go
+    /// in several bounded requests.
+    static bool SendToFirstInstance(const OpenRequest& paths, int timeoutMs = 3000);
 
     /// First instance, once its main window exists: listens for second starts and calls
-    /// comeForward on this (the main) thread for each request from a process of this user.
-    bool Listen(std::function<void()> comeForward);
+    /// onRequest on this (the main) thread for each request from a process of this user.
+    bool Listen(std::function<void(const OpenRequest&)> onRequest);
     /// Stops listening: from here on a second start finds no one to bring forward.
     void StopListening();
 
@@ -46,7 +59,7 @@ private:
 
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
-    std::function<void()> m_comeForward;
+    std::function<void(const OpenRequest&)> m_onRequest;
 };
 
 }  // namespace qm

@@ -13,6 +13,8 @@
 //   menu:<id>           the main menu's command <id>
 //   add:<folder>        add a folder's files to the list, as the add-folder button does, and
 //                       wait until they are listed
+//   wait-list:<n>       wait until the main window's list holds n files
+//   list                log every file of the list: "entry|<its path's bytes in hex>"
 //   minimize, maximize  change the main window's state
 //   wait-normal         wait until the main window is shown normal again, log it
 //   log:<text>          write <text> to the log
@@ -43,7 +45,9 @@
 #include "app/settings/settings.h"
 #include "app/startup/entry.h"
 #include "engine/run_gate.h"
+#include "app/startup/start_arguments.h"
 #include "kit/core/messages.h"
+#include "platform/file_name_text.h"
 #include "ui/main_dlg.h"
 #include "ui/tip_dlg.h"
 
@@ -285,6 +289,15 @@ private:
                 return false;
             }
             m_adding = false;
+        } else if (kind == u"wait-list") {
+            return main->FileList().settledCount() == rest.toInt();
+        } else if (kind == u"list") {
+            for (int i = 0; i < main->FileList().count(); ++i) {
+                std::string bytes;
+                qm::WideToFileName(main->FileList().entryAt(i).fullPath, bytes);
+                Log(QStringLiteral("entry|") +
+                    QString::fromLatin1(QByteArray::fromStdString(bytes).toHex()));
+            }
         } else if (kind == u"minimize") {
             main->ShowWindow(kit::SW_MINIMIZE);
         } else if (kind == u"maximize") {
@@ -325,7 +338,11 @@ void startRobot() {
 
 Q_COREAPP_STARTUP_FUNCTION(startRobot)
 
-int main(int /*argc*/, char* argv[]) {
+int main(int argc, char* argv[]) {
+    qm::StartArguments arguments;
+    if (const std::optional<int> exitCode = qm::ReadStartArguments(argc, argv, arguments)) {
+        return *exitCode;
+    }
     qm::InitAppInfo();
-    return qm::RunQuillmark(argv[0]);
+    return qm::RunQuillmark(argv[0], arguments.paths);
 }

@@ -1,0 +1,110 @@
+#include "app/startup/start_paths.h"
+
+#include <sys/stat.h>
+
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/startup/come_forward.h"
+#include "app/startup/single_instance.h"
+#include "platform/file_name_text.h"
+
+#include "ui/main_dlg.h"
+#include "ui/path_text.h"
+#include "ui/tip_dlg.h"
+
+namespace qm {
+namespace {
+
+enum class PathKind { Missing, File, Folder };
+
+PathKind kindOf(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return PathKind::Missing;
+    }
+    // A link to a folder is added as the folder it leads to, as the folder chooser does.
+    struct stat target {};
+    const bool folder =
+        S_ISDIR(info.st_mode) ||
+        (S_ISLNK(info.st_mode) && stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode));
+    return folder ? PathKind::Folder : PathKind::File;
+}
+
+// The message lists the first paths and counts the rest: its dialog has four lines.
+void showSkipped(CMainDlg& mainDlg, const QStringList& skipped) {
+    constexpr int kListed = 2;
+    const QString rest = skipped.size() > kListed + 1
+                             ? QStringLiteral("等%1个路径").arg(skipped.size())
+                             : skipped.value(kListed);
+    TipDlg tip(QStringLiteral("以下路径不存在，已跳过："), skipped.value(0), skipped.value(1), rest,
+               QStringLiteral("确定"), QString(), QStringLiteral("提示"));
+    tip.singleButton = true;
+    tip.DoModal(&mainDlg);
+}
+
+// For a start from a terminal: the window's message says the same.
+void reportMissing(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (kindOf(path) == PathKind::Missing) {
+            std::fprintf(stderr, "quillmark: skipped '%s': no such file or folder\n", path.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+void OpenPathsInMainWindow(const std::vector<std::string>& paths) {
+    CMainDlg* mainDlg = FindMainDlg();
+    if (mainDlg == nullptr || mainDlg->IsDestroyed() || paths.empty()) {
+        return;
+    }
+    QStringList files;
+    QStringList skipped;
+    for (const std::string& path : paths) {
+        const PathKind kind = kindOf(path);
+        if (kind == PathKind::File) {
+            files << PathFromBytes(path);
+            continue;
+        }
+        if (kind == PathKind::Missing) {
+            skipped << PathFromBytes(path);
+            continue;
+        }
+        if (!files.isEmpty()) {
+            mainDlg->AddFilePaths(files);
+            files.clear();
+        }
+        mainDlg->AddFolderPaths({PathFromBytes(path)});
+    }
+    if (!files.isEmpty()) {
+        mainDlg->AddFilePaths(files);
+    }
+    if (!skipped.isEmpty()) {
+        showSkipped(*mainDlg, skipped);
+    }
+}
+
+void OpenForwardedPaths(const std::vector<std::string>& paths) {
+    BringMainWindowForward();
+    OpenPathsInMainWindow(paths);
+}
+
+void OpenStartPaths(const std::vector<std::string>& paths) {
+    reportMissing(paths);
+    if (!paths.empty()) {
+        QTimer::singleShot(0, [paths] { OpenPathsInMainWindow(paths); });
+    }
+}
+
+int HandOverToFirstInstance(const std::vector<std::string>& paths) {
+    reportMissing(paths);
+    if (CSingleInstance::SendToFirstInstance(paths) || paths.empty()) {
+        return 0;
+    }
+    std::fputs("quillmark: the running window did not take the files\n", stderr);
+    return 1;
+}
+
+}  // namespace qm

@@ -1,0 +1,176 @@
+#include "cli/cli_app.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_rules.h"
+#include "cli/list_order.h"
+#include "cli/output.h"
+#include "cli/path_input.h"
+#include "cli/plan_states.h"
+#include "cli/run_progress.h"
+#include "cli/run_report.h"
+#include "engine/adapter_file_list.h"
+#include "engine/headless_host.h"
+#include "platform/absolute_path.h"
+#include "platform/file_name_text.h"
+
+#ifndef QM_VERSION
+#define QM_VERSION "0"
+#endif
+
+namespace qm::cli {
+namespace {
+
+int usageError(const std::string& message) {
+    ReportError(message + " (see --help)");
+    return kExitUsage;
+}
+
+// Adds the paths in their order: runs of files in one add action, as chosen in the file
+// dialog, and each folder as the add-folder button does.
+void addPaths(HeadlessHost& host, const std::vector<InputPath>& paths) {
+    std::vector<std::wstring> files;
+    for (const InputPath& input : paths) {
+        if (!input.folder) {
+            files.push_back(FileNameToWide(input.path));
+            continue;
+        }
+        if (!files.empty()) {
+            host.addFiles(files);
+            files.clear();
+        }
+        host.addFolders({FileNameToWide(input.path)});
+    }
+    if (!files.empty())
+        host.addFiles(files);
+}
+
+int dryRun(const CAdapterFileList& list, RunReport& report) {
+    report.collect(list);
+    report.setStates(PlanStates(list));
+    WriteAll(STDOUT_FILENO, report.entryLines());
+    WriteAll(STDOUT_FILENO, report.planSummary());
+    return report.conflicts() > 0 ? kExitSomeFailed : kExitDone;
+}
+
+// How many entries of a run in progress are done. Each worker goes through its slice in
+// order and writes a state when it is done with an entry, so the done part of a slice is the
+// run of entries with a state at its start: found by bisection, a few guarded reads a slice.
+int countDone(const CAdapterFileList& list, int entries, int workers) {
+    int done = 0;
+    for (int worker = 0; worker < workers; ++worker) {
+        int first = 0;
+        int last = 0;
+        CAdapterFileList::SliceOf(entries, workers, worker, first, last);
+        int low = first;
+        int high = last;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (list.copyEntry(middle).renameState.empty())
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        done += low - first;
+    }
+    return done;
+}
+
+// Renames in one folder take turns on that folder's lock in the kernel: workers beyond the
+// number of folders only wait for each other.
+void limitWorkersToFolders(CAdapterFileList& list) {
+    const int most = list.workerCount();
+    std::unordered_set<std::wstring_view> folders;
+    for (int i = 0; i < list.count() && static_cast<int>(folders.size()) < most; ++i)
+        folders.insert(list.entryAt(i).folder);
+    list.setWorkerCount(static_cast<int>(folders.size()));
+}
+
+int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
+    limitWorkersToFolders(list);
+    const int total = list.settledCount();
+    report.collect(list);
+    RunProgress progress(total);
+    const int workers = list.workerCount();
+    host.StartRename();
+    while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {
+        if (progress.due())
+            progress.show(countDone(list, total, workers));
+    }
+    progress.clear();
+    report.collectStates(list);
+    int renamed = 0;
+    int failed = 0;
+    for (const auto& [slicesRenamed, slicesFailed] : host.reports()) {
+        renamed += slicesRenamed;
+        failed += slicesFailed;
+    }
+    WriteAll(STDOUT_FILENO, report.entryLines());
+    WriteAll(STDOUT_FILENO, report.runSummary(host.lastSummary(), total, renamed, failed));
+    return failed > 0 ? kExitSomeFailed : kExitDone;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const argv[]) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCliArguments(argc, argv, options, error))
+        return usageError(error);
+    if (options.help) {
+        WriteAll(STDOUT_FILENO, HelpText());
+        return kExitDone;
+    }
+    if (options.version) {
+        WriteAll(STDOUT_FILENO, std::string("quillmark-cli ") + QM_VERSION + "\n");
+        return kExitDone;
+    }
+    if (options.undo || options.history) {
+        if (!CheckJournalCommand(options, error))
+            return usageError(error);
+        ReportError("this build keeps no run journal: nothing can be undone");
+        return kExitUsage;
+    }
+    RuleSet rules;
+    if (!BuildRuleSet(options, rules, error))
+        return usageError(error);
+
+    std::vector<std::string> given = options.paths;
+    if (options.nulSeparated && !ReadNulSeparatedPaths(STDIN_FILENO, given, error)) {
+        ReportError(error);
+        return kExitUsage;
+    }
+    if (given.empty())
+        return usageError("no files given");
+    const std::string cwd = CurrentFolder();
+    if (cwd.empty()) {
+        ReportError("cannot read the current folder");
+        return kExitUsage;
+    }
+    std::vector<InputPath> paths;
+    if (!ResolvePaths(given, cwd, paths, error)) {
+        ReportError(error);
+        return kExitUsage;
+    }
+
+    CAdapterFileList list;
+    HeadlessHost host(list);
+    host.rules() = rules;
+    addPaths(host, paths);
+    ApplyListOrder(list, options.sort, host.rules());
+    RunReport report(cwd, options.json);
+    if (list.settledCount() == 0) {
+        ReportError("no files found in the paths given");
+        return kExitUsage;
+    }
+    return options.execute ? execute(list, host, report) : dryRun(list, report);
+}
+
+}  // namespace qm::cli

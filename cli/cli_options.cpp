@@ -1,0 +1,302 @@
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace qm::cli {
+namespace {
+
+// Where an option's value goes; flags have none.
+struct OptionSpec {
+    char shortName;  // 0: long form only
+    const char* longName;
+    std::optional<std::string> CliOptions::*value;
+    bool CliOptions::*flag;
+};
+
+constexpr std::array<OptionSpec, 17> kOptions{{
+    {'p', "prefix", &CliOptions::prefix, nullptr},
+    {'m', "main", &CliOptions::mainName, nullptr},
+    {'d', "digits", &CliOptions::digits, nullptr},
+    {'s', "suffix", &CliOptions::suffix, nullptr},
+    {'e', "ext", &CliOptions::extension, nullptr},
+    {'f', "find", &CliOptions::find, nullptr},
+    {'r', "replace", &CliOptions::replace, nullptr},
+    {0, "in", &CliOptions::scope, nullptr},
+    {'i', "insert", &CliOptions::insert, nullptr},
+    {0, "at", &CliOptions::position, nullptr},
+    {'c', "case", &CliOptions::caseMode, nullptr},
+    {'0', "null", nullptr, &CliOptions::nulSeparated},
+    {'x', "execute", nullptr, &CliOptions::execute},
+    {0, "json", nullptr, &CliOptions::json},
+    {0, "history", nullptr, &CliOptions::history},
+    {'h', "help", nullptr, &CliOptions::help},
+    {'V', "version", nullptr, &CliOptions::version},
+}};
+
+const OptionSpec* findShort(char name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.shortName == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findLong(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (name == spec.longName)
+            return &spec;
+    }
+    return nullptr;
+}
+
+std::string nameOf(const OptionSpec& spec) {
+    return std::string("--") + spec.longName;
+}
+
+bool oneOf(const std::string& value, std::initializer_list<std::string_view> choices) {
+    return std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+
+bool isNumber(const std::string& value, int limit) {
+    if (value.empty() || value.size() > 9 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return std::stoi(value) <= limit;
+}
+
+// The value checks of the options with a fixed set of choices.
+bool checkValues(const CliOptions& options, std::string& error) {
+    if (options.scope && !oneOf(*options.scope, {"name", "ext", "both"})) {
+        error = "--in takes name, ext or both, not '" + *options.scope + "'";
+        return false;
+    }
+    if (options.position && !oneOf(*options.position, {"head", "tail"}) &&
+        !(isNumber(*options.position, 1 << 20) && *options.position != "0" &&
+          options.position->front() != '0')) {
+        error = "--at takes head, tail or a position from 1, not '" + *options.position + "'";
+        return false;
+    }
+    if (options.caseMode &&
+        !oneOf(*options.caseMode, {"upper", "lower", "first-upper", "first-lower"})) {
+        error = "--case takes upper, lower, first-upper or first-lower, not '" + *options.caseMode +
+                "'";
+        return false;
+    }
+    if (!oneOf(options.sort, {"natural", "name", "path", "none"})) {
+        error = "--sort takes natural, name, path or none, not '" + options.sort + "'";
+        return false;
+    }
+    if (options.digits && !isNumber(*options.digits, 255)) {
+        error = "--digits takes a width from 0 to 255, not '" + *options.digits + "'";
+        return false;
+    }
+    return true;
+}
+
+class Parser {
+public:
+    Parser(int argc, const char* const argv[], CliOptions& options, std::string& error)
+        : m_argc(argc), m_argv(argv), m_options(options), m_error(error) {}
+
+    bool run() {
+        bool optionsEnded = false;
+        for (m_next = 1; m_next < m_argc;) {
+            const std::string_view arg = m_argv[m_next++];
+            if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+                m_options.paths.emplace_back(arg);
+            } else if (arg == "--") {
+                optionsEnded = true;
+            } else if (arg.starts_with("--")) {
+                if (!longOption(arg.substr(2)))
+                    return false;
+            } else if (!shortOptions(arg.substr(1))) {
+                return false;
+            }
+        }
+        return finish();
+    }
+
+private:
+    bool longOption(std::string_view body) {
+        const size_t equals = body.find('=');
+        const std::string_view name = body.substr(0, equals);
+        if (name == "undo")
+            return undoOption(equals == std::string_view::npos
+                                  ? std::nullopt
+                                  : std::optional<std::string>(body.substr(equals + 1)));
+        if (name == "sort") {
+            std::string value;
+            if (!valueOf("--sort", body, equals, value))
+                return false;
+            m_options.sort = value;
+            return setOnce("--sort", m_options.sortGiven);
+        }
+        const OptionSpec* spec = findLong(name);
+        if (spec == nullptr) {
+            m_error = "unknown option --" + std::string(name);
+            return false;
+        }
+        if (spec->flag != nullptr) {
+            if (equals != std::string_view::npos) {
+                m_error = nameOf(*spec) + " takes no value";
+                return false;
+            }
+            return setFlag(*spec);
+        }
+        std::string value;
+        return valueOf(nameOf(*spec), body, equals, value) && setValue(*spec, std::move(value));
+    }
+
+    bool shortOptions(std::string_view cluster) {
+        for (size_t i = 0; i < cluster.size(); ++i) {
+            const OptionSpec* spec = findShort(cluster[i]);
+            if (spec == nullptr) {
+                m_error = std::string("unknown option -") + cluster[i];
+                return false;
+            }
+            if (spec->flag != nullptr) {
+                if (!setFlag(*spec))
+                    return false;
+                continue;
+            }
+            std::string value;
+            if (i + 1 < cluster.size()) {
+                value = cluster.substr(i + 1);
+            } else if (m_next < m_argc) {
+                value = m_argv[m_next++];
+            } else {
+                m_error = std::string("option -") + cluster[i] + " needs a value";
+                return false;
+            }
+            return setValue(*spec, std::move(value));
+        }
+        return true;
+    }
+
+    bool valueOf(const std::string& shown, std::string_view body, size_t equals,
+                 std::string& value) {
+        if (equals != std::string_view::npos) {
+            value = body.substr(equals + 1);
+            return true;
+        }
+        if (m_next >= m_argc) {
+            m_error = "option " + shown + " needs a value";
+            return false;
+        }
+        value = m_argv[m_next++];
+        return true;
+    }
+
+    // --undo takes its run only as --undo=RUN here; a run given as the next word arrives as a
+    // path and is taken over in finish, since --undo admits no paths.
+    bool undoOption(std::optional<std::string> run) {
+        if (run)
+            m_options.undoRun = *run;
+        return setOnce("--undo", m_options.undo);
+    }
+
+    bool setFlag(const OptionSpec& spec) { return setOnce(nameOf(spec), m_options.*(spec.flag)); }
+
+    bool setOnce(const std::string& shown, bool& given) {
+        if (given) {
+            m_error = "option " + shown + " given twice";
+            return false;
+        }
+        given = true;
+        return true;
+    }
+
+    bool setValue(const OptionSpec& spec, std::string value) {
+        std::optional<std::string>& slot = m_options.*(spec.value);
+        if (slot) {
+            m_error = "option " + nameOf(spec) + " given twice";
+            return false;
+        }
+        slot = std::move(value);
+        return true;
+    }
+
+    bool finish() {
+        if (m_options.undo && m_options.undoRun.empty() && m_options.paths.size() == 1) {
+            m_options.undoRun = m_options.paths.front();
+            m_options.paths.clear();
+        }
+        return checkValues(m_options, m_error);
+    }
+
+    int m_argc;
+    const char* const* m_argv;
+    CliOptions& m_options;
+    std::string& m_error;
+    int m_next = 1;
+};
+
+}  // namespace
+
+bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options,
+                       std::string& error) {
+    return Parser(argc, argv, options, error).run();
+}
+
+bool AnyRuleGiven(const CliOptions& options) {
+    return options.prefix || options.mainName || options.digits || options.suffix ||
+           options.extension || options.find || options.replace || options.scope ||
+           options.insert || options.position || options.caseMode;
+}
+
+bool CheckJournalCommand(const CliOptions& options, std::string& error) {
+    if (options.undo && options.history) {
+        error = "--undo and --history exclude each other";
+    } else if (AnyRuleGiven(options) || options.sortGiven || options.nulSeparated) {
+        error = std::string(options.undo ? "--undo" : "--history") + " takes no rules";
+    } else if (!options.paths.empty()) {
+        error = options.undo ? "--undo takes one run at most" : "--history takes no paths";
+    } else if (options.history && options.execute) {
+        error = "--history takes no -x";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+std::string HelpText() {
+    return R"(Usage: quillmark-cli [RULES] [OPTIONS] PATH...
+Rename many files at once with the rules of the Quillmark window. Without -x the new names are
+only shown. A folder stands for all its files, recursively, as the window's "add folder" does.
+
+Rules (one operation at a time; a letter case may be added to any of them):
+  -p, --prefix TEXT    name template: text before the main name
+  -m, --main TEXT      name template: the main name
+  -d, --digits N       name template: width of the zero-filled sequence number (default 1)
+  -s, --suffix TEXT    name template: text after the number
+  -e, --ext TEXT       new extension (with a name template: template and extension)
+  -f, --find TEXT      find and replace: the text to find
+  -r, --replace TEXT   find and replace: the replacement (default: nothing)
+      --in SCOPE       where to find: name, ext or both (default name)
+  -i, --insert TEXT    insert the text ...
+      --at POSITION    ... at head, tail or before character N, from 1 (default head)
+  -c, --case MODE      letter case: upper, lower, first-upper or first-lower
+
+Options:
+      --sort ORDER     order of the numbering: natural (default, as the window), name, path
+                       or none (as given and as found on disk)
+  -0, --null           read NUL-separated paths from standard input (find -print0)
+  -x, --execute        rename; without it a dry run prints the plan and touches nothing
+      --json           one JSON object per line for each file (old, new, state code, state
+                       text), then one for the summary
+      --undo [RUN]     undo the last run, or the run named, as the window's undo
+      --history        list the runs that can be undone
+  -h, --help           show this help and exit
+  -V, --version        show the version and exit
+
+Exit status:
+  0  every file renamed, or a dry run without conflicts
+  1  some files failed, or a dry run found conflicts
+  2  a usage error or bad input
+)";
+}
+
+}  // namespace qm::cli

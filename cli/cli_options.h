@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::cli {
+
+// What the command line asks for, as typed: rule texts are still bytes here and are decoded
+// when the rule set is built, so that a usage error can name the option as it was given.
+struct CliOptions {
+    // Name template (-p -m -d -s) and extension (-e).
+    std::optional<std::string> prefix;
+    std::optional<std::string> mainName;
+    std::optional<std::string> digits;
+    std::optional<std::string> suffix;
+    std::optional<std::string> extension;
+    // Find and replace.
+    std::optional<std::string> find;
+    std::optional<std::string> replace;
+    std::optional<std::string> scope;  // --in name|ext|both
+    // Insertion.
+    std::optional<std::string> insert;
+    std::optional<std::string> position;  // --at head|tail|N
+    // Letter case.
+    std::optional<std::string> caseMode;
+    // Order of the numbering.
+    std::string sort = "natural";
+    bool sortGiven = false;
+
+    bool nulSeparated = false;  // -0: paths from standard input
+    bool execute = false;       // -x
+    bool json = false;
+    bool undo = false;
+    std::string undoRun;  // --undo RUN; empty for the last run
+    bool history = false;
+    bool help = false;
+    bool version = false;
+
+    std::vector<std::string> paths;
+};
+
+// Reads argv into options. Returns false with a one-line message in error on a usage error:
+// an unknown option, a missing value, a value outside its choices, an option given twice.
+// Options and paths may come in any order; "--" ends the options. A short option's value may
+// follow it directly (-pIMG_) or as the next argument; a long option's after "=" or as the
+// next argument. Flags without values may be bundled (-x0).
+bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, std::string& error);
+
+// Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c) was given.
+bool AnyRuleGiven(const CliOptions& options);
+
+// --undo and --history stand alone: with anything but --json (and -x, which an undo implies)
+// they are a usage error, reported in error.
+bool CheckJournalCommand(const CliOptions& options, std::string& error);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace qm::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "cli/cli_options.h"
+#include "engine/rule_set.h"
+
+namespace qm::cli {
+
+// Turns the rule options into the rule set the window's panel would hold for them: the same
+// operation, the same field texts (decoded as file names are, so odd bytes can be matched),
+// and the same case conversion. Exactly one operation may be chosen (a name template with an
+// extension counts as one); a letter case alone converts the name, or the texts --in names.
+// Returns false with a one-line message on a contradiction or when no rule is given.
+bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error);
+
+}  // namespace qm::cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/file_entry.h"
+
+namespace qm::cli {
+
+// An entry's state as the command line reports it: a stable code for scripts, the window's
+// text for people, and how it counts.
+struct EntryState {
+    const char* code = "pending";
+    std::wstring text;
+    bool conflict = false;  // a dry run found a reason the run would leave it in place
+    bool failed = false;    // a run left it in place
+};
+
+EntryState StateOfEntry(const FileEntry& entry);
+
+}  // namespace qm::cli

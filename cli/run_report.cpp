@@ -1,0 +1,159 @@
+#include "cli/run_report.h"
+
+#include <algorithm>
+
+#include "cli/display_text.h"
+#include "cli/entry_state.h"
+#include "platform/file_name_text.h"
+
+namespace qm::cli {
+namespace {
+
+// A very long old path is not worth pushing every other line's arrow that far right.
+constexpr int kMaxAlignedWidth = 60;
+
+void appendPadded(std::string& out, const std::string& text, int width, int column) {
+    out += text;
+    if (width < column)
+        out.append(static_cast<size_t>(column - width), ' ');
+}
+
+void appendJsonField(std::string& out, const char* name, std::string_view value) {
+    out += '"';
+    out += name;
+    out += "\":\"";
+    AppendJsonEscaped(value, out);
+    out += '"';
+}
+
+std::string utf8(const std::wstring& text) {
+    return DisplayText(text);
+}
+
+}  // namespace
+
+RunReport::RunReport(const std::string& cwd, bool json)
+    : m_cwdPrefix(DisplayText(FileNameToWide(cwd)) + "/"), m_json(json) {}
+
+std::string RunReport::shownPath(const std::wstring& path) const {
+    std::string shown = DisplayText(path);
+    if (shown.size() > m_cwdPrefix.size() && shown.compare(0, m_cwdPrefix.size(), m_cwdPrefix) == 0)
+        shown.erase(0, m_cwdPrefix.size());
+    return shown;
+}
+
+void RunReport::collect(const CAdapterFileList& list) {
+    m_rows.clear();
+    m_rows.reserve(static_cast<size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i) {
+        const FileEntry& entry = list.entryAt(i);
+        const EntryState state = StateOfEntry(entry);
+        std::wstring newName = entry.newName;
+        if (entry.newExt != L".")
+            newName += entry.newExt;
+        Row row;
+        row.oldPath = shownPath(entry.fullPath);
+        row.newName = m_json ? shownPath(entry.folder + newName) : DisplayText(newName);
+        row.oldWidth = m_json ? 0 : DisplayWidth(row.oldPath);
+        m_rows.push_back(std::move(row));
+    }
+    collectStates(list);
+}
+
+void RunReport::collectStates(const CAdapterFileList& list) {
+    std::vector<EntryState> states;
+    states.reserve(static_cast<size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        states.push_back(StateOfEntry(list.entryAt(i)));
+    setStates(states);
+}
+
+void RunReport::setStates(const std::vector<EntryState>& states) {
+    m_conflicts = 0;
+    m_failures = 0;
+    const size_t count = std::min(m_rows.size(), states.size());
+    for (size_t i = 0; i < count; ++i) {
+        m_rows[i].code = states[i].code;
+        m_rows[i].text = utf8(states[i].text);
+        m_conflicts += states[i].conflict ? 1 : 0;
+        m_failures += states[i].failed ? 1 : 0;
+    }
+}
+
+std::string RunReport::entryLines() const {
+    std::string out;
+    if (m_json) {
+        for (const Row& row : m_rows) {
+            out += '{';
+            appendJsonField(out, "old", row.oldPath);
+            out += ',';
+            appendJsonField(out, "new", row.newName);
+            out += ',';
+            appendJsonField(out, "state", row.code);
+            out += ',';
+            appendJsonField(out, "text", row.text);
+            out += "}\n";
+        }
+        return out;
+    }
+    int oldColumn = 0;
+    int newColumn = 0;
+    for (const Row& row : m_rows) {
+        if (row.oldWidth <= kMaxAlignedWidth)
+            oldColumn = std::max(oldColumn, row.oldWidth);
+        if (!row.text.empty())
+            newColumn = std::max(newColumn, DisplayWidth(row.newName));
+    }
+    newColumn = std::min(newColumn, kMaxAlignedWidth);
+    for (const Row& row : m_rows) {
+        appendPadded(out, row.oldPath, row.oldWidth, oldColumn);
+        out += " → ";
+        if (row.text.empty()) {
+            out += row.newName;
+        } else {
+            appendPadded(out, row.newName, DisplayWidth(row.newName), newColumn);
+            out += "  ";
+            out += row.text;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string RunReport::planSummary() const {
+    const int total = static_cast<int>(m_rows.size());
+    if (m_json) {
+        return "{\"summary\":{\"executed\":false,\"total\":" + std::to_string(total) +
+               ",\"conflicts\":" + std::to_string(m_conflicts) + "}}\n";
+    }
+    std::string out = std::to_string(total) + " files, " + std::to_string(m_conflicts) +
+                      " conflicting; dry run, nothing renamed (rename with -x)\n";
+    return out;
+}
+
+std::string RunReport::runSummary(const RunSummary& summary, int total, int renamed,
+                                  int failed) const {
+    std::vector<std::string> texts;
+    for (const std::wstring* line : {&summary.mainText, &summary.secondLine, &summary.thirdLine}) {
+        if (!line->empty())
+            texts.push_back(utf8(*line));
+    }
+    std::string out;
+    if (m_json) {
+        out = "{\"summary\":{\"executed\":true,\"total\":" + std::to_string(total) +
+              ",\"renamed\":" + std::to_string(renamed) + ",\"failed\":" + std::to_string(failed) +
+              ",\"texts\":[";
+        for (size_t i = 0; i < texts.size(); ++i) {
+            out += i == 0 ? "\"" : ",\"";
+            AppendJsonEscaped(texts[i], out);
+            out += '"';
+        }
+        out += "]}}\n";
+        return out;
+    }
+    for (const std::string& text : texts)
+        out += text + "\n";
+    return out;
+}
+
+}  // namespace qm::cli

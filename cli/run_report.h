@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/entry_state.h"
+#include "engine/adapter_file_list.h"
+#include "engine/rename_tally.h"
+
+namespace qm::cli {
+
+// What the command line prints about a list: one line per entry, as an aligned table
+// (old → new, state) or as JSON objects, and a closing summary.
+class RunReport {
+public:
+    // cwd: paths below it are shown relative to it.
+    RunReport(const std::string& cwd, bool json);
+
+    // Reads every entry of the list: names and states (on the thread that owns it, no run in
+    // progress). Before a run, so that the old names are the ones the run starts from.
+    void collect(const CAdapterFileList& list);
+    // After a run: takes the entries' states, keeping the names collected before it.
+    void collectStates(const CAdapterFileList& list);
+    // A dry run: the states its check found, one per entry collected.
+    void setStates(const std::vector<EntryState>& states);
+
+    int conflicts() const { return m_conflicts; }
+    int failures() const { return m_failures; }
+
+    // The entries' lines.
+    std::string entryLines() const;
+
+    // The closing lines of a dry run: how many files would be renamed and how many conflict.
+    std::string planSummary() const;
+    // The closing lines of a run: the summary texts of the window.
+    std::string runSummary(const RunSummary& summary, int total, int renamed, int failed) const;
+
+private:
+    struct Row {
+        std::string oldPath;  // as shown
+        std::string newName;  // as shown: the name in the table, the path in JSON
+        const char* code = "";
+        std::string text;
+        int oldWidth;
+    };
+
+    std::string shownPath(const std::wstring& path) const;
+
+    std::string m_cwdPrefix;  // the current folder as shown, with its separator
+    bool m_json;
+    std::vector<Row> m_rows;
+    int m_conflicts = 0;
+    int m_failures = 0;
+};
+
+}  // namespace qm::cli

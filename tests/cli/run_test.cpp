@@ -1,0 +1,178 @@
+// quillmark-cli on real folders: the dry run's table, a run with -x and its exit status,
+// paths from standard input with names no text encoding can hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/cli/cli_json.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/platform/temp_folder.h"
+
+namespace qm {
+namespace {
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(item.path().string() + "=" + test::ReadContent(item.path().string()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CliRun, DryRunPrintsAnAlignedTableAndTouchesNothing) {
+    test::TempFolder folder;
+    folder.file("a.txt", "1");
+    folder.file("longer name.txt", "2");
+    const std::vector<std::string> before = Listing(folder.path());
+    const test::CliResult result = test::RunCli(
+        {"-f", "txt", "-r", "md", "--in", "ext", "a.txt", "longer name.txt"}, folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = test::Lines(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "a.txt           → a.md");
+    EXPECT_EQ(lines[1], "longer name.txt → longer name.md");
+    EXPECT_NE(lines.back().find("dry run"), std::string::npos);
+    EXPECT_EQ(Listing(folder.path()), before);
+}
+
+TEST(CliRun, DryRunShowsEachConflictAndEndsWithOne) {
+    struct ConflictCase {
+        const char* name;
+        std::vector<std::string> files;  // the first ones are given to the command
+        std::vector<std::string> args;
+        std::vector<std::string> states;  // per given file, in order: code
+        int status;
+    };
+    const ConflictCase cases[] = {
+        {"same new name",
+         {"x.txt", "x.dat"},
+         {"-e", "md", "x.txt", "x.dat"},
+         {"duplicate-name", "duplicate-name"},
+         1},
+        {"target held by a file not in the run",
+         {"a.txt", "a.md"},
+         {"-e", "md", "a.txt"},
+         {"target-exists"},
+         1},
+        {"a swap: each target is the other's name",
+         {"f1.txt", "f0.txt"},
+         {"-p", "f", "-e", "txt", "f1.txt", "f0.txt"},
+         {"pending", "pending"},
+         0},
+        {"nothing changes", {"keep.txt"}, {"-f", "zzz", "keep.txt"}, {"unchanged"}, 0},
+        {"a separator in the name", {"a.txt"}, {"-i", "sub/", "a.txt"}, {"illegal-name"}, 1},
+        {"a name too long",
+         {"a.txt"},
+         {"-i", std::string(260, 'n'), "a.txt"},
+         {"name-too-long"},
+         1},
+    };
+    for (const ConflictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        for (const std::string& file : c.files)
+            folder.file(file, file);
+        const std::vector<std::string> before = Listing(folder.path());
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        const test::CliResult result = test::RunCli(args, folder.path());
+        EXPECT_EQ(result.status, c.status) << result.err;
+        std::vector<std::string> states;
+        for (const std::string& line : test::Lines(result.out)) {
+            if (line.rfind("{\"old\"", 0) == 0)
+                states.push_back(test::JsonField(line, "state"));
+        }
+        EXPECT_EQ(states, c.states) << result.out;
+        EXPECT_EQ(Listing(folder.path()), before);
+    }
+}
+
+TEST(CliRun, SortOrdersTheNumbering) {
+    test::TempFolder folder;
+    for (const char* file : {"a/IMG_10.jpg", "a/img_2.jpg", "a/IMG_9.jpg", "b/IMG_1.jpg"})
+        folder.file(file);
+    const struct {
+        const char* order;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"name",
+         {"b/IMG_1.jpg  → x0.jpg", "a/img_2.jpg  → x1.jpg", "a/IMG_9.jpg  → x2.jpg",
+          "a/IMG_10.jpg → x3.jpg"}},
+        {"path",
+         {"a/img_2.jpg  → x0.jpg", "a/IMG_9.jpg  → x1.jpg", "a/IMG_10.jpg → x2.jpg",
+          "b/IMG_1.jpg  → x3.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const test::CliResult result =
+            test::RunCli({"-m", "x", "--sort", c.order, "b", "a"}, folder.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> lines = test::Lines(result.out);
+        lines.pop_back();  // the summary
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST(CliRun, ExecuteRenamesAndReportsEachFileAndTheSummary) {
+    test::TempFolder folder;
+    folder.file("one.txt", "1");
+    folder.file("two.txt", "2");
+    const test::CliResult result =
+        test::RunCli({"-x", "-f", "o", "-r", "0", "one.txt", "two.txt"}, folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(test::ReadContent(folder.at("0ne.txt")), "1");
+    EXPECT_EQ(test::ReadContent(folder.at("tw0.txt")), "2");
+    const std::vector<std::string> lines = test::Lines(result.out);
+    ASSERT_EQ(lines.size(), 5u) << result.out;
+    EXPECT_EQ(lines[0], "one.txt → 0ne.txt  重命名成功");
+    EXPECT_EQ(lines[1], "two.txt → tw0.txt  重命名成功");
+    EXPECT_EQ(lines[2], "文件总数：2个文件");
+    EXPECT_EQ(lines[3], "2个文件重命名成功!");
+    EXPECT_EQ(lines[4], "0个文件重命名失败!");
+}
+
+TEST(CliRun, AFailedFileMakesTheStatusOneAndIsLeftInPlace) {
+    test::TempFolder folder;
+    folder.file("a.txt", "a");
+    folder.file("b.txt", "b");
+    folder.file("taken/a.md", "someone else's");
+    folder.file("taken/a.txt", "moving");
+    const test::CliResult result =
+        test::RunCli({"-x", "--json", "-e", "md", "a.txt", "b.txt", "taken/a.txt"}, folder.path());
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(test::ReadContent(folder.at("taken/a.txt")), "moving");
+    EXPECT_EQ(test::ReadContent(folder.at("taken/a.md")), "someone else's");
+    EXPECT_EQ(test::ReadContent(folder.at("b.md")), "b");
+    const std::vector<std::string> lines = test::Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u) << result.out;
+    EXPECT_EQ(test::JsonField(lines[2], "old"), "taken/a.txt");
+    EXPECT_EQ(test::JsonField(lines[2], "text"), "文件已存在");
+    EXPECT_NE(lines[3].find("\"renamed\":2,\"failed\":1"), std::string::npos) << lines[3];
+}
+
+TEST(CliRun, NulSeparatedPathsKeepNewlinesAndUndecodableBytes) {
+    test::TempFolder folder;
+    const std::string odd = "caf\xE9 \xFF.txt";  // Latin-1 bytes: not UTF-8
+    const std::string multiLine = "two\nlines.txt";
+    folder.file(odd, "odd");
+    folder.file(multiLine, "multi");
+    folder.file("not given.txt", "left");
+    const std::string input = odd + '\0' + multiLine + '\0';
+
+    const test::CliResult dry = test::RunCli({"-0", "-i", "new "}, folder.path(), input);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    const std::vector<std::string> lines = test::Lines(dry.out);
+    ASSERT_EQ(lines.size(), 3u) << dry.out;
+    EXPECT_EQ(lines[0], "caf\\xE9 \\xFF.txt → new caf\\xE9 \\xFF.txt");
+    EXPECT_EQ(lines[1], "two\\nlines.txt   → new two\\nlines.txt");
+
+    const test::CliResult run = test::RunCli({"-0", "-x", "-i", "new "}, folder.path(), input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::ReadContent(folder.at("new " + odd)), "odd");
+    EXPECT_EQ(test::ReadContent(folder.at("new " + multiLine)), "multi");
+    EXPECT_EQ(test::ReadContent(folder.at("not given.txt")), "left");
+}
+
+}  // namespace
+}  // namespace qm
