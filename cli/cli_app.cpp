@@ -13,7 +13,6 @@
 #include "cli/list_order.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
-#include "cli/plan_states.h"
 #include "cli/run_progress.h"
 #include "cli/run_report.h"
 #include "engine/adapter_file_list.h"
@@ -54,33 +53,15 @@ void addPaths(HeadlessHost& host, const std::vector<InputPath>& paths) {
 
 int dryRun(const CAdapterFileList& list, RunReport& report) {
     report.collect(list);
-    report.setStates(PlanStates(list));
+    // The preview has marked each entry with what a run would do with it.
+    std::vector<EntryState> states;
+    states.reserve(static_cast<size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        states.push_back(StateOfEntry(list.entryAt(i)));
+    report.setStates(states);
     WriteAll(STDOUT_FILENO, report.entryLines());
     WriteAll(STDOUT_FILENO, report.planSummary());
     return report.conflicts() > 0 ? kExitSomeFailed : kExitDone;
-}
-
-// How many entries of a run in progress are done. Each worker goes through its slice in
-// order and writes a state when it is done with an entry, so the done part of a slice is the
-// run of entries with a state at its start: found by bisection, a few guarded reads a slice.
-int countDone(const CAdapterFileList& list, int entries, int workers) {
-    int done = 0;
-    for (int worker = 0; worker < workers; ++worker) {
-        int first = 0;
-        int last = 0;
-        CAdapterFileList::SliceOf(entries, workers, worker, first, last);
-        int low = first;
-        int high = last;
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (list.copyEntry(middle).renameState.empty())
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        done += low - first;
-    }
-    return done;
 }
 
 // Renames in one folder take turns on that folder's lock in the kernel: workers beyond the
@@ -98,11 +79,12 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     const int total = list.settledCount();
     report.collect(list);
     RunProgress progress(total);
-    const int workers = list.workerCount();
-    host.StartRename();
+    // Conflicting entries stay in place, as when the window's question is answered yes.
+    host.answerConflictQuestion(true);
+    host.onRenameClicked();
     while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {
         if (progress.due())
-            progress.show(countDone(list, total, workers));
+            progress.show(host.run().finished());
     }
     progress.clear();
     report.collectStates(list);

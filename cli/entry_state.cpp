@@ -1,39 +1,44 @@
 #include "cli/entry_state.h"
 
-#include <string_view>
-
-#include "engine/rename_status.h"
-
 namespace qm::cli {
 namespace {
 
 struct KnownState {
-    const wchar_t* text;
+    ::qm::EntryState state;
     const char* code;
+    const wchar_t* text;
 };
 
+// The window's texts for the same codes, so that the command line says what the window says.
 constexpr KnownState kKnownStates[] = {
-    {kStateRenamed, "renamed"},
-    {kStateIllegalName, "illegal-name"},
-    {kStateNameTooLong, "name-too-long"},
-    {kStateModified, "modified"},
-    {kStateExists, "exists"},
-    {kStateFailed, "failed"},
+    {::qm::EntryState::Renamed, "renamed", L"重命名成功"},
+    {::qm::EntryState::Unchanged, "unchanged", L"无需更改"},
+    {::qm::EntryState::ConflictDuplicate, "duplicate-name", L"新名称重复"},
+    {::qm::EntryState::ConflictExists, "target-exists", L"目标已存在"},
+    {::qm::EntryState::ConflictIllegalName, "illegal-name", L"文件名非法"},
+    {::qm::EntryState::ConflictNameTooLong, "name-too-long", L"文件名过长"},
+    {::qm::EntryState::IllegalName, "illegal-name", L"文件名非法"},
+    {::qm::EntryState::NameTooLong, "name-too-long", L"文件名过长"},
+    {::qm::EntryState::Modified, "modified", L"文件被修改"},
+    {::qm::EntryState::Exists, "exists", L"文件已存在"},
+    {::qm::EntryState::Failed, "failed", L"重命名失败"},
+    {::qm::EntryState::Restored, "restored", L"已撤销"},
 };
 
 }  // namespace
 
 EntryState StateOfEntry(const FileEntry& entry) {
     EntryState state;
-    if (entry.renameState.empty())
+    if (entry.state == ::qm::EntryState::Pending || entry.state == ::qm::EntryState::Renaming)
         return state;
-    state.text = entry.renameState;
-    state.code = "failed";
     for (const KnownState& known : kKnownStates) {
-        if (entry.renameState == known.text)
+        if (entry.state == known.state) {
             state.code = known.code;
+            state.text = known.text;
+        }
     }
-    state.failed = entry.renameState != kStateRenamed;
+    state.conflict = IsConflict(entry.state);
+    state.failed = !CountsAsRenamed(entry.state) && entry.state != ::qm::EntryState::Restored;
     return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/entry_state.h"
 #include "engine/file_entry.h"
 
 namespace qm::cli {
