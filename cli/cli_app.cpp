@@ -88,11 +88,15 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     }
     progress.clear();
     report.collectStates(list);
+    // Counted from the states the run left, so that a conflicting file kept in place counts as
+    // failed as the row shows it.
     int renamed = 0;
     int failed = 0;
-    for (const auto& [slicesRenamed, slicesFailed] : host.reports()) {
-        renamed += slicesRenamed;
-        failed += slicesFailed;
+    for (int i = 0; i < list.count(); ++i) {
+        if (StateOfEntry(list.entryAt(i)).failed)
+            ++failed;
+        else
+            ++renamed;
     }
     WriteAll(STDOUT_FILENO, report.entryLines());
     WriteAll(STDOUT_FILENO, report.runSummary(host.lastSummary(), total, renamed, failed));

@@ -61,25 +61,25 @@ void OpenPathsInMainWindow(const std::vector<std::string>& paths) {
         return;
     }
     QStringList files;
+    QStringList folders;
     QStringList skipped;
     for (const std::string& path : paths) {
         const PathKind kind = kindOf(path);
         if (kind == PathKind::File) {
             files << PathFromBytes(path);
-            continue;
-        }
-        if (kind == PathKind::Missing) {
+        } else if (kind == PathKind::Missing) {
             skipped << PathFromBytes(path);
-            continue;
+        } else {
+            folders << PathFromBytes(path);
         }
-        if (!files.isEmpty()) {
-            mainDlg->AddFilePaths(files);
-            files.clear();
-        }
-        mainDlg->AddFolderPaths({PathFromBytes(path)});
     }
+    // The files first, then the folders in one scan: a folder is read on a worker, and the
+    // list takes no other add until that scan has ended.
     if (!files.isEmpty()) {
         mainDlg->AddFilePaths(files);
+    }
+    if (!folders.isEmpty()) {
+        mainDlg->AddFolderPaths(folders);
     }
     if (!skipped.isEmpty()) {
         showSkipped(*mainDlg, skipped);

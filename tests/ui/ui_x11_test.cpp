@@ -14,6 +14,7 @@
 #include <set>
 
 #include "app/settings/settings.h"
+#include "engine/run_gate.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/host/compositor.h"
 #include "kit/list/listview.h"
@@ -48,9 +49,12 @@ TEST_F(RealWindowTest, AddingFilesDuringARunShowsTheBusyNotice) {
     AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt")),
                                  files.makeFile(QStringLiteral("b.txt"))});
     ASSERT_EQ(answerer.fileDialogsSeen(), 1);
+    // The run is held at the gate, so it cannot end (and close the notice) before the add.
+    ArmRunGate();
     Click("btn_rename");
     ASSERT_TRUE(dlg().busy());
     Click("btn_addFile");
+    OpenRunGate();
     ASSERT_TRUE(WaitFor([this] { return !dlg().busy(); }));
     EXPECT_EQ(answerer.fileDialogsSeen(), 1);
     ASSERT_GE(answerer.tips().size(), 2u);
