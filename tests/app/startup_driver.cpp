@@ -44,8 +44,8 @@
 
 #include "app/settings/settings.h"
 #include "app/startup/entry.h"
-#include "engine/run_gate.h"
 #include "app/startup/start_arguments.h"
+#include "engine/run_gate.h"
 #include "kit/core/messages.h"
 #include "platform/file_name_text.h"
 #include "ui/main_dlg.h"
