@@ -37,10 +37,12 @@ cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600
 
 # An optimiser may remove what a debug build keeps (a write through a null pointer, a signed
-# overflow), so the layers below the windows run again as they ship.
+# overflow), so the layers below the windows run again as they ship. Warnings are errors in the
+# sanitizer builds above; GCC's flow analysis at -O2 adds guesses of its own (maybe-uninitialized,
+# restrict), which stay warnings here.
 step "build in Release and test the platform, engine, services and start-up"
 cmake -S "$root" -B "$root/build/release-test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQM_BUILD_BENCH=OFF -DQM_WERROR=ON >/dev/null
+    -DQM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build/release-test" -j "$jobs"
 ctest --test-dir "$root/build/release-test" --output-on-failure -j "$jobs" --timeout 600 \
     -R '^(platform|engine|services|app)\.'
