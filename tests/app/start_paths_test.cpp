@@ -63,9 +63,12 @@ TEST_F(StartPathsTest, ASecondStartHandsItsPathsToTheFirstWindow) {
     test::ChildProcess first;
     ASSERT_TRUE(first.start(
         {driverPath()}, programEnv("window;log:ready;tip:以下路径不存在:1;list;click:btn_close")));
-    for (int i = 0; i < 600 && readLog().empty(); ++i)
+    // The window is ready to take paths once the robot has logged its marker; the log holds
+    // nothing else until the paths arrive.
+    const Lines ready{"window|normal", "ready"};
+    for (int i = 0; i < 600 && readLog() != ready; ++i)
         usleep(50000);
-    ASSERT_EQ(readLog(), Lines{"window|normal"}) << first.wait(1000).err;
+    ASSERT_EQ(readLog(), ready) << first.wait(1000).err;
     const test::ChildResult second =
         test::RunProgram({programPath(), m_folder, m_odd, missing}, programEnv(""), 30000);
     EXPECT_TRUE(second.exited && second.exitCode == 0) << second.err;
