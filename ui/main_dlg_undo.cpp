@@ -11,8 +11,8 @@
 #include "ui/history_dlg.h"
 #include "ui/list_binding.h"
 #include "ui/main_dlg.h"
-#include "ui/path_text.h"
 #include "ui/tip_dlg.h"
+#include "ui/undo_texts.h"
 
 namespace qm {
 namespace {
@@ -87,10 +87,10 @@ void CMainDlg::OnUndoDone(const UndoReport& report) {
     }
     if (report.error != JournalError::None) {
         showMessage(this, QCoreApplication::translate("undo", "无法撤销重命名"),
-                    ToQString(JournalErrorText(report.error)));
+                    JournalErrorMessage(report.error));
     } else {
         ShowUndoneFiles(report);
-        ShowSummaryTip(UndoSummaryOf(report), this);
+        ShowSummaryTip(UndoSummaryLines(report.restored, report.failed), this);
     }
     if (m_historyDlg) {
         m_historyDlg->Reload();

@@ -1,7 +1,6 @@
 #include "ui/tip_dlg.h"
 
 #include "app/update/update_offers.h"
-#include "engine/rename_tally.h"
 #include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 
@@ -46,10 +45,10 @@ TipDlg::TipDlg(const TipText& tip)
              ServiceText(tip.detail3), ServiceText(tip.confirm), ServiceText(tip.cancel),
              ServiceText(tip.title)) {}
 
-void ShowSummaryTip(const RunSummary& summary, QWidget* owner) {
-    TipDlg dialog(ToQString(summary.mainText), ToQString(summary.secondLine),
-                  ToQString(summary.thirdLine), QString(), QStringLiteral("确定"), QString(),
-                  QStringLiteral("提示"));
+void ShowSummaryTip(const QStringList& lines, QWidget* owner) {
+    TipDlg dialog(lines.value(0), lines.value(1), lines.value(2), QString(),
+                  QCoreApplication::translate("tip", "确定"), QString(),
+                  QCoreApplication::translate("tip", "提示"));
     dialog.singleButton = true;
     dialog.DoModal(owner);
 }

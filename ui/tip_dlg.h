@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "kit/host/host_dialog.h"
 
 namespace qm {
 
-struct RunSummary;
 struct TipText;
 
-/// Shows the summary of a run or an undo in the one-button TipDlg, modally over owner.
-void ShowSummaryTip(const RunSummary& summary, QWidget* owner);
+/// Shows the lines of a summary (an undo's, up to three) in the one-button TipDlg, modally over
+/// owner, with its title and button in the interface's language.
+void ShowSummaryTip(const QStringList& lines, QWidget* owner);
 
 /// The program's one message and confirmation dialog: a title, up to four centred lines, and
 /// either one centred button or an OK and a cancel button. Run it with DoModal: the result is

@@ -10,6 +10,7 @@
 #include "engine/undo_run.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/history_dlg.h"
+#include "ui/i18n/interface_language.h"
 #include "ui/tip_dlg.h"
 
 namespace qm::test {
@@ -140,6 +141,36 @@ TEST_F(UndoTest, TheHistoryUndoesTheNewestRunsOneAfterTheOther) {
     EXPECT_EQ(summaries[0][1], QStringLiteral("2个文件已恢复原名!"));
     EXPECT_FALSE(undoEnabledAtEnd);
     EXPECT_EQ(files.list(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+}
+
+// On an English desktop the undo's summary is worded from its counts in English, not in the
+// engine's Chinese.
+TEST_F(UndoTest, TheSummarySpeaksTheInterfacesLanguage) {
+    ASSERT_TRUE(InstallTranslations(InterfaceLanguage::English));
+    struct RestoreChinese {
+        ~RestoreChinese() { InstallTranslations(InterfaceLanguage::Chinese); }
+    } restoreChinese;
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt"), "A"),
+                                 files.makeFile(QStringLiteral("b.txt"), "B")});
+    ASSERT_TRUE(RenameAndWait(answerer));
+    // The second file is replaced after the run, so one is restored and one is not.
+    files.makeFile(QStringLiteral("other"), "X");
+    ASSERT_EQ(std::rename(QFile::encodeName(files.pathOf(QStringLiteral("other"))).constData(),
+                          QFile::encodeName(files.pathOf(QStringLiteral("1.txt"))).constData()),
+              0);
+
+    const size_t before = answerer.tips().size();
+    dlg().UndoLastRun();
+    ASSERT_TRUE(WaitFor([&] { return !dlg().busy() && answerer.tips().size() > before; }));
+    const SeenTip summary = LastSummary(answerer);
+    EXPECT_EQ(summary.title, QStringLiteral("Notice"));
+    EXPECT_EQ(summary.okText, QStringLiteral("OK"));
+    EXPECT_EQ(summary.lines,
+              (QStringList{QStringLiteral("2 files in total"),
+                           QStringLiteral("1 file restored to its old name!"),
+                           QStringLiteral("1 file could not be restored!"), QString()}));
+    EXPECT_EQ(Rows()[0].state, QStringLiteral("Undone"));
 }
 
 }  // namespace

@@ -29,6 +29,29 @@
     </message>
 </context>
 <context>
+    <name>journal</name>
+    <message>
+        <source>重命名记录不完整，无法使用。</source>
+        <translation>The rename record is incomplete and cannot be used.</translation>
+    </message>
+    <message>
+        <source>重命名记录已损坏，无法使用。</source>
+        <translation>The rename record is damaged and cannot be used.</translation>
+    </message>
+    <message>
+        <source>无法读写重命名记录。</source>
+        <translation>The rename record cannot be read or written.</translation>
+    </message>
+    <message>
+        <source>重命名记录的文件夹不安全（不属于当前用户或是链接），未使用。</source>
+        <translation>The rename record's folder is not safe (it belongs to another user or is a link) and was not used.</translation>
+    </message>
+    <message>
+        <source>没有可以撤销的重命名。</source>
+        <translation>There is no rename to undo.</translation>
+    </message>
+</context>
+<context>
     <name>layout</name>
     <message>
         <source>添加文件</source>
@@ -387,6 +410,29 @@
     </message>
 </context>
 <context>
+    <name>repair</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>上次重命名未完成，是否恢复原名？</source>
+        <translation>The last rename did not finish. Restore the old names?</translation>
+    </message>
+    <message>
+        <source>无法恢复上次的重命名</source>
+        <translation>Cannot repair the last rename</translation>
+    </message>
+</context>
+<context>
     <name>run</name>
     <message>
         <source>已完成 %1 / %2</source>
@@ -508,6 +554,17 @@
     </message>
 </context>
 <context>
+    <name>tip</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
     <name>undo</name>
     <message>
         <source>确定</source>
@@ -520,6 +577,35 @@
     <message>
         <source>无法撤销重命名</source>
         <translation>Cannot undo the rename</translation>
+    </message>
+    <message>
+        <source>文件已恢复原名</source>
+        <translation>The file was restored to its old name</translation>
+    </message>
+    <message>
+        <source>文件无法恢复</source>
+        <translation>The file could not be restored</translation>
+    </message>
+    <message numerus="yes">
+        <source>文件总数：%n个文件</source>
+        <translation>
+            <numerusform>%n file in total</numerusform>
+            <numerusform>%n files in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件已恢复原名!</source>
+        <translation>
+            <numerusform>%n file restored to its old name!</numerusform>
+            <numerusform>%n files restored to their old names!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件无法恢复!</source>
+        <translation>
+            <numerusform>%n file could not be restored!</numerusform>
+            <numerusform>%n files could not be restored!</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
