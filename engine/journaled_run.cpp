@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <time.h>
 
-#include <cstdio>
+#include <algorithm>
+
+#include "engine/plan_executor.h"
 
 namespace qm {
 
@@ -21,14 +23,6 @@ void StampRunJournal(RunJournal& journal) {
         if (slash != std::string::npos)
             journal.folder = first.substr(0, slash == 0 ? 1 : slash);
     }
-}
-
-std::string RunTempPath(const RunJournal& journal, const std::string& target, size_t index) {
-    const size_t slash = target.rfind('/');
-    char name[80];
-    std::snprintf(name, sizeof name, ".qm-cycle-%llx-%x-%zu",
-                  static_cast<unsigned long long>(journal.timeSeconds), journal.timeNanos, index);
-    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
 }
 
 std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
@@ -73,53 +67,63 @@ void RunJournalWriter::RunFinished(int renamed) {
     m_id.clear();
 }
 
+namespace {
+
+// Calls afterEach as each move's outcome becomes final.
+class CallAfterEach : public IMoveObserver {
+public:
+    explicit CallAfterEach(const std::function<void()>& afterEach) : m_afterEach(afterEach) {}
+    void onMoveDone(int, const MoveOutcome&) override {
+        if (m_afterEach)
+            m_afterEach();
+    }
+
+private:
+    const std::function<void()>& m_afterEach;
+};
+
+}  // namespace
+
 JournaledRunResult RunJournaledRenames(
     JournalStore& store, const std::vector<std::pair<std::string, std::string>>& renames,
     int workers, const std::function<void()>& afterEach) {
     JournaledRunResult result;
-    result.outcomes.assign(renames.size(), TaskOutcome{MoveResult::Changed, 0});
+    result.outcomes.assign(renames.size(), MoveOutcome{MoveStatus::NotSameFile, 0});
     // Only sources that exist take part; their positions in renames are kept.
     std::vector<size_t> positions;
-    RunJournal journal;
+    std::vector<PlannedMove> moves;
     for (size_t i = 0; i < renames.size(); ++i) {
         struct stat info {};
         if (lstat(renames[i].first.c_str(), &info) != 0)
             continue;
         positions.push_back(i);
-        journal.entries.push_back(JournalEntry{static_cast<uint64_t>(info.st_dev),
-                                               static_cast<uint64_t>(info.st_ino),
-                                               renames[i].first,
-                                               renames[i].second,
-                                               {}});
+        PlannedMove move;
+        move.from = renames[i].first;
+        move.to = renames[i].second;
+        move.checkIdentity = true;
+        move.device = static_cast<uint64_t>(info.st_dev);
+        move.inode = static_cast<uint64_t>(info.st_ino);
+        moves.push_back(std::move(move));
+    }
+    const RunPlan plan(std::move(moves));
+    RunJournal journal;
+    journal.entries.reserve(plan.moves().size());
+    for (size_t i = 0; i < plan.moves().size(); ++i) {
+        const PlannedMove& move = plan.moves()[i];
+        journal.entries.push_back(JournalEntry{move.device, move.inode, move.from, move.to,
+                                               plan.temporaryOf(static_cast<int>(i))});
     }
     StampRunJournal(journal);
-    std::vector<std::string_view> from, to;
-    for (const JournalEntry& entry : journal.entries) {
-        from.push_back(entry.oldPath);
-        to.push_back(entry.newPath);
-    }
-    const std::vector<MoveGroup> groups = OrderMoves(from, to);
-    for (const MoveGroup& group : groups) {
-        if (group.cycle) {
-            JournalEntry& breaker = journal.entries[group.moves[0]];
-            breaker.tempPath = RunTempPath(journal, breaker.newPath, group.moves[0]);
-        }
-    }
     result.error = store.write(journal, result.id);
     if (result.error != JournalError::None)
         return result;
 
-    std::vector<MoveTask> tasks(journal.entries.size());
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        const JournalEntry& entry = journal.entries[i];
-        tasks[i] =
-            MoveTask{entry.oldPath, entry.newPath, {}, entry.tempPath, entry.device, entry.inode};
-    }
-    std::vector<TaskOutcome> outcomes;
-    ExecuteMoves(tasks, groups, workers, outcomes, afterEach);
-    for (size_t i = 0; i < outcomes.size(); ++i) {
-        result.outcomes[positions[i]] = outcomes[i];
-        if (outcomes[i].result == MoveResult::Moved)
+    PlanExecutor executor(plan);
+    CallAfterEach observer(afterEach);
+    executor.runAll(std::max(1, workers), &observer);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        result.outcomes[positions[i]] = executor.outcome(static_cast<int>(i));
+        if (result.outcomes[positions[i]].status == MoveStatus::Moved)
             ++result.renamed;
     }
     store.setStatus(result.id, JournalStatus::Finished, static_cast<uint32_t>(result.renamed));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/journal_store.h"
-#include "engine/move_order.h"
+#include "engine/plan_executor.h"
 #include "engine/run_journal.h"
 #include "engine/run_plan.h"
 
@@ -61,21 +61,18 @@ std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer);
 // Fills the journal's time (now) and the folder the history shows (the first entry's).
 void StampRunJournal(RunJournal& journal);
 
-// The temporary name a run gives to the file that breaks a cycle: in the folder of its target,
-// unique to the run and the entry.
-std::string RunTempPath(const RunJournal& journal, const std::string& target, size_t index);
-
 struct JournaledRunResult {
     JournalError error = JournalError::None;  // when set, nothing was renamed
     std::string id;                           // the journal written
-    std::vector<TaskOutcome> outcomes;        // per rename, in the order given
+    std::vector<MoveOutcome> outcomes;        // per rename, in the order given
     int renamed = 0;
 };
 
-// Plans the renames, records each source's device and inode, writes the journal to store,
-// renames on up to workers threads (afterEach as in ExecuteMoves), and marks the journal
-// finished with the number renamed. A source that cannot be read is left out of the journal
-// and reported Changed.
+// Plans the renames as a run does (RunPlan), records each source's device and inode and each
+// cycle's temporary name, writes the journal to store, renames through the run's PlanExecutor
+// on up to workers threads (afterEach is called, on the worker's thread, as each rename's
+// outcome becomes final), and marks the journal finished with the number renamed. A source
+// that cannot be read is left out of the journal and reported NotSameFile.
 JournaledRunResult RunJournaledRenames(
     JournalStore& store, const std::vector<std::pair<std::string, std::string>>& renames,
     int workers, const std::function<void()>& afterEach = {});

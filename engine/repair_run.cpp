@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/run_plan.h"
 #include "platform/rename_no_replace.h"
 
 namespace qm {
@@ -130,24 +131,31 @@ int finishAside(const RunJournal& journal, size_t index) {
 // held by the ring's other files. The ring is all or nothing: its files go back to their old
 // names. Returns the entries of such rings.
 std::vector<size_t> ringsCutShort(const RunJournal& journal) {
-    std::vector<std::string_view> from;
-    std::vector<std::string_view> to;
-    for (const JournalEntry& entry : journal.entries) {
-        from.push_back(entry.oldPath);
-        to.push_back(entry.newPath);
+    // The run's own plan of the entries tells its rings; its temporary names are not needed.
+    std::vector<PlannedMove> moves(journal.entries.size());
+    for (size_t i = 0; i < moves.size(); ++i) {
+        moves[i].from = journal.entries[i].oldPath;
+        moves[i].to = journal.entries[i].newPath;
     }
+    const RunPlan plan(std::move(moves), [](int) { return std::string(); });
     std::vector<size_t> out;
-    for (const MoveGroup& group : OrderMoves(from, to)) {
-        if (!group.cycle)
+    for (int unit = 0; unit < plan.unitCount(); ++unit) {
+        const std::span<const PlanStep> steps = plan.unit(unit);
+        if (steps.empty() || steps.front().kind != StepKind::ToTemporary)
             continue;
+        // The ring's first member closes it again as the last step.
+        const std::span<const PlanStep> ring = steps.first(steps.size() - 1);
         bool aside = false;
-        for (const uint32_t i : group.moves) {
+        for (const PlanStep& step : ring) {
+            const auto i = static_cast<size_t>(step.move);
             const JournalEntry& entry = journal.entries[i];
             aside = aside || isFile(probe(entry.tempPath), entry) ||
                     isFile(probe(UndoTempPath(journal, i)), entry);
         }
-        if (aside)
-            out.insert(out.end(), group.moves.begin(), group.moves.end());
+        if (aside) {
+            for (const PlanStep& step : ring)
+                out.push_back(static_cast<size_t>(step.move));
+        }
     }
     return out;
 }

@@ -56,7 +56,7 @@ const std::string& RunPlan::temporaryOf(int move) const {
     return index < 0 ? none : m_temporaries[static_cast<size_t>(index)].second;
 }
 
-void RunPlan::build(std::vector<PlannedMove> moves) {
+void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer) {
     m_moves = std::move(moves);
     m_steps.clear();
     m_unitStarts.assign(1, 0);
@@ -123,7 +123,7 @@ void RunPlan::build(std::vector<PlannedMove> moves) {
             continue;
         const std::string& from = m_moves[static_cast<size_t>(start)].from;
         m_temporaryIndex[static_cast<size_t>(start)] = static_cast<int>(m_temporaries.size());
-        m_temporaries.emplace_back(start, TemporaryPathBeside(from));
+        m_temporaries.emplace_back(start, namer ? namer(start) : TemporaryPathBeside(from));
         placed[static_cast<size_t>(start)] = 1;
         m_steps.push_back({start, StepKind::ToTemporary});
         for (int i = waiter[static_cast<size_t>(start)]; i != start;

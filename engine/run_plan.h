@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,10 +48,17 @@ struct PlanStep {
 // for nobody.
 class RunPlan {
 public:
-    RunPlan() = default;
-    explicit RunPlan(std::vector<PlannedMove> moves) { build(std::move(moves)); }
+    // Names the temporary path of a move that opens a cycle. By default a fresh one beside the
+    // move's source (TemporaryPathBeside); an undo passes the names its journal fixes, so that a
+    // repair after an interrupted undo knows where to look.
+    using TemporaryNamer = std::function<std::string(int move)>;
 
-    void build(std::vector<PlannedMove> moves);
+    RunPlan() = default;
+    explicit RunPlan(std::vector<PlannedMove> moves, const TemporaryNamer& namer = {}) {
+        build(std::move(moves), namer);
+    }
+
+    void build(std::vector<PlannedMove> moves, const TemporaryNamer& namer = {});
 
     const std::vector<PlannedMove>& moves() const { return m_moves; }
     int unitCount() const { return static_cast<int>(m_unitStarts.size()) - 1; }

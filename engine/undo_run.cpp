@@ -1,23 +1,50 @@
 #include "engine/undo_run.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
+
+#include "engine/plan_executor.h"
+#include "engine/run_plan.h"
+#include "platform/rename_no_replace.h"
 
 namespace qm {
 
 namespace {
 
-UndoState stateOf(MoveResult result) {
-    switch (result) {
-        case MoveResult::Moved:
+bool holds(const std::string& path, const JournalEntry& entry) {
+    struct stat info {};
+    return !path.empty() && lstat(path.c_str(), &info) == 0 &&
+           static_cast<uint64_t>(info.st_dev) == entry.device &&
+           static_cast<uint64_t>(info.st_ino) == entry.inode;
+}
+
+// Where the file of entry index stands now, if anywhere but its old name: under its new name,
+// or aside under the temporary name of a run or an undo that was cut short.
+const std::string* sourceOf(const RunJournal& journal, size_t index, const std::string& undoTemp) {
+    const JournalEntry& entry = journal.entries[index];
+    for (const std::string* path : {&entry.newPath, &entry.tempPath, &undoTemp}) {
+        if (holds(*path, entry))
+            return path;
+    }
+    return nullptr;
+}
+
+UndoState stateOf(const MoveOutcome& outcome) {
+    switch (outcome.status) {
+        case MoveStatus::Moved:
             return UndoState::Restored;
-        case MoveResult::AtTarget:
-            return UndoState::NotRenamed;
-        case MoveResult::Changed:
+        case MoveStatus::NotSameFile:
             return UndoState::Changed;
-        case MoveResult::TargetTaken:
+        case MoveStatus::Blocked:
+            // A move it waited for failed, so its old name is still held.
             return UndoState::NameTaken;
-        case MoveResult::Pending:
-        case MoveResult::Failed:
+        case MoveStatus::Failed:
+            return ClassifyRenameError(outcome.error) == RenameErrorClass::Exists
+                       ? UndoState::NameTaken
+                       : UndoState::Failed;
+        case MoveStatus::NotRun:
             break;
     }
     return UndoState::Failed;
@@ -36,46 +63,55 @@ std::string UndoTempPath(const RunJournal& journal, size_t index) {
 
 void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
                         const std::vector<size_t>* only) {
-    std::vector<size_t> all;
-    if (only == nullptr) {
-        all.resize(journal.entries.size());
-        for (size_t i = 0; i < all.size(); ++i)
-            all[i] = i;
-        only = &all;
-    }
-    const size_t count = only->size();
-    std::vector<MoveTask> tasks(count);
-    std::vector<std::string_view> from(count);
-    std::vector<std::string_view> to(count);
-    for (size_t k = 0; k < count; ++k) {
-        const size_t i = (*only)[k];
-        const JournalEntry& entry = journal.entries[i];
-        MoveTask& task = tasks[k];
-        task.from = entry.newPath;
-        task.to = entry.oldPath;
-        // A run or an undo cut short may have left the file under a temporary name.
-        if (!entry.tempPath.empty())
-            task.otherSources.push_back(entry.tempPath);
-        task.temp = UndoTempPath(journal, i);
-        task.device = entry.device;
-        task.inode = entry.inode;
-        from[k] = entry.newPath;
-        to[k] = entry.oldPath;
-    }
-    std::vector<TaskOutcome> outcomes;
-    ExecuteMoves(tasks, OrderMoves(from, to), workers, outcomes);
+    const size_t count = only == nullptr ? journal.entries.size() : only->size();
     const size_t first = report.items.size();
     report.items.resize(first + count);
+    // The moves back, planned and carried out as a run's: each goes from where its file stands
+    // to its old name, only while that is still the file the run renamed (device and inode).
+    std::vector<PlannedMove> moves;
+    std::vector<size_t> itemOf;   // per move: its item, counted from first
+    std::vector<size_t> entryOf;  // per move: its journal entry
+    moves.reserve(count);
+    itemOf.reserve(count);
+    entryOf.reserve(count);
     for (size_t k = 0; k < count; ++k) {
-        const size_t i = (*only)[k];
+        const size_t i = only == nullptr ? k : (*only)[k];
+        const JournalEntry& entry = journal.entries[i];
         UndoItem& item = report.items[first + k];
-        item.oldPath = journal.entries[i].oldPath;
-        item.newPath = journal.entries[i].newPath;
-        item.state = stateOf(outcomes[k].result);
-        item.error = outcomes[k].error;
-        if (item.state == UndoState::Restored)
+        item.oldPath = entry.oldPath;
+        item.newPath = entry.newPath;
+        const std::string undoTemp = UndoTempPath(journal, i);
+        const std::string* source = sourceOf(journal, i, undoTemp);
+        if (source == nullptr) {
+            item.state = holds(entry.oldPath, entry) ? UndoState::NotRenamed : UndoState::Changed;
+            continue;
+        }
+        PlannedMove move;
+        move.from = *source;
+        move.to = entry.oldPath;
+        move.checkIdentity = true;
+        move.device = entry.device;
+        move.inode = entry.inode;
+        moves.push_back(std::move(move));
+        itemOf.push_back(k);
+        entryOf.push_back(i);
+    }
+    const RunPlan plan(std::move(moves), [&journal, &entryOf](int move) {
+        return UndoTempPath(journal, entryOf[static_cast<size_t>(move)]);
+    });
+    PlanExecutor executor(plan);
+    executor.runAll(std::max(1, workers));
+    for (size_t m = 0; m < itemOf.size(); ++m) {
+        const MoveOutcome& outcome = executor.outcome(static_cast<int>(m));
+        UndoItem& item = report.items[first + itemOf[m]];
+        item.state = stateOf(outcome);
+        item.error = outcome.error;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const UndoState state = report.items[first + k].state;
+        if (state == UndoState::Restored)
             ++report.restored;
-        else if (item.state != UndoState::NotRenamed)
+        else if (state != UndoState::NotRenamed)
             ++report.failed;
     }
 }

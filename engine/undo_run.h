@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/journal_store.h"
-#include "engine/move_order.h"
 #include "engine/rename_tally.h"
 #include "engine/run_journal.h"
 

@@ -99,6 +99,37 @@ TEST_F(UndoRunTest, RunsAreUndoneNewestFirstOneLevelAtATime) {
     EXPECT_EQ(kept[1].header.status, JournalStatus::Undone);
 }
 
+TEST_F(UndoRunTest, ACycleGoesAsideUnderTheNameTheJournalFixes) {
+    // The undo of a swap sends one file aside under UndoTempPath, so a repair after an undo cut
+    // short knows where to look. Held by someone else, that name is never replaced: the swap
+    // stays as it is. Holding the file an interrupted undo left there, the undo goes on.
+    createFiles({"a", "b"});
+    const JournaledRunResult result = run({{"a", "b"}, {"b", "a"}});
+    ASSERT_EQ(result.renamed, 2);
+    RunJournal journal;
+    ASSERT_EQ(m_store.read(result.id, journal), JournalError::None);
+    const std::string aside = UndoTempPath(journal, 0);
+    m_temp.file("files/" + aside.substr(aside.rfind('/') + 1), "foreign");
+
+    UndoReport blocked;
+    UndoJournalEntries(journal, 2, blocked);
+    EXPECT_EQ(blocked.restored, 0);
+    EXPECT_EQ(blocked.items[0].state, UndoState::NameTaken);
+    const std::map<std::string, std::string> swapped = {{"a", "b"}, {"b", "a"}};
+    std::map<std::string, std::string> withForeign = swapped;
+    withForeign[aside.substr(aside.rfind('/') + 1)] = "foreign";
+    EXPECT_EQ(FolderContents(files()), withForeign);
+
+    // An undo cut short after the file under b (a's content) went aside.
+    ASSERT_EQ(unlink(aside.c_str()), 0);
+    ASSERT_EQ(m_store.setStatus(result.id, JournalStatus::Undoing, 2), JournalError::None);
+    ASSERT_EQ(rename(path("b").c_str(), aside.c_str()), 0);
+    const UndoReport undo = UndoNewestRun(m_store, 2);
+    EXPECT_EQ(undo.restored, 2);
+    EXPECT_EQ(FolderContents(files()),
+              (std::map<std::string, std::string>{{"a", "a"}, {"b", "b"}}));
+}
+
 TEST_F(UndoRunTest, AJournalThatCannotBeReadChangesNothing) {
     createFiles({"a", "b"});
     const JournaledRunResult result = run({{"a", "A"}, {"b", "B"}});
