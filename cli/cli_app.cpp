@@ -10,6 +10,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_rules.h"
+#include "cli/display_text.h"
+#include "cli/journal_commands.h"
 #include "cli/list_order.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
@@ -76,6 +78,10 @@ void limitWorkersToFolders(CAdapterFileList& list) {
 
 int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     limitWorkersToFolders(list);
+    // Every run keeps its journal, as the window's do, so that --undo can take it back.
+    RunJournalWriter journal;
+    host.setRunJournal(&journal);
+    host.setRefreshAfterRun(false);
     const int total = list.settledCount();
     report.collect(list);
     RunProgress progress(total);
@@ -87,6 +93,11 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
             progress.show(host.run().finished());
     }
     progress.clear();
+    host.setRunJournal(nullptr);
+    if (journal.lastError() != JournalError::None) {
+        ReportError("the run kept no journal and cannot be undone: " +
+                    DisplayText(JournalErrorText(journal.lastError())));
+    }
     report.collectStates(list);
     // Counted from the states the run left, so that a conflicting file kept in place counts as
     // failed as the row shows it.
@@ -121,8 +132,14 @@ int RunCli(int argc, const char* const argv[]) {
     if (options.undo || options.history) {
         if (!CheckJournalCommand(options, error))
             return usageError(error);
-        ReportError("this build keeps no run journal: nothing can be undone");
-        return kExitUsage;
+        if (options.history)
+            return RunHistory(options);
+        const std::string cwd = CurrentFolder();
+        if (cwd.empty()) {
+            ReportError("cannot read the current folder");
+            return kExitUsage;
+        }
+        return RunUndo(options, cwd);
     }
     RuleSet rules;
     if (!BuildRuleSet(options, rules, error))
