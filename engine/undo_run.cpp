@@ -20,15 +20,29 @@ bool holds(const std::string& path, const JournalEntry& entry) {
            static_cast<uint64_t>(info.st_ino) == entry.inode;
 }
 
-// Where the file of entry index stands now, if anywhere but its old name: under its new name,
-// or aside under the temporary name of a run or an undo that was cut short.
-const std::string* sourceOf(const RunJournal& journal, size_t index, const std::string& undoTemp) {
-    const JournalEntry& entry = journal.entries[index];
-    for (const std::string* path : {&entry.newPath, &entry.tempPath, &undoTemp}) {
-        if (holds(*path, entry))
-            return path;
+// Moves the files of entries back from sources to their old names, planned and carried out as
+// a run's, each only while the file at its source is still the one the run renamed (device and
+// inode). A cycle goes aside under UndoTempPath. The outcomes are in the order of entries.
+std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<size_t>& entries,
+                                  std::vector<std::string>& sources, int workers) {
+    std::vector<PlannedMove> moves(entries.size());
+    for (size_t m = 0; m < moves.size(); ++m) {
+        const JournalEntry& entry = journal.entries[entries[m]];
+        moves[m].from = std::move(sources[m]);
+        moves[m].to = entry.oldPath;
+        moves[m].checkIdentity = true;
+        moves[m].device = entry.device;
+        moves[m].inode = entry.inode;
     }
-    return nullptr;
+    const RunPlan plan(std::move(moves), [&journal, &entries](int move) {
+        return UndoTempPath(journal, entries[static_cast<size_t>(move)]);
+    });
+    PlanExecutor executor(plan);
+    executor.runAll(std::max(1, workers));
+    std::vector<MoveOutcome> outcomes(entries.size());
+    for (size_t m = 0; m < outcomes.size(); ++m)
+        outcomes[m] = executor.outcome(static_cast<int>(m));
+    return outcomes;
 }
 
 UndoState stateOf(const MoveOutcome& outcome) {
@@ -66,46 +80,60 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
     const size_t count = only == nullptr ? journal.entries.size() : only->size();
     const size_t first = report.items.size();
     report.items.resize(first + count);
-    // The moves back, planned and carried out as a run's: each goes from where its file stands
-    // to its old name, only while that is still the file the run renamed (device and inode).
-    std::vector<PlannedMove> moves;
-    std::vector<size_t> itemOf;   // per move: its item, counted from first
-    std::vector<size_t> entryOf;  // per move: its journal entry
-    moves.reserve(count);
-    itemOf.reserve(count);
-    entryOf.reserve(count);
+    std::vector<size_t> entries(count);
+    std::vector<std::string> sources(count);
     for (size_t k = 0; k < count; ++k) {
-        const size_t i = only == nullptr ? k : (*only)[k];
+        entries[k] = only == nullptr ? k : (*only)[k];
+        const JournalEntry& entry = journal.entries[entries[k]];
+        report.items[first + k].oldPath = entry.oldPath;
+        report.items[first + k].newPath = entry.newPath;
+        sources[k] = entry.newPath;
+    }
+    // First every file from its new name, where a finished run left it; the executor checks each
+    // file just before moving it, so a file that stands elsewhere costs nothing extra here.
+    const std::vector<MoveOutcome> outcomes = moveBack(journal, entries, sources, workers);
+    // Then the rest: files a run or undo cut short left aside or never moved, and the moves that
+    // waited on them.
+    std::vector<size_t> again;  // items, counted from first
+    std::vector<size_t> againEntries;
+    std::vector<std::string> againSources;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = entries[k];
         const JournalEntry& entry = journal.entries[i];
         UndoItem& item = report.items[first + k];
-        item.oldPath = entry.oldPath;
-        item.newPath = entry.newPath;
-        const std::string undoTemp = UndoTempPath(journal, i);
-        const std::string* source = sourceOf(journal, i, undoTemp);
-        if (source == nullptr) {
-            item.state = holds(entry.oldPath, entry) ? UndoState::NotRenamed : UndoState::Changed;
-            continue;
+        item.state = stateOf(outcomes[k]);
+        item.error = outcomes[k].error;
+        // Each file that did not move is looked for where a cut-short run or undo may have
+        // left it; those found go again, planned anew without the ones that stand still (a
+        // chain broken by a run cut short moves on from where its renamed part begins).
+        std::string source;
+        const MoveStatus status = outcomes[k].status;
+        if (status == MoveStatus::Blocked || status == MoveStatus::NotSameFile) {
+            std::string undoTemp = UndoTempPath(journal, i);
+            if (holds(entry.newPath, entry))
+                source = entry.newPath;
+            else if (holds(entry.tempPath, entry))
+                source = entry.tempPath;
+            else if (holds(undoTemp, entry))
+                source = std::move(undoTemp);
+            else
+                item.state =
+                    holds(entry.oldPath, entry) ? UndoState::NotRenamed : UndoState::Changed;
         }
-        PlannedMove move;
-        move.from = *source;
-        move.to = entry.oldPath;
-        move.checkIdentity = true;
-        move.device = entry.device;
-        move.inode = entry.inode;
-        moves.push_back(std::move(move));
-        itemOf.push_back(k);
-        entryOf.push_back(i);
+        if (!source.empty()) {
+            again.push_back(k);
+            againEntries.push_back(i);
+            againSources.push_back(std::move(source));
+        }
     }
-    const RunPlan plan(std::move(moves), [&journal, &entryOf](int move) {
-        return UndoTempPath(journal, entryOf[static_cast<size_t>(move)]);
-    });
-    PlanExecutor executor(plan);
-    executor.runAll(std::max(1, workers));
-    for (size_t m = 0; m < itemOf.size(); ++m) {
-        const MoveOutcome& outcome = executor.outcome(static_cast<int>(m));
-        UndoItem& item = report.items[first + itemOf[m]];
-        item.state = stateOf(outcome);
-        item.error = outcome.error;
+    if (!again.empty()) {
+        const std::vector<MoveOutcome> retried =
+            moveBack(journal, againEntries, againSources, workers);
+        for (size_t m = 0; m < again.size(); ++m) {
+            UndoItem& item = report.items[first + again[m]];
+            item.state = stateOf(retried[m]);
+            item.error = retried[m].error;
+        }
     }
     for (size_t k = 0; k < count; ++k) {
         const UndoState state = report.items[first + k].state;

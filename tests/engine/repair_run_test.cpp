@@ -116,6 +116,21 @@ TEST_F(RepairRunTest, ARingCutShortGoesBackAsAWholeEitherWay) {
     }
 }
 
+TEST_F(RepairRunTest, AChainCutShortComesBackFromWhereItsRenamedPartBegins) {
+    // A shift a → b → c → d → e runs from its free end: d went to e and c to d, then the kill.
+    // a and b never moved, so the undo's chain starts at c, not at a.
+    createFiles({"a", "b", "c", "d"});
+    const std::string id =
+        writeJournal({{"a", "b", ""}, {"b", "c", ""}, {"c", "d", ""}, {"d", "e", ""}});
+    move("d", "e");
+    move("c", "d");
+    const RepairReport report = RepairRun(m_store, id, RepairChoice::Restore, 2);
+    ASSERT_EQ(report.error, JournalError::None);
+    EXPECT_EQ(report.undo.restored, 2);
+    EXPECT_EQ(report.undo.failed, 0);
+    EXPECT_EQ(FolderContents(files()), (Contents{{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}}));
+}
+
 TEST_F(RepairRunTest, EmptyFilesTheJournalCannotClaimAreLeftAlone) {
     // An empty file older than the run under a target, and an empty file that is itself one of
     // the run's files standing under another entry's target.
