@@ -107,11 +107,12 @@ void RunJournalWriter::RunFinished(int renamed) {
 
 namespace {
 
-// Calls afterEach as each move's outcome becomes final.
+// Calls afterEach after every rename, a cycle's step aside included.
 class CallAfterEach : public IMoveObserver {
 public:
     explicit CallAfterEach(const std::function<void()>& afterEach) : m_afterEach(afterEach) {}
-    void onMoveDone(int, const MoveOutcome&) override {
+    void onMoveDone(int, const MoveOutcome&) override {}
+    void onRenamed(int) override {
         if (m_afterEach)
             m_afterEach();
     }

@@ -70,8 +70,8 @@ struct JournaledRunResult {
 
 // Plans the renames as a run does (RunPlan), records each source's device and inode and each
 // cycle's temporary name, writes the journal to store, renames through the run's PlanExecutor
-// on up to workers threads (afterEach is called, on the worker's thread, as each rename's
-// outcome becomes final), and marks the journal finished with the number renamed. A source
+// on up to workers threads (afterEach is called on the worker's thread after every rename, a
+// cycle's step aside included), and marks the journal finished with the number renamed. A source
 // that cannot be read is left out of the journal and reported NotSameFile.
 JournaledRunResult RunJournaledRenames(
     JournalStore& store, const std::vector<std::pair<std::string, std::string>>& renames,

@@ -72,6 +72,8 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
             failure = {MoveStatus::Failed, error};
             break;
         }
+        if (observer != nullptr)
+            observer->onRenamed(step.move);
         // A chain's moves are final at once; a cycle's only when the cycle is closed.
         if (!cycle)
             report(step.move, {MoveStatus::Moved, 0}, observer);

@@ -26,6 +26,9 @@ class IMoveObserver {
 public:
     virtual ~IMoveObserver() = default;
     virtual void onMoveDone(int move, const MoveOutcome& outcome) = 0;
+    // After each rename a unit makes on its way, a cycle's step aside included (a move's outcome
+    // may not be final yet). For callers that follow the run rename by rename.
+    virtual void onRenamed(int /*move*/) {}
 };
 
 // Carries out a RunPlan with renames that never replace. Any number of threads call work()
