@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "engine/path_index.h"
@@ -123,8 +124,12 @@ std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
     for (size_t t = 1; t < threads; ++t) {
         const size_t begin = std::min(rest.size(), t * share);
         const size_t end = std::min(rest.size(), begin + share);
-        helpers.emplace_back(
-            [&moves, &ids, &rest, begin, end] { readSourceIds(moves, rest, begin, end, ids); });
+        try {
+            helpers.emplace_back(
+                [&moves, &ids, &rest, begin, end] { readSourceIds(moves, rest, begin, end, ids); });
+        } catch (const std::system_error&) {
+            readSourceIds(moves, rest, begin, end, ids);  // no thread to be had: read here
+        }
     }
     readSourceIds(moves, rest, 0, std::min(rest.size(), share), ids);
     for (std::thread& helper : helpers)
