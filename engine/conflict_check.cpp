@@ -13,6 +13,8 @@ namespace {
 // How far ahead the passes ask for the memory of a later entry, so that its cache misses
 // overlap with the work on this one.
 constexpr size_t kAhead = 8;
+// The tables are further from the processor than the texts: ask earlier.
+constexpr size_t kAheadInTables = 32;
 
 void prefetchTexts(const FileEntry& entry) {
     __builtin_prefetch(entry.newName.data());
@@ -146,7 +148,7 @@ void ConflictCheck::listFolder(uint32_t folder) {
         fillPresent();
 }
 
-void ConflictCheck::judge(std::vector<FileEntry>& entries, size_t begin, size_t end) {
+void ConflictCheck::judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
         if (i + kAhead < end)
             prefetchTexts(entries[i + kAhead]);
@@ -199,8 +201,8 @@ void ConflictCheck::findHolders(const std::vector<FileEntry>& entries, size_t pa
         return ((m_targetHashes[i] >> 31) & partMask) == part && m_states[i] == EntryState::Pending;
     };
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && mine(i + kAhead)) {
-            const uint64_t later = m_targetHashes[i + kAhead];
+        if (i + kAheadInTables < count && mine(i + kAheadInTables)) {
+            const uint64_t later = m_targetHashes[i + kAheadInTables];
             targets.prefetch(later);
             m_present.prefetch(later);
         }
@@ -251,6 +253,17 @@ void ConflictCheck::onTwoThreads(bool split, Work work) {
 }
 
 int ConflictCheck::check(std::vector<FileEntry>& entries) {
+    begin(entries);
+    // Each entry's target and whether the file system takes it: apart from the slow kinds'
+    // case mapping, which reads only the mapper, the entries share nothing.
+    const size_t count = entries.size();
+    onTwoThreads(count >= m_splitFrom, [&](size_t part, size_t parts) {
+        judgeRange(entries, count * part / parts, count * (part + 1) / parts);
+    });
+    return finish(entries);
+}
+
+void ConflictCheck::begin(std::vector<FileEntry>& entries) {
     const size_t count = entries.size();
     m_checked = &entries;
     if (!m_sourcesValid || m_entryFolder.size() != count)
@@ -260,19 +273,17 @@ int ConflictCheck::check(std::vector<FileEntry>& entries) {
     m_targetKeys.resize(count);
     m_holders.resize(count);
     m_waiter.assign(count, -1);
+}
 
-    // Each entry's target and whether the file system takes it: apart from the slow kinds'
-    // case mapping, which reads only the mapper, the entries share nothing.
-    const bool split = count >= m_splitFrom;
-    onTwoThreads(split, [&](size_t part, size_t parts) {
-        judge(entries, count * part / parts, count * (part + 1) / parts);
-    });
+int ConflictCheck::finish(std::vector<FileEntry>& entries) {
+    const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         if (m_states[i] == EntryState::Pending && !m_folders[m_entryFolder[i]].listed)
             listFolder(m_entryFolder[i]);
     }
     // Targets shared by two entries, and who holds each target now.
-    onTwoThreads(split, [&](size_t part, size_t parts) { findHolders(entries, part, parts); });
+    onTwoThreads(count >= m_splitFrom,
+                 [&](size_t part, size_t parts) { findHolders(entries, part, parts); });
     // Targets held by a file: one that moves away makes room, any other is in the way.
     for (size_t i = 0; i < count; ++i) {
         if (m_states[i] == EntryState::ConflictDuplicate)

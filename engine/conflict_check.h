@@ -45,6 +45,15 @@ public:
     // Checks entries; returns how many are in conflict. Lists of splitFrom entries or more
     // are checked on two threads (a test lowers it to compare both ways).
     int check(std::vector<FileEntry>& entries);
+
+    // The same check in three steps, for a preview that judges each entry as soon as it has
+    // its new name, while its texts are still in cache: begin, then judge every entry (in any
+    // order, each once), then finish, which returns how many are in conflict.
+    void begin(std::vector<FileEntry>& entries);
+    void judge(std::vector<FileEntry>& entries, size_t entry) {
+        judgeRange(entries, entry, entry + 1);
+    }
+    int finish(std::vector<FileEntry>& entries);
     static constexpr size_t kSplitFrom = 32768;
     void setSplitFrom(size_t entries) { m_splitFrom = entries; }
 
@@ -69,7 +78,7 @@ private:
     // Fills m_present anew with every source and listed name.
     void fillPresent();
     // Judges entries [begin, end): their states, and the hash and key of each Pending target.
-    void judge(std::vector<FileEntry>& entries, size_t begin, size_t end);
+    void judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end);
     // Finds the duplicates and holders of the targets in part of parts (split by hash).
     void findHolders(const std::vector<FileEntry>& entries, size_t part, size_t parts);
     // Runs work(part, parts) for parts 0 and 1 of 2 on this thread and a second one when split

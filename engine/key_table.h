@@ -128,28 +128,21 @@ public:
         const wchar_t* p = text.data();
         size_t n = text.size();
         m_length += n;
-        if (m_pending > 0) {
-            while (m_pending < 4 && n > 0) {
-                m_held[m_pending++] = *p++;
-                --n;
-            }
-            if (m_pending < 4)
-                return;
-            block(m_held);
-            m_pending = 0;
+        for (; n > 0 && m_pending > 0; --n)
+            hold(*p++);
+        for (; n >= 4; p += 4, n -= 4) {
+            uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 2, 8);
+            block(a, b);
         }
-        for (; n >= 4; p += 4, n -= 4)
-            block(p);
         for (; n > 0; --n)
-            m_held[m_pending++] = *p++;
+            hold(*p++);
     }
 
     uint64_t finish() {
-        if (m_pending > 0) {
-            for (size_t i = m_pending; i < 4; ++i)
-                m_held[i] = 0;
-            block(m_held);
-        }
+        if (m_pending > 0)
+            block(m_heldA, m_heldB);  // the characters missing count as zero
         return mix(m_state ^ kSecret2, m_length ^ kSecret3);
     }
 
@@ -164,17 +157,27 @@ private:
         const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
         return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     }
-    void block(const wchar_t* four) {
-        uint64_t a, b;
-        std::memcpy(&a, four, 8);
-        std::memcpy(&b, four + 2, 8);
-        m_state = mix(a ^ kSecret1, b ^ m_state);
+    void block(uint64_t a, uint64_t b) { m_state = mix(a ^ kSecret1, b ^ m_state); }
+    // Holds one character of a block begun; in two words rather than an array, so that they
+    // stay in registers.
+    void hold(wchar_t c) {
+        const uint64_t bits = static_cast<uint32_t>(c);
+        if (m_pending < 2)
+            m_heldA |= bits << (32 * m_pending);
+        else
+            m_heldB |= bits << (32 * (m_pending - 2));
+        if (++m_pending == 4) {
+            block(m_heldA, m_heldB);
+            m_heldA = m_heldB = 0;
+            m_pending = 0;
+        }
     }
 
     uint64_t m_state;
     size_t m_length = 0;
-    size_t m_pending = 0;
-    wchar_t m_held[4] = {};
+    size_t m_pending = 0;  // characters held of a block begun
+    uint64_t m_heldA = 0;  // the first two, as a block's first word
+    uint64_t m_heldB = 0;  // the next
 };
 
 inline uint64_t HashText(std::wstring_view text, uint64_t seed) {

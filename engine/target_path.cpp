@@ -6,15 +6,23 @@ namespace qm {
 
 namespace {
 
-bool holdsRefusedCharacter(std::wstring_view text, bool windowsNames) {
+// A separator or NUL leaves the folder or ends the name on every file system. Names are
+// short: a loop without a branch per character, which the compiler runs several characters
+// at a time, beats an early exit.
+bool holdsSeparatorOrNul(std::wstring_view text) {
+    bool refused = false;
+    for (const wchar_t c : text)
+        refused |= (c == L'/') | (c == L'\\') | (c == L'\0');
+    return refused;
+}
+
+bool holdsWindowsRefusedCharacter(std::wstring_view text) {
     for (const wchar_t c : text) {
-        if (c == L'/' || c == L'\\' || c == L'\0')
-            return true;
-        if (windowsNames && (c < 0x20 || c == L':' || c == L'*' || c == L'?' || c == L'"' ||
-                             c == L'<' || c == L'>' || c == L'|'))
+        if (c < 0x20 || c == L':' || c == L'*' || c == L'?' || c == L'"' || c == L'<' ||
+            c == L'>' || c == L'|')
             return true;
     }
-    return false;
+    return holdsSeparatorOrNul(text);
 }
 
 // Whether text equals original once the trailing spaces of original are dropped, as the
@@ -49,7 +57,7 @@ EntryState buildWindowsName(const FileEntry& entry, const FileSystemKind& kind,
     name.assign(entry.newName);
     if (entry.newExt != L".")
         name.append(entry.newExt);
-    if (holdsRefusedCharacter(name, true))
+    if (holdsWindowsRefusedCharacter(name))
         return EntryState::ConflictIllegalName;
     const size_t last = name.find_last_not_of(L". ");
     name.resize(last == std::wstring::npos ? 0 : last + 1);
@@ -108,8 +116,7 @@ EntryState CheckPosixTarget(const FileEntry& entry, int nameMax, TargetPieces& p
     if (rulesChangedNothing(entry))
         return EntryState::Unchanged;
     pieces = PiecesOf(entry);
-    if (holdsRefusedCharacter(pieces.name, false) || holdsRefusedCharacter(pieces.ext, false) ||
-        namesNoFile(pieces))
+    if (holdsSeparatorOrNul(pieces.name) || holdsSeparatorOrNul(pieces.ext) || namesNoFile(pieces))
         return EntryState::ConflictIllegalName;
     if (tooLong(pieces, nameMax))
         return EntryState::ConflictNameTooLong;
