@@ -124,7 +124,8 @@ class TextHasher {
 public:
     explicit TextHasher(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull ^ kSecret0) {}
 
-    void add(std::wstring_view text) {
+    // Inlined whole, so that the state stays in registers rather than in the object.
+    [[gnu::always_inline]] void add(std::wstring_view text) {
         const wchar_t* p = text.data();
         size_t n = text.size();
         m_length += n;
@@ -140,7 +141,7 @@ public:
             hold(*p++);
     }
 
-    uint64_t finish() {
+    [[gnu::always_inline]] uint64_t finish() {
         if (m_pending > 0)
             block(m_heldA, m_heldB);  // the characters missing count as zero
         return mix(m_state ^ kSecret2, m_length ^ kSecret3);
@@ -160,7 +161,7 @@ private:
     void block(uint64_t a, uint64_t b) { m_state = mix(a ^ kSecret1, b ^ m_state); }
     // Holds one character of a block begun; in two words rather than an array, so that they
     // stay in registers.
-    void hold(wchar_t c) {
+    [[gnu::always_inline]] void hold(wchar_t c) {
         const uint64_t bits = static_cast<uint32_t>(c);
         if (m_pending < 2)
             m_heldA |= bits << (32 * m_pending);
