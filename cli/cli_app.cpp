@@ -10,6 +10,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_rules.h"
+#include "cli/display_text.h"
+#include "cli/journal_commands.h"
 #include "cli/list_order.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
@@ -76,17 +78,28 @@ void limitWorkersToFolders(CAdapterFileList& list) {
 
 int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     limitWorkersToFolders(list);
+    // Every run keeps its journal, as the window's do, so that --undo can take it back.
+    RunJournalWriter journal;
+    host.setRunJournal(&journal);
+    host.setRefreshAfterRun(false);
     const int total = list.settledCount();
     report.collect(list);
     RunProgress progress(total);
     // Conflicting entries stay in place, as when the window's question is answered yes.
     host.answerConflictQuestion(true);
+    // The press reads the folders and checks the conflicts, as the run will find them.
+    list.setConflictCheck(true);
     host.onRenameClicked();
     while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {
         if (progress.due())
             progress.show(host.run().finished());
     }
     progress.clear();
+    host.setRunJournal(nullptr);
+    if (journal.lastError() != JournalError::None) {
+        ReportError("the run kept no journal and cannot be undone: " +
+                    DisplayText(JournalErrorText(journal.lastError())));
+    }
     report.collectStates(list);
     // Counted from the states the run left, so that a conflicting file kept in place counts as
     // failed as the row shows it.
@@ -121,8 +134,14 @@ int RunCli(int argc, const char* const argv[]) {
     if (options.undo || options.history) {
         if (!CheckJournalCommand(options, error))
             return usageError(error);
-        ReportError("this build keeps no run journal: nothing can be undone");
-        return kExitUsage;
+        if (options.history)
+            return RunHistory(options);
+        const std::string cwd = CurrentFolder();
+        if (cwd.empty()) {
+            ReportError("cannot read the current folder");
+            return kExitUsage;
+        }
+        return RunUndo(options, cwd);
     }
     RuleSet rules;
     if (!BuildRuleSet(options, rules, error))
@@ -149,6 +168,8 @@ int RunCli(int argc, const char* const argv[]) {
     CAdapterFileList list;
     HeadlessHost host(list);
     host.rules() = rules;
+    // A run checks the conflicts when it starts; the previews before it need not.
+    list.setConflictCheck(!options.execute);
     addPaths(host, paths);
     ApplyListOrder(list, options.sort, host.rules());
     RunReport report(cwd, options.json);

@@ -27,18 +27,18 @@ constexpr KnownState kKnownStates[] = {
 
 }  // namespace
 
-EntryState StateOfEntry(const FileEntry& entry) {
+EntryState StateOf(::qm::EntryState code) {
     EntryState state;
-    if (entry.state == ::qm::EntryState::Pending || entry.state == ::qm::EntryState::Renaming)
+    if (code == ::qm::EntryState::Pending || code == ::qm::EntryState::Renaming)
         return state;
     for (const KnownState& known : kKnownStates) {
-        if (entry.state == known.state) {
+        if (code == known.state) {
             state.code = known.code;
             state.text = known.text;
         }
     }
-    state.conflict = IsConflict(entry.state);
-    state.failed = !CountsAsRenamed(entry.state) && entry.state != ::qm::EntryState::Restored;
+    state.conflict = IsConflict(code);
+    state.failed = !CountsAsRenamed(code) && code != ::qm::EntryState::Restored;
     return state;
 }
 

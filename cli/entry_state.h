@@ -16,6 +16,9 @@ struct EntryState {
     bool failed = false;    // a run left it in place
 };
 
-EntryState StateOfEntry(const FileEntry& entry);
+EntryState StateOf(::qm::EntryState state);
+inline EntryState StateOfEntry(const FileEntry& entry) {
+    return StateOf(entry.state);
+}
 
 }  // namespace qm::cli

@@ -18,14 +18,6 @@ void appendPadded(std::string& out, const std::string& text, int width, int colu
         out.append(static_cast<size_t>(column - width), ' ');
 }
 
-void appendJsonField(std::string& out, const char* name, std::string_view value) {
-    out += '"';
-    out += name;
-    out += "\":\"";
-    AppendJsonEscaped(value, out);
-    out += '"';
-}
-
 std::string utf8(const std::wstring& text) {
     return DisplayText(text);
 }
@@ -60,6 +52,20 @@ void RunReport::collect(const CAdapterFileList& list) {
     collectStates(list);
 }
 
+void RunReport::addRow(const std::wstring& from, const std::wstring& to, const EntryState& state) {
+    Row row;
+    row.oldPath = shownPath(from);
+    const size_t slash = to.rfind(kPathSeparator);
+    row.newName =
+        m_json || slash == std::wstring::npos ? shownPath(to) : DisplayText(to.substr(slash + 1));
+    row.oldWidth = m_json ? 0 : DisplayWidth(row.oldPath);
+    row.code = state.code;
+    row.text = utf8(state.text);
+    m_conflicts += state.conflict ? 1 : 0;
+    m_failures += state.failed ? 1 : 0;
+    m_rows.push_back(std::move(row));
+}
+
 void RunReport::collectStates(const CAdapterFileList& list) {
     std::vector<EntryState> states;
     states.reserve(static_cast<size_t>(list.count()));
@@ -85,13 +91,13 @@ std::string RunReport::entryLines() const {
     if (m_json) {
         for (const Row& row : m_rows) {
             out += '{';
-            appendJsonField(out, "old", row.oldPath);
+            AppendJsonField(out, "old", row.oldPath);
             out += ',';
-            appendJsonField(out, "new", row.newName);
+            AppendJsonField(out, "new", row.newName);
             out += ',';
-            appendJsonField(out, "state", row.code);
+            AppendJsonField(out, "state", row.code);
             out += ',';
-            appendJsonField(out, "text", row.text);
+            AppendJsonField(out, "text", row.text);
             out += "}\n";
         }
         return out;
@@ -131,8 +137,8 @@ std::string RunReport::planSummary() const {
     return out;
 }
 
-std::string RunReport::runSummary(const RunSummary& summary, int total, int renamed,
-                                  int failed) const {
+std::string RunReport::runSummary(const RunSummary& summary, int total, int renamed, int failed,
+                                  const char* doneKey) const {
     std::vector<std::string> texts;
     for (const std::wstring* line : {&summary.mainText, &summary.secondLine, &summary.thirdLine}) {
         if (!line->empty())
@@ -140,8 +146,8 @@ std::string RunReport::runSummary(const RunSummary& summary, int total, int rena
     }
     std::string out;
     if (m_json) {
-        out = "{\"summary\":{\"executed\":true,\"total\":" + std::to_string(total) +
-              ",\"renamed\":" + std::to_string(renamed) + ",\"failed\":" + std::to_string(failed) +
+        out = "{\"summary\":{\"executed\":true,\"total\":" + std::to_string(total) + ",\"" +
+              doneKey + "\":" + std::to_string(renamed) + ",\"failed\":" + std::to_string(failed) +
               ",\"texts\":[";
         for (size_t i = 0; i < texts.size(); ++i) {
             out += i == 0 ? "\"" : ",\"";

@@ -21,6 +21,10 @@ public:
     void collect(const CAdapterFileList& list);
     // After a run: takes the entries' states, keeping the names collected before it.
     void collectStates(const CAdapterFileList& list);
+    // A row that is no list entry (a file an undo moved back): from where the file stood,
+    // to where it goes, and what happened.
+    void addRow(const std::wstring& from, const std::wstring& to, const EntryState& state);
+
     // A dry run: the states its check found, one per entry collected.
     void setStates(const std::vector<EntryState>& states);
 
@@ -33,7 +37,9 @@ public:
     // The closing lines of a dry run: how many files would be renamed and how many conflict.
     std::string planSummary() const;
     // The closing lines of a run: the summary texts of the window.
-    std::string runSummary(const RunSummary& summary, int total, int renamed, int failed) const;
+    // doneKey names the count of files done in the JSON summary ("renamed", "restored").
+    std::string runSummary(const RunSummary& summary, int total, int renamed, int failed,
+                           const char* doneKey = "renamed") const;
 
 private:
     struct Row {

@@ -82,7 +82,9 @@ void HeadlessHost::onRenameClicked() {
         case RenamePress::Start:
             break;
     }
-    StartRename();
+    // The question, if any, was answered at once: the folders just read are still current.
+    m_reports.clear();
+    m_run.start(true);
 }
 
 void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {
@@ -98,7 +100,8 @@ void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {
     m_run.finish();
     m_lastClearing = DecideAfterRunClearing(m_rules);
     ApplyAfterRunClearing(m_lastClearing, m_rules);
-    RefreshPreview(m_list, m_rules);
+    if (m_refreshAfterRun)
+        RefreshPreview(m_list, m_rules);
 }
 
 void HeadlessHost::onRulesChanged() {

@@ -42,6 +42,10 @@ public:
         m_run.setBeforeFirstRename(JournalHookOf(writer));
     }
 
+    // Whether the preview is refreshed after a run, as the window does (true by default). A
+    // caller that only reads the run's states afterwards spares the second preview.
+    void setRefreshAfterRun(bool refresh) { m_refreshAfterRun = refresh; }
+
     // The rule panel's values, used by every preview this host runs. After changing them, call
     // onRulesChanged, as the panel does after every edit.
     RuleSet& rules() { return m_rules; }
@@ -101,6 +105,7 @@ private:
     RunJournalWriter* m_journal = nullptr;
     RunController m_run{m_list};
     bool m_renameOthers = true;
+    bool m_refreshAfterRun = true;
     std::vector<int> m_conflictQuestions;
 
     std::mutex m_mutex;  // guards m_pending, m_sendersInside and PendingReport::handled

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
+
+#include "platform/threads.h"
 
 namespace qm {
 
@@ -31,19 +35,55 @@ std::string RunTempPath(const RunJournal& journal, const std::string& target, si
     return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
 }
 
+namespace {
+
+struct SourceId {
+    bool found = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+void readSourceIds(const std::vector<PlannedMove>& moves, size_t begin, size_t end,
+                   std::vector<SourceId>& ids) {
+    for (size_t i = begin; i < end; ++i) {
+        struct stat info {};
+        if (moves[i].from == moves[i].to || lstat(moves[i].from.c_str(), &info) != 0)
+            continue;
+        ids[i] = {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    }
+}
+
+}  // namespace
+
 std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
     const std::vector<PlannedMove>& moves = plan.moves();
+    // One system call per file, all before the first rename: a large run spreads them over
+    // threads (each writes its own range of ids).
+    std::vector<SourceId> ids(moves.size());
+    constexpr size_t kPerThread = 8192;
+    const size_t threads = std::clamp<size_t>(moves.size() / kPerThread, 1,
+                                              static_cast<size_t>(HardwareConcurrency()));
+    std::vector<std::thread> helpers;
+    const size_t share = (moves.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t) {
+        const size_t begin = std::min(moves.size(), t * share);
+        const size_t end = std::min(moves.size(), begin + share);
+        helpers.emplace_back([&moves, &ids, begin, end] { readSourceIds(moves, begin, end, ids); });
+    }
+    readSourceIds(moves, 0, std::min(moves.size(), share), ids);
+    for (std::thread& helper : helpers)
+        helper.join();
+
     std::vector<JournalEntry> entries;
     entries.reserve(moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
-        struct stat info {};
-        if (moves[i].from == moves[i].to || lstat(moves[i].from.c_str(), &info) != 0)
+        if (!ids[i].found)
             continue;
         JournalEntry entry;
         entry.oldPath = moves[i].from;
         entry.newPath = moves[i].to;
-        entry.device = static_cast<uint64_t>(info.st_dev);
-        entry.inode = static_cast<uint64_t>(info.st_ino);
+        entry.device = ids[i].device;
+        entry.inode = ids[i].inode;
         entry.tempPath = plan.temporaryOf(static_cast<int>(i));
         entries.push_back(std::move(entry));
     }

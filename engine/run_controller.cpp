@@ -22,11 +22,13 @@ RenamePress RunController::onRenamePressed() {
     return m_list.conflictCount() > 0 ? RenamePress::AskAboutConflicts : RenamePress::Start;
 }
 
-void RunController::start() {
+void RunController::start(bool snapshotsFresh) {
     // The disk may have changed since the question was asked; the run goes by what is there
     // now (and RENAME_NOREPLACE still guards each rename).
-    m_list.ClearRenameStates();
-    m_list.RefreshFolderSnapshots();
+    if (!snapshotsFresh) {
+        m_list.ClearRenameStates();
+        m_list.RefreshFolderSnapshots();
+    }
     m_busy = true;
     const int workers = m_list.workerCount();
     m_tally.begin(workers);

@@ -38,8 +38,10 @@ public:
 
     // Starts a run: the folders are read again and the conflicts checked once more, the busy
     // flag is set, the plan made, the hook called, and the workers started. Returns at once;
-    // the workers report through the host.
-    void start();
+    // the workers report through the host. snapshotsFresh: onRenamePressed has just read the
+    // folders and nothing could have happened since (no question was shown), so they are not
+    // read a second time.
+    void start(bool snapshotsFresh = false);
 
     // A worker's report, on the main thread. Returns true when it completes the run: the
     // summary is due, then finish().

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <random>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/file_name_text.h"
 #include "platform/text_case.h"
@@ -14,17 +16,63 @@ namespace qm {
 namespace {
 
 // The key under which a path is compared with other paths: the bytes, or for a folder that
-// ignores case the lower-case spelling.
-std::string keyOf(const std::string& path, bool caseInsensitive, const CaseMapper& lower) {
+// ignores case the lower-case spelling (kept in store, which must not move while in use).
+std::string_view keyOf(const std::string& path, bool caseInsensitive, const CaseMapper& lower,
+                       std::string& store) {
     if (!caseInsensitive)
         return path;
     std::wstring wide = FileNameToWide(path);
     lower.apply(wide);
-    std::string key;
-    if (!WideToFileName(wide, key))
+    if (!WideToFileName(wide, store))
         return path;
-    return key;
+    return store;
 }
+
+// An index from path keys to moves, made once per plan: open addressing over the keys' own
+// storage, so that a plan of 100,000 moves allocates two arrays rather than a node per path.
+class PathIndex {
+public:
+    explicit PathIndex(size_t expected) {
+        size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        m_slots.assign(size, -1);
+        m_mask = size - 1;
+        m_keys.reserve(expected);
+    }
+
+    // Adds key for value unless it is there already; returns the value stored under it before,
+    // or -1 after adding.
+    int insert(std::string_view key, int value) {
+        size_t slot = find(key);
+        if (m_slots[slot] >= 0)
+            return m_values[static_cast<size_t>(m_slots[slot])];
+        m_slots[slot] = static_cast<int>(m_keys.size());
+        m_keys.push_back(key);
+        m_values.push_back(value);
+        return -1;
+    }
+
+    // The value stored under key, or -1.
+    int at(std::string_view key) const {
+        const int entry = m_slots[find(key)];
+        return entry < 0 ? -1 : m_values[static_cast<size_t>(entry)];
+    }
+
+private:
+    size_t find(std::string_view key) const {
+        for (size_t slot = std::hash<std::string_view>{}(key)&m_mask;; slot = (slot + 1) & m_mask) {
+            const int entry = m_slots[slot];
+            if (entry < 0 || m_keys[static_cast<size_t>(entry)] == key)
+                return slot;
+        }
+    }
+
+    std::vector<int> m_slots;
+    size_t m_mask = 0;
+    std::vector<std::string_view> m_keys;
+    std::vector<int> m_values;
+};
 
 }  // namespace
 
@@ -66,13 +114,14 @@ void RunPlan::build(std::vector<PlannedMove> moves) {
     m_steps.reserve(m_moves.size() + 16);
 
     const CaseMapper lower(CaseMapper::Direction::Lower);
-    std::vector<std::string> fromKeys(m_moves.size());
-    std::unordered_map<std::string_view, int> sources;
-    sources.reserve(m_moves.size());
+    // Folded keys of case-insensitive folders live here; a list never reallocates after sizing.
+    std::vector<std::string> foldedFrom(m_moves.size());
+    std::vector<std::string> foldedTo(m_moves.size());
+    PathIndex sources(m_moves.size());
     for (int i = 0; i < count; ++i) {
         const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        fromKeys[static_cast<size_t>(i)] = keyOf(move.from, move.caseInsensitive, lower);
-        sources.emplace(fromKeys[static_cast<size_t>(i)], i);
+        sources.insert(
+            keyOf(move.from, move.caseInsensitive, lower, foldedFrom[static_cast<size_t>(i)]), i);
     }
     // next[i]: the move whose current path move i takes (it must leave first); waiter[j]: the
     // move that takes the path move j leaves. Targets are unique once refusals are made, so
@@ -80,19 +129,19 @@ void RunPlan::build(std::vector<PlannedMove> moves) {
     std::vector<int> next(m_moves.size(), -1);
     std::vector<int> waiter(m_moves.size(), -1);
     std::vector<char> refused(m_moves.size(), 0);
-    std::unordered_map<std::string, int> targets;
-    targets.reserve(m_moves.size());
+    PathIndex targets(m_moves.size());
     for (int i = 0; i < count; ++i) {
         const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        std::string key = keyOf(move.to, move.caseInsensitive, lower);
-        const auto source = sources.find(key);
-        if (!targets.emplace(std::move(key), i).second) {
+        const std::string_view key =
+            keyOf(move.to, move.caseInsensitive, lower, foldedTo[static_cast<size_t>(i)]);
+        if (targets.insert(key, i) >= 0) {
             refused[static_cast<size_t>(i)] = 1;
             continue;
         }
-        if (source != sources.end() && source->second != i) {
-            next[static_cast<size_t>(i)] = source->second;
-            waiter[static_cast<size_t>(source->second)] = i;
+        const int source = sources.at(key);
+        if (source >= 0 && source != i) {
+            next[static_cast<size_t>(i)] = source;
+            waiter[static_cast<size_t>(source)] = i;
         }
     }
 

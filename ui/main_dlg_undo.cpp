@@ -4,9 +4,9 @@
 #include <QKeySequence>
 #include <QShortcut>
 
+#include "engine/undo_entry_state.h"
 #include "engine/undo_run.h"
 #include "platform/file_name_text.h"
-#include "platform/rename_no_replace.h"
 #include "platform/threads.h"
 #include "ui/history_dlg.h"
 #include "ui/list_binding.h"
@@ -16,30 +16,6 @@
 
 namespace qm {
 namespace {
-
-EntryState undoState(const UndoItem& item) {
-    switch (item.state) {
-        case UndoState::Restored:
-            return EntryState::Restored;
-        case UndoState::Changed:
-            return EntryState::Modified;
-        case UndoState::NameTaken:
-            return EntryState::Exists;
-        case UndoState::NotRenamed:
-            break;
-        case UndoState::Failed:
-            switch (ClassifyRenameError(item.error)) {
-                case RenameErrorClass::TooLong:
-                    return EntryState::NameTooLong;
-                case RenameErrorClass::Invalid:
-                    return EntryState::IllegalName;
-                default:
-                    break;
-            }
-            break;
-    }
-    return EntryState::Failed;
-}
 
 void showMessage(kit::SHostWnd* owner, const QString& line1, const QString& line2) {
     TipDlg tip(line1, line2, QString(), QString(), QCoreApplication::translate("undo", "确定"),
@@ -113,7 +89,7 @@ void CMainDlg::ShowUndoneFiles(const UndoReport& report) {
     m_list.RemoveDuplicates();
     if (m_list.count() == static_cast<int>(shown.size())) {
         for (size_t i = 0; i < shown.size(); ++i) {
-            m_list.SetEntryState(static_cast<int>(i), undoState(*shown[i]));
+            m_list.SetEntryState(static_cast<int>(i), EntryStateOfUndo(*shown[i]));
         }
     }
     AfterAdd();

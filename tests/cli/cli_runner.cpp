@@ -8,16 +8,56 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "platform/user_folders.h"
 
 extern char** environ;
 
 namespace qm::test {
+namespace {
+
+// The environment of this process with XDG_STATE_HOME set to stateHome.
+std::vector<std::string> EnvironmentWithStateHome(const std::string& stateHome) {
+    std::vector<std::string> env;
+    for (char** item = environ; *item != nullptr; ++item) {
+        if (std::string_view(*item).rfind("XDG_STATE_HOME=", 0) != 0)
+            env.emplace_back(*item);
+    }
+    env.push_back("XDG_STATE_HOME=" + stateHome);
+    return env;
+}
+
+// A journal folder for the whole test process, removed when it ends.
+struct DefaultStateHome {
+    DefaultStateHome() {
+        const char* base = std::getenv("TMPDIR");
+        path = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/qm-cli-state-XXXXXX";
+        if (mkdtemp(path.data()) == nullptr)
+            path.clear();
+    }
+    ~DefaultStateHome() {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+}  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                 const std::string& input) {
+                 const std::string& input, const std::string& stateHome) {
+    static const DefaultStateHome defaultStateHome;
     CliResult result;
+    std::vector<std::string> env =
+        EnvironmentWithStateHome(stateHome.empty() ? defaultStateHome.path : stateHome);
+    std::vector<char*> envp;
+    for (std::string& item : env)
+        envp.push_back(item.data());
+    envp.push_back(nullptr);
     std::array<int, 2> in{}, out{}, err{};
     if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
         pipe2(err.data(), O_CLOEXEC) != 0)
@@ -36,7 +76,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
