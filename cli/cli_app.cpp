@@ -87,6 +87,8 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     RunProgress progress(total);
     // Conflicting entries stay in place, as when the window's question is answered yes.
     host.answerConflictQuestion(true);
+    // The press reads the folders and checks the conflicts, as the run will find them.
+    list.setConflictCheck(true);
     host.onRenameClicked();
     while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {
         if (progress.due())
@@ -166,6 +168,8 @@ int RunCli(int argc, const char* const argv[]) {
     CAdapterFileList list;
     HeadlessHost host(list);
     host.rules() = rules;
+    // A run checks the conflicts when it starts; the previews before it need not.
+    list.setConflictCheck(!options.execute);
     addPaths(host, paths);
     ApplyListOrder(list, options.sort, host.rules());
     RunReport report(cwd, options.json);

@@ -107,4 +107,12 @@ void AppendJsonEscaped(std::string_view utf8, std::string& out) {
     }
 }
 
+void AppendJsonField(std::string& out, const char* name, std::string_view utf8) {
+    out += '"';
+    out += name;
+    out += "\":\"";
+    AppendJsonEscaped(utf8, out);
+    out += '"';
+}
+
 }  // namespace qm::cli

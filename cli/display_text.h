@@ -18,4 +18,7 @@ int DisplayWidth(std::string_view utf8);
 // Appends text as the body of a JSON string (quotes not included).
 void AppendJsonEscaped(std::string_view utf8, std::string& out);
 
+// Appends "name":"value" with value escaped.
+void AppendJsonField(std::string& out, const char* name, std::string_view utf8);
+
 }  // namespace qm::cli

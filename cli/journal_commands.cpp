@@ -56,14 +56,6 @@ StatusText statusOf(JournalStatus status) {
     return {"unknown", L""};
 }
 
-void appendJsonString(std::string& out, const char* name, std::string_view value) {
-    out += '"';
-    out += name;
-    out += "\":\"";
-    AppendJsonEscaped(value, out);
-    out += '"';
-}
-
 }  // namespace
 
 int RunHistory(const CliOptions& options) {
@@ -87,15 +79,15 @@ int RunHistory(const CliOptions& options) {
         const bool counted = !damaged && run.status != JournalStatus::Running;
         if (options.json) {
             out += '{';
-            appendJsonString(out, "run", info.id);
+            AppendJsonField(out, "run", info.id);
             out += ',';
-            appendJsonString(out, "time", time);
+            AppendJsonField(out, "time", time);
             out += ',';
-            appendJsonString(out, "folder", folder);
+            AppendJsonField(out, "folder", folder);
             out += ",\"renamed\":" + (counted ? std::to_string(run.renamedCount) : "null") + ',';
-            appendJsonString(out, "state", status.code);
+            AppendJsonField(out, "state", status.code);
             out += ',';
-            appendJsonString(out, "text", utf8(status.text));
+            AppendJsonField(out, "text", utf8(status.text));
             out += "}\n";
             continue;
         }

@@ -18,14 +18,6 @@ void appendPadded(std::string& out, const std::string& text, int width, int colu
         out.append(static_cast<size_t>(column - width), ' ');
 }
 
-void appendJsonField(std::string& out, const char* name, std::string_view value) {
-    out += '"';
-    out += name;
-    out += "\":\"";
-    AppendJsonEscaped(value, out);
-    out += '"';
-}
-
 std::string utf8(const std::wstring& text) {
     return DisplayText(text);
 }
@@ -99,13 +91,13 @@ std::string RunReport::entryLines() const {
     if (m_json) {
         for (const Row& row : m_rows) {
             out += '{';
-            appendJsonField(out, "old", row.oldPath);
+            AppendJsonField(out, "old", row.oldPath);
             out += ',';
-            appendJsonField(out, "new", row.newName);
+            AppendJsonField(out, "new", row.newName);
             out += ',';
-            appendJsonField(out, "state", row.code);
+            AppendJsonField(out, "state", row.code);
             out += ',';
-            appendJsonField(out, "text", row.text);
+            AppendJsonField(out, "text", row.text);
             out += "}\n";
         }
         return out;

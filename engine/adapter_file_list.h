@@ -158,8 +158,8 @@ public:
     // and when the window regains the focus). Changes nothing during a run.
     void RefreshFolderSnapshots();
 
-    // Whether previews run the conflict check (on by default; off only to measure the preview
-    // alone).
+    // Whether previews run the conflict check: on by default; off to measure the preview alone,
+    // or while a run that checks when it starts follows at once (the command line's -x).
     void setConflictCheck(bool on) { m_checkConflicts = on; }
 
     // --- Rename run -------------------------------------------------------------------------

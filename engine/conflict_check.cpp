@@ -1,10 +1,29 @@
 #include "engine/conflict_check.h"
 
-#include "engine/target_path.h"
+#include <system_error>
+#include <thread>
+
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
 
 namespace qm {
+
+namespace {
+
+// How far ahead the passes ask for the memory of a later entry, so that its cache misses
+// overlap with the work on this one.
+constexpr size_t kAhead = 8;
+// The tables are further from the processor than the texts: ask earlier.
+constexpr size_t kAheadInTables = 32;
+
+void prefetchTexts(const FileEntry& entry) {
+    __builtin_prefetch(entry.newName.data());
+    __builtin_prefetch(entry.oldName.data());
+    __builtin_prefetch(entry.newExt.data());
+    __builtin_prefetch(entry.oldExt.data());
+}
+
+}  // namespace
 
 ConflictCheck::ConflictCheck() = default;
 ConflictCheck::~ConflictCheck() = default;
@@ -13,26 +32,50 @@ const FileSystemKind& ConflictCheck::kindOf(size_t entry) const {
     return m_folders[m_entryFolder[entry]].kind;
 }
 
+std::wstring ConflictCheck::targetName(size_t entry) const {
+    std::wstring name;
+    if (m_checked != nullptr && entry < m_checked->size() && entry < m_entryFolder.size())
+        BuildTargetName((*m_checked)[entry], kindOf(entry), name);
+    return name;
+}
+
 void ConflictCheck::invalidateListings() {
     for (Folder& folder : m_folders)
         folder.listed = false;
-    m_diskNames.clear();
+    m_diskText.clear();
+    m_diskStarts.assign(1, 0);
     m_diskFolders.clear();
+    m_diskHashes.clear();
     m_disk.clear(0);
+    fillPresent();
 }
 
-const std::wstring& ConflictCheck::keyText(uint32_t folder, const std::wstring& name,
-                                           std::wstring& scratch) const {
-    if (!m_folders[folder].kind.caseInsensitive)
-        return name;
-    scratch.assign(name);
-    m_lower.apply(scratch);
-    return scratch;
+void ConflictCheck::fillPresent() {
+    const size_t names = m_sourceHashes.size() + m_diskHashes.size();
+    m_present.clear(names + names / 2);
+    for (const uint64_t hash : m_sourceHashes)
+        m_present.add(hash);
+    for (const uint64_t hash : m_diskHashes)
+        m_present.add(hash);
+}
+
+TargetPieces ConflictCheck::targetKey(const std::vector<FileEntry>& entries, size_t entry) const {
+    if (m_folders[m_entryFolder[entry]].byPieces)
+        return PiecesOf(entries[entry]);
+    return {m_targetKeys[entry], {}};
+}
+
+std::wstring_view ConflictCheck::sourceKey(const std::vector<FileEntry>& entries,
+                                           size_t entry) const {
+    if (m_folders[m_entryFolder[entry]].kind.caseInsensitive)
+        return m_sourceKeys[entry];
+    return CurrentName(entries[entry]);
 }
 
 void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
     const size_t count = entries.size();
     m_entryFolder.resize(count);
+    m_sourceHashes.resize(count);
     m_sourceKeys.resize(count);
     m_sources.clear(count);
     const std::wstring* previous = nullptr;
@@ -49,20 +92,28 @@ void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
                 std::string bytes;
                 if (WideToFileName(entry.folder, bytes))
                     record.kind = FileSystemKindOf(bytes);
+                record.byPieces = !record.kind.windowsNames && !record.kind.caseInsensitive;
             }
             folder = it->second;
             previous = &entry.folder;
         }
         m_entryFolder[i] = folder;
-        m_sourceKeys[i].assign(CurrentName(entry));
-        if (m_folders[folder].kind.caseInsensitive)
+        if (m_folders[folder].kind.caseInsensitive) {
+            m_sourceKeys[i].assign(CurrentName(entry));
             m_lower.apply(m_sourceKeys[i]);
-        const std::wstring& key = m_sourceKeys[i];
-        m_sources.insert(HashText(key.data(), key.size(), folder), static_cast<uint32_t>(i),
-                         [&](uint32_t other) {
-                             return m_entryFolder[other] == folder && m_sourceKeys[other] == key;
-                         });
+        } else {
+            m_sourceKeys[i].clear();
+        }
+        const std::wstring_view key = sourceKey(entries, i);
+        m_sourceHashes[i] = HashText(key, folder);
+        m_sources.insert(
+            m_sourceHashes[i], static_cast<uint32_t>(i),
+            [&](uint32_t other) {
+                return m_entryFolder[other] == folder && sourceKey(entries, other) == key;
+            },
+            [&](uint32_t other) { return m_sourceHashes[other]; });
     }
+    fillPresent();
     m_sourcesValid = true;
 }
 
@@ -77,93 +128,187 @@ void ConflictCheck::listFolder(uint32_t folder) {
         std::wstring name = FileNameToWide(listing.name(i));
         if (record.kind.caseInsensitive)
             m_lower.apply(name);
-        const auto index = static_cast<uint32_t>(m_diskNames.size());
-        const uint64_t hash = HashText(name.data(), name.size(), folder);
-        m_diskNames.push_back(std::move(name));
-        m_diskFolders.push_back(folder);
-        m_disk.insert(hash, index, [&](uint32_t other) {
-            return m_diskFolders[other] == folder && m_diskNames[other] == m_diskNames[index];
+        const uint64_t hash = HashText(name, folder);
+        const uint32_t found = m_disk.find(hash, [&](uint32_t other) {
+            return m_diskFolders[other] == folder && diskName(other) == name;
         });
+        if (found != KeyTable::kNone)
+            continue;  // another spelling of a name already listed, in a folder ignoring case
+        const auto index = static_cast<uint32_t>(m_diskFolders.size());
+        m_diskText.append(name);
+        m_diskStarts.push_back(m_diskText.size());
+        m_diskFolders.push_back(folder);
+        m_diskHashes.push_back(hash);
+        m_present.add(hash);
+        m_disk.insert(
+            hash, index, [](uint32_t) { return false; },
+            [&](uint32_t other) { return m_diskHashes[other]; });
+    }
+    if (m_present.full())
+        fillPresent();
+}
+
+void ConflictCheck::judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        if (i + kAhead < end)
+            prefetchTexts(entries[i + kAhead]);
+        FileEntry& entry = entries[i];
+        EntryState state = entry.state;
+        if (IsPreviewState(state)) {
+            const uint32_t folder = m_entryFolder[i];
+            const Folder& record = m_folders[folder];
+            if (record.byPieces) {
+                TargetPieces pieces;
+                state = CheckPosixTarget(entry, record.kind.nameMax, pieces);
+                if (state == EntryState::Pending) {
+                    TextHasher hasher(folder);
+                    hasher.add(pieces.name);
+                    hasher.add(pieces.ext);
+                    const uint64_t hash = hasher.finish();
+                    // The current name hashes alike when the target is the current name.
+                    if (hash == m_sourceHashes[i] && pieces == CurrentName(entry))
+                        state = EntryState::Unchanged;
+                    m_targetHashes[i] = hash;
+                }
+            } else {
+                std::wstring& key = m_targetKeys[i];
+                state = BuildTargetName(entry, record.kind, key);
+                if (state == EntryState::Pending) {
+                    if (record.kind.caseInsensitive)
+                        m_lower.apply(key);
+                    m_targetHashes[i] = HashText(key, folder);
+                }
+            }
+            entry.state = state;
+        }
+        m_states[i] = state;
+    }
+}
+
+void ConflictCheck::setState(std::vector<FileEntry>& entries, size_t entry, EntryState state) {
+    m_states[entry] = state;
+    entries[entry].state = state;
+}
+
+void ConflictCheck::findHolders(const std::vector<FileEntry>& entries, size_t part, size_t parts) {
+    const size_t count = entries.size();
+    KeyTable& targets = m_targetTables[part];
+    targets.clear(count / parts);
+    // An entry belongs to the part its hash names; it and any entry with the same target are
+    // read and written by that part alone.
+    const uint64_t partMask = parts - 1;  // parts is 1 or 2
+    const auto mine = [&](size_t i) {
+        return ((m_targetHashes[i] >> 31) & partMask) == part && m_states[i] == EntryState::Pending;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAheadInTables < count && mine(i + kAheadInTables)) {
+            const uint64_t later = m_targetHashes[i + kAheadInTables];
+            targets.prefetch(later);
+            m_present.prefetch(later);
+        }
+        if (!mine(i))
+            continue;
+        const uint32_t folder = m_entryFolder[i];
+        const uint64_t hash = m_targetHashes[i];
+        // The texts are compared only where hashes meet.
+        const auto sameTarget = [&](uint32_t j) {
+            return m_entryFolder[j] == folder && targetKey(entries, j) == targetKey(entries, i);
+        };
+        const uint32_t other = targets.insert(hash, static_cast<uint32_t>(i), sameTarget,
+                                              [&](uint32_t j) { return m_targetHashes[j]; });
+        if (other != KeyTable::kNone) {
+            m_states[i] = EntryState::ConflictDuplicate;
+            m_states[other] = EntryState::ConflictDuplicate;
+        }
+        uint32_t holder = KeyTable::kNone;
+        if (m_present.mayHold(hash)) {
+            holder = m_sources.find(hash, [&](uint32_t j) {
+                return m_entryFolder[j] == folder && targetKey(entries, i) == sourceKey(entries, j);
+            });
+            if (holder == KeyTable::kNone && m_disk.find(hash, [&](uint32_t j) {
+                    return m_diskFolders[j] == folder && targetKey(entries, i) == diskName(j);
+                }) != KeyTable::kNone)
+                holder = kOnDisk;
+        }
+        m_holders[i] = holder;
+    }
+}
+
+template <typename Work>
+void ConflictCheck::onTwoThreads(bool split, Work work) {
+    std::thread second;
+    if (split) {
+        try {
+            second = std::thread([&work] { work(1, 2); });
+        } catch (const std::system_error&) {
+            // No second thread to be had: this one does it all.
+        }
+    }
+    if (second.joinable()) {
+        work(0, 2);
+        second.join();
+    } else {
+        work(0, 1);
     }
 }
 
 int ConflictCheck::check(std::vector<FileEntry>& entries) {
+    begin(entries);
+    // Each entry's target and whether the file system takes it: apart from the slow kinds'
+    // case mapping, which reads only the mapper, the entries share nothing.
     const size_t count = entries.size();
+    onTwoThreads(count >= m_splitFrom, [&](size_t part, size_t parts) {
+        judgeRange(entries, count * part / parts, count * (part + 1) / parts);
+    });
+    return finish(entries);
+}
+
+void ConflictCheck::begin(std::vector<FileEntry>& entries) {
+    const size_t count = entries.size();
+    m_checked = &entries;
     if (!m_sourcesValid || m_entryFolder.size() != count)
         gatherSources(entries);
-    m_targets.resize(count);
-    m_targetKeys.resize(count);
+    m_states.resize(count);
     m_targetHashes.resize(count);
+    m_targetKeys.resize(count);
+    m_holders.resize(count);
     m_waiter.assign(count, -1);
-    m_targetTable.clear(count);
+}
 
-    // Targets, names the file system refuses, and targets shared by two entries.
+int ConflictCheck::finish(std::vector<FileEntry>& entries) {
+    const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
-        FileEntry& entry = entries[i];
-        if (!IsPreviewState(entry.state))
-            continue;
-        const uint32_t folder = m_entryFolder[i];
-        const Folder& record = m_folders[folder];
-        entry.state = BuildTargetName(entry, record.kind, m_targets[i]);
-        if (entry.state != EntryState::Pending)
-            continue;
-        if (!record.listed)
-            listFolder(folder);
-        const std::wstring* key = &m_targets[i];
-        if (record.kind.caseInsensitive) {
-            m_targetKeys[i].assign(m_targets[i]);
-            m_lower.apply(m_targetKeys[i]);
-            key = &m_targetKeys[i];
-        }
-        const uint64_t hash = HashText(key->data(), key->size(), folder);
-        m_targetHashes[i] = hash;
-        const uint32_t other =
-            m_targetTable.insert(hash, static_cast<uint32_t>(i), [&](uint32_t j) {
-                return m_entryFolder[j] == folder &&
-                       (record.kind.caseInsensitive ? m_targetKeys[j] : m_targets[j]) == *key;
-            });
-        if (other != KeyTable::kNone) {
-            entry.state = EntryState::ConflictDuplicate;
-            entries[other].state = EntryState::ConflictDuplicate;
-        }
+        if (m_states[i] == EntryState::Pending && !m_folders[m_entryFolder[i]].listed)
+            listFolder(m_entryFolder[i]);
     }
+    // Targets shared by two entries, and who holds each target now.
+    onTwoThreads(count >= m_splitFrom,
+                 [&](size_t part, size_t parts) { findHolders(entries, part, parts); });
     // Targets held by a file: one that moves away makes room, any other is in the way.
     for (size_t i = 0; i < count; ++i) {
-        FileEntry& entry = entries[i];
-        if (entry.state != EntryState::Pending)
+        if (m_states[i] == EntryState::ConflictDuplicate)
+            entries[i].state = EntryState::ConflictDuplicate;
+        if (m_states[i] != EntryState::Pending)
             continue;
-        const uint32_t folder = m_entryFolder[i];
-        const std::wstring& key =
-            m_folders[folder].kind.caseInsensitive ? m_targetKeys[i] : m_targets[i];
-        const uint64_t hash = m_targetHashes[i];
-        const uint32_t holder = m_sources.find(
-            hash, [&](uint32_t j) { return m_entryFolder[j] == folder && m_sourceKeys[j] == key; });
-        if (holder == i)
-            continue;  // the same file in another spelling
-        if (holder != KeyTable::kNone) {
-            if (entries[holder].state == EntryState::Pending)
-                m_waiter[holder] = static_cast<int>(i);
-            else
-                entry.state = EntryState::ConflictExists;
-            continue;
-        }
-        const uint32_t onDisk = m_disk.find(
-            hash, [&](uint32_t j) { return m_diskFolders[j] == folder && m_diskNames[j] == key; });
-        if (onDisk != KeyTable::kNone)
-            entry.state = EntryState::ConflictExists;
+        const uint32_t holder = m_holders[i];
+        if (holder == i || holder == KeyTable::kNone)
+            continue;  // (the same file in another spelling)
+        if (holder != kOnDisk && m_states[holder] == EntryState::Pending)
+            m_waiter[holder] = static_cast<int>(i);
+        else
+            setState(entries, i, EntryState::ConflictExists);
     }
     // A move that waits for a file that stays cannot happen either, nor those waiting on it.
     int conflicts = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].state == EntryState::Pending)
+        if (m_states[i] == EntryState::Pending)
             continue;
-        for (int k = m_waiter[i];
-             k >= 0 && entries[static_cast<size_t>(k)].state == EntryState::Pending;
+        for (int k = m_waiter[i]; k >= 0 && m_states[static_cast<size_t>(k)] == EntryState::Pending;
              k = m_waiter[static_cast<size_t>(k)])
-            entries[static_cast<size_t>(k)].state = EntryState::ConflictExists;
+            setState(entries, static_cast<size_t>(k), EntryState::ConflictExists);
     }
-    for (const FileEntry& entry : entries)
-        conflicts += IsConflict(entry.state) ? 1 : 0;
+    for (const EntryState state : m_states)
+        conflicts += IsConflict(state) ? 1 : 0;
     return conflicts;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/file_entry.h"
 #include "engine/key_table.h"
+#include "engine/target_path.h"
 #include "platform/file_system_kind.h"
 #include "platform/text_case.h"
 
@@ -22,6 +23,11 @@ namespace qm {
 // - Pending otherwise.
 // Whether a name exists on disk is read from a snapshot: one listing per target folder, kept
 // until invalidateListings(). The file system kind of each folder is read once.
+//
+// It runs on every keystroke, so it keeps per entry only numbers: a target on a case-sensitive
+// POSIX file system (the common case) is hashed and judged from the entry's own texts without
+// being built, and texts are compared only where hashes meet. Large lists are judged on two
+// threads; the tables are filled on one.
 class ConflictCheck {
 public:
     ConflictCheck();
@@ -36,44 +42,87 @@ public:
     // gathered again at the next check.
     void invalidateSources() { m_sourcesValid = false; }
 
-    // Checks entries; returns how many are in conflict.
+    // Checks entries; returns how many are in conflict. Lists of splitFrom entries or more
+    // are checked on two threads (a test lowers it to compare both ways).
     int check(std::vector<FileEntry>& entries);
 
-    // After a check, for an entry left Pending: its target name and its folder's kind.
-    const std::wstring& targetName(size_t entry) const { return m_targets[entry]; }
+    // The same check in three steps, for a preview that judges each entry as soon as it has
+    // its new name, while its texts are still in cache: begin, then judge every entry (in any
+    // order, each once), then finish, which returns how many are in conflict.
+    void begin(std::vector<FileEntry>& entries);
+    void judge(std::vector<FileEntry>& entries, size_t entry) {
+        judgeRange(entries, entry, entry + 1);
+    }
+    int finish(std::vector<FileEntry>& entries);
+    static constexpr size_t kSplitFrom = 32768;
+    void setSplitFrom(size_t entries) { m_splitFrom = entries; }
+
+    // After a check, for an entry left Pending: its target name (built now, from the entries
+    // last checked) and its folder's kind.
+    std::wstring targetName(size_t entry) const;
     const FileSystemKind& kindOf(size_t entry) const;
 
 private:
     struct Folder {
         std::wstring path;
         FileSystemKind kind;
+        // Case-sensitive POSIX: targets are judged and hashed from their pieces.
+        bool byPieces = true;
         bool listed = false;
     };
+    // The holder of a target that is a file on disk rather than an entry.
+    static constexpr uint32_t kOnDisk = KeyTable::kNone - 1;
+
     void gatherSources(const std::vector<FileEntry>& entries);
     void listFolder(uint32_t folder);
-    // The text names are compared by in folder: name itself, or its lower case in scratch.
-    const std::wstring& keyText(uint32_t folder, const std::wstring& name,
-                                std::wstring& scratch) const;
+    // Fills m_present anew with every source and listed name.
+    void fillPresent();
+    // Judges entries [begin, end): their states, and the hash and key of each Pending target.
+    void judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end);
+    // Finds the duplicates and holders of the targets in part of parts (split by hash).
+    void findHolders(const std::vector<FileEntry>& entries, size_t part, size_t parts);
+    // Runs work(part, parts) for parts 0 and 1 of 2 on this thread and a second one when split
+    // (and a thread is to be had), else work(0, 1) here.
+    template <typename Work>
+    void onTwoThreads(bool split, Work work);
+    void setState(std::vector<FileEntry>& entries, size_t entry, EntryState state);
+
+    // The texts names are compared by: the target of entry (Pending), the current name of an
+    // entry, a name on disk.
+    TargetPieces targetKey(const std::vector<FileEntry>& entries, size_t entry) const;
+    std::wstring_view sourceKey(const std::vector<FileEntry>& entries, size_t entry) const;
+    std::wstring_view diskName(uint32_t index) const {
+        return std::wstring_view(m_diskText)
+            .substr(m_diskStarts[index], m_diskStarts[index + 1] - m_diskStarts[index]);
+    }
 
     CaseMapper m_lower{CaseMapper::Direction::Lower};
     std::vector<Folder> m_folders;
     std::unordered_map<std::wstring, uint32_t> m_folderIndex;
+    size_t m_splitFrom = kSplitFrom;
+    const std::vector<FileEntry>* m_checked = nullptr;
 
     bool m_sourcesValid = false;
     std::vector<uint32_t> m_entryFolder;     // per entry
-    std::vector<std::wstring> m_sourceKeys;  // per entry: current name as compared
+    std::vector<uint64_t> m_sourceHashes;    // per entry: hash of the current name as compared
+    std::vector<std::wstring> m_sourceKeys;  // per entry in a case-insensitive folder: lower case
     KeyTable m_sources;                      // (folder, current name) -> entry
 
-    std::vector<std::wstring> m_diskNames;  // every listed name, as compared
-    std::vector<uint32_t> m_diskFolders;
-    KeyTable m_disk;  // (folder, name) -> index into m_diskNames
+    std::wstring m_diskText;              // every listed name, as compared, back to back
+    std::vector<size_t> m_diskStarts{0};  // where each starts in m_diskText; one extra at the end
+    std::vector<uint32_t> m_diskFolders;  // per listed name
+    std::vector<uint64_t> m_diskHashes;   // per listed name
+    KeyTable m_disk;                      // (folder, name) -> listed name
 
-    std::vector<std::wstring> m_targets;     // per entry
-    std::vector<std::wstring> m_targetKeys;  // per entry, for folders that ignore case
-    std::vector<uint64_t> m_targetHashes;    // per entry, computed once per check
+    // Every (folder, name) in m_sources or m_disk, and some that are in neither.
+    HashFilter m_present;
+
+    std::vector<EntryState> m_states;        // per entry, the check's working copy
+    std::vector<uint64_t> m_targetHashes;    // per Pending entry
+    std::vector<std::wstring> m_targetKeys;  // per Pending entry of a folder not byPieces
+    std::vector<uint32_t> m_holders;         // per Pending entry: entry, kOnDisk or kNone
     std::vector<int> m_waiter;               // per entry: the mover that takes its path
-    KeyTable m_targetTable;                  // (folder, target) -> entry
-    std::wstring m_scratch;
+    KeyTable m_targetTables[2];              // per part: (folder, target) -> entry
 };
 
 }  // namespace qm

@@ -4,9 +4,12 @@
 #include <time.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
+#include "engine/path_index.h"
 #include "engine/plan_executor.h"
+#include "platform/folder_listing.h"
 #include "platform/threads.h"
 
 namespace qm {
@@ -35,9 +38,10 @@ struct SourceId {
     uint64_t inode = 0;
 };
 
-void readSourceIds(const std::vector<PlannedMove>& moves, size_t begin, size_t end,
-                   std::vector<SourceId>& ids) {
-    for (size_t i = begin; i < end; ++i) {
+void readSourceIds(const std::vector<PlannedMove>& moves, const std::vector<size_t>& which,
+                   size_t begin, size_t end, std::vector<SourceId>& ids) {
+    for (size_t k = begin; k < end; ++k) {
+        const size_t i = which[k];
         struct stat info {};
         if (moves[i].from == moves[i].to || lstat(moves[i].from.c_str(), &info) != 0)
             continue;
@@ -45,24 +49,81 @@ void readSourceIds(const std::vector<PlannedMove>& moves, size_t begin, size_t e
     }
 }
 
+// Below this many moves in a folder, asking for each file costs less than reading the folder.
+constexpr size_t kListingWorthIt = 64;
+
+// Takes the ids of the sources from one listing of their folder where the file system gives
+// each item's own inode there: one read of the folder instead of a system call per file (on a
+// virtual machine a lstat of 100,000 files took longer than a fifth of their renames). A
+// source the listing does not hold is left for lstat.
+void readSourceIdsFromListings(const std::vector<PlannedMove>& moves, std::vector<SourceId>& ids,
+                               std::vector<char>& known) {
+    size_t i = 0;
+    while (i < moves.size()) {
+        // The moves of one folder mostly follow each other; each run of them reads it once.
+        const std::string& first = moves[i].from;
+        const size_t slash = first.rfind('/');
+        if (slash == std::string::npos) {
+            ++i;
+            continue;
+        }
+        const std::string_view folder(first.data(), slash + 1);
+        size_t end = i + 1;
+        while (end < moves.size() && moves[end].from.size() > folder.size() &&
+               std::string_view(moves[end].from).substr(0, folder.size()) == folder &&
+               moves[end].from.find('/', folder.size()) == std::string::npos)
+            ++end;
+        FolderListing listing;
+        if (end - i >= kListingWorthIt && listing.read(std::string(folder)) &&
+            listing.inodesExact()) {
+            PathIndex names(static_cast<size_t>(listing.size()));
+            for (int k = 0; k < listing.size(); ++k)
+                names.insert(listing.name(k), k);
+            const auto device = static_cast<uint64_t>(listing.identity().device);
+            for (size_t m = i; m < end; ++m) {
+                if (moves[m].from == moves[m].to)
+                    continue;
+                const int item = names.at(std::string_view(moves[m].from).substr(folder.size()));
+                if (item >= 0) {
+                    ids[m] = {true, device, listing.inode(item)};
+                    known[m] = 1;
+                }
+            }
+        }
+        i = end;
+    }
+}
+
 }  // namespace
 
 std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
     const std::vector<PlannedMove>& moves = plan.moves();
-    // One system call per file, all before the first rename: a large run spreads them over
-    // threads (each writes its own range of ids).
     std::vector<SourceId> ids(moves.size());
-    constexpr size_t kPerThread = 8192;
-    const size_t threads = std::clamp<size_t>(moves.size() / kPerThread, 1,
-                                              static_cast<size_t>(HardwareConcurrency()));
-    std::vector<std::thread> helpers;
-    const size_t share = (moves.size() + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t) {
-        const size_t begin = std::min(moves.size(), t * share);
-        const size_t end = std::min(moves.size(), begin + share);
-        helpers.emplace_back([&moves, &ids, begin, end] { readSourceIds(moves, begin, end, ids); });
+    std::vector<char> known(moves.size(), 0);
+    readSourceIdsFromListings(moves, ids, known);
+    // What no listing told: one system call per file, spread over threads for a large run
+    // (each writes its own range of ids).
+    std::vector<size_t> rest;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (!known[i])
+            rest.push_back(i);
     }
-    readSourceIds(moves, 0, std::min(moves.size(), share), ids);
+    constexpr size_t kPerThread = 8192;
+    const size_t threads =
+        std::clamp<size_t>(rest.size() / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
+    std::vector<std::thread> helpers;
+    const size_t share = (rest.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t) {
+        const size_t begin = std::min(rest.size(), t * share);
+        const size_t end = std::min(rest.size(), begin + share);
+        try {
+            helpers.emplace_back(
+                [&moves, &ids, &rest, begin, end] { readSourceIds(moves, rest, begin, end, ids); });
+        } catch (const std::system_error&) {
+            readSourceIds(moves, rest, begin, end, ids);  // no thread to be had: read here
+        }
+    }
+    readSourceIds(moves, rest, 0, std::min(rest.size(), share), ids);
     for (std::thread& helper : helpers)
         helper.join();
 

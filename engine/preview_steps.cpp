@@ -119,6 +119,11 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
     const std::wstring extension = L"." + rules.newExtText;
     const CaseConversion caseConversion(rules.caseMode, CaseTargetOf(op));
     const size_t count = m_entries.size();
+    // The conflict check judges each entry right after its new name, while its texts are in
+    // cache, and finishes after the loop.
+    const bool checking = m_checkConflicts;
+    if (checking)
+        m_conflicts.begin(m_entries);
     for (size_t i = 0; i < count; ++i) {
         // The texts of an entry live apart from it and from each other; asking for those of a
         // later entry now lets their cache misses overlap with the work on this one.
@@ -149,8 +154,11 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
         caseConversion.apply(entry);
         TrimTrailingSpaces(entry.newName);
         TrimTrailingSpaces(entry.newExt);
+        if (checking)
+            m_conflicts.judge(m_entries, i);
     }
-    checkConflicts();
+    if (checking)
+        m_conflictCount = m_conflicts.finish(m_entries);
     NotifyChanged();
 }
 

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <random>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
+#include "engine/path_index.h"
 #include "platform/file_name_text.h"
 #include "platform/text_case.h"
 
@@ -14,16 +17,16 @@ namespace qm {
 namespace {
 
 // The key under which a path is compared with other paths: the bytes, or for a folder that
-// ignores case the lower-case spelling.
-std::string keyOf(const std::string& path, bool caseInsensitive, const CaseMapper& lower) {
+// ignores case the lower-case spelling (kept in store, which must not move while in use).
+std::string_view keyOf(const std::string& path, bool caseInsensitive, const CaseMapper& lower,
+                       std::string& store) {
     if (!caseInsensitive)
         return path;
     std::wstring wide = FileNameToWide(path);
     lower.apply(wide);
-    std::string key;
-    if (!WideToFileName(wide, key))
+    if (!WideToFileName(wide, store))
         return path;
-    return key;
+    return store;
 }
 
 }  // namespace
@@ -66,13 +69,14 @@ void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer)
     m_steps.reserve(m_moves.size() + 16);
 
     const CaseMapper lower(CaseMapper::Direction::Lower);
-    std::vector<std::string> fromKeys(m_moves.size());
-    std::unordered_map<std::string_view, int> sources;
-    sources.reserve(m_moves.size());
+    // Folded keys of case-insensitive folders live here; a list never reallocates after sizing.
+    std::vector<std::string> foldedFrom(m_moves.size());
+    std::vector<std::string> foldedTo(m_moves.size());
+    PathIndex sources(m_moves.size());
     for (int i = 0; i < count; ++i) {
         const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        fromKeys[static_cast<size_t>(i)] = keyOf(move.from, move.caseInsensitive, lower);
-        sources.emplace(fromKeys[static_cast<size_t>(i)], i);
+        sources.insert(
+            keyOf(move.from, move.caseInsensitive, lower, foldedFrom[static_cast<size_t>(i)]), i);
     }
     // next[i]: the move whose current path move i takes (it must leave first); waiter[j]: the
     // move that takes the path move j leaves. Targets are unique once refusals are made, so
@@ -80,19 +84,19 @@ void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer)
     std::vector<int> next(m_moves.size(), -1);
     std::vector<int> waiter(m_moves.size(), -1);
     std::vector<char> refused(m_moves.size(), 0);
-    std::unordered_map<std::string, int> targets;
-    targets.reserve(m_moves.size());
+    PathIndex targets(m_moves.size());
     for (int i = 0; i < count; ++i) {
         const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        std::string key = keyOf(move.to, move.caseInsensitive, lower);
-        const auto source = sources.find(key);
-        if (!targets.emplace(std::move(key), i).second) {
+        const std::string_view key =
+            keyOf(move.to, move.caseInsensitive, lower, foldedTo[static_cast<size_t>(i)]);
+        if (targets.insert(key, i) >= 0) {
             refused[static_cast<size_t>(i)] = 1;
             continue;
         }
-        if (source != sources.end() && source->second != i) {
-            next[static_cast<size_t>(i)] = source->second;
-            waiter[static_cast<size_t>(source->second)] = i;
+        const int source = sources.at(key);
+        if (source >= 0 && source != i) {
+            next[static_cast<size_t>(i)] = source;
+            waiter[static_cast<size_t>(source)] = i;
         }
     }
 

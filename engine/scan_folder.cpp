@@ -8,7 +8,10 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/natural_order.h"
 #include "platform/file_name_text.h"
@@ -78,11 +81,8 @@ private:
                  IsFolder(pathOf(i)));
             (isFolder ? folders : files).push_back(i);
         }
-        const auto natural = [&listing](int a, int b) {
-            return NaturalLess(listing.name(a), listing.name(b));
-        };
-        std::sort(folders.begin(), folders.end(), natural);
-        std::sort(files.begin(), files.end(), natural);
+        sortNaturally(listing, folders);
+        sortNaturally(listing, files);
 
         for (const int folder : folders)
             scan(pathOf(folder));
@@ -100,6 +100,31 @@ private:
                 flush(run);
         }
         flush(run);
+    }
+
+    // Orders items as a file manager shows them. A folder of 100,000 files takes some 1.7
+    // million comparisons: a large one is sorted in two halves on two threads, then merged.
+    static void sortNaturally(const FolderListing& listing, std::vector<int>& items) {
+        const auto natural = [&listing](int a, int b) {
+            return NaturalLess(listing.name(a), listing.name(b));
+        };
+        constexpr size_t kWorthASecondThread = 16384;
+        const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
+        if (items.size() < kWorthASecondThread || HardwareConcurrency() < 2) {
+            std::sort(items.begin(), items.end(), natural);
+            return;
+        }
+        std::thread firstHalf;
+        try {
+            firstHalf = std::thread([&] { std::sort(items.begin(), middle, natural); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one sorts both halves.
+            std::sort(items.begin(), middle, natural);
+        }
+        std::sort(middle, items.end(), natural);
+        if (firstHalf.joinable())
+            firstHalf.join();
+        std::inplace_merge(items.begin(), middle, items.end(), natural);
     }
 
     void flush(FileRun& run) {

@@ -24,6 +24,45 @@ namespace qm {
 // used byte for byte. An extension of exactly "." adds nothing.
 EntryState BuildTargetName(const FileEntry& entry, const FileSystemKind& kind, std::wstring& name);
 
+// Whether a and b hold the same characters: a plain loop, as names are short and a call to
+// the library's comparison costs more than the comparison.
+inline bool SameText(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// A target name as the two texts it is made of, so that the check of every keystroke can
+// hash and compare it without building it.
+struct TargetPieces {
+    std::wstring_view name;
+    std::wstring_view ext;
+
+    size_t size() const { return name.size() + ext.size(); }
+    std::wstring text() const;
+    bool operator==(std::wstring_view whole) const {
+        return whole.size() == size() && SameText(whole.substr(0, name.size()), name) &&
+               SameText(whole.substr(name.size()), ext);
+    }
+    bool operator==(const TargetPieces& other) const;
+};
+
+// The pieces of entry's target before any name rule: newName, then newExt unless it is ".".
+inline TargetPieces PiecesOf(const FileEntry& entry) {
+    const std::wstring_view ext(entry.newExt);
+    return {entry.newName, ext.size() == 1 && ext[0] == L'.' ? std::wstring_view() : ext};
+}
+
+// BuildTargetName on a POSIX file system (not Windows-family), without building the name:
+// the target's pieces, and the same verdict except that a target equal to the current name
+// reads Pending unless the rules changed nothing. The caller tells that case apart (a hash
+// of the current name at hand spares most of the comparisons).
+EntryState CheckPosixTarget(const FileEntry& entry, int nameMax, TargetPieces& pieces);
+
 // The current name of entry: its full path after the folder.
 std::wstring_view CurrentName(const FileEntry& entry);
 

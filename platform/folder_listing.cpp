@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -44,6 +45,24 @@ private:
 
 std::atomic<FolderReadHook> g_readHook{nullptr};
 
+// File systems whose folders give each item's own inode number: a run's journal can take
+// them from the listing instead of asking for every file.
+bool inodesExactOn(int fd) {
+    struct statfs info {};
+    if (fstatfs(fd, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+        case 0xF2F52010:  // f2fs
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void SetFolderReadHook(FolderReadHook hook) {
@@ -56,6 +75,7 @@ bool FolderListing::read(const std::string& path) {
     m_names.clear();
     m_starts.assign(1, 0);
     m_kinds.clear();
+    m_inodes.clear();
     m_identity = {};
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -71,6 +91,7 @@ bool FolderListing::read(const std::string& path) {
         return false;
     }
     m_identity = {st.st_dev, st.st_ino};
+    m_inodesExact = inodesExactOn(fd);
     for (;;) {
         errno = 0;
         const dirent* item = readdir(stream.get());
@@ -81,6 +102,7 @@ bool FolderListing::read(const std::string& path) {
             m_names.clear();
             m_starts.assign(1, 0);
             m_kinds.clear();
+            m_inodes.clear();
             return false;
         }
         const char* name = item->d_name;
@@ -89,6 +111,7 @@ bool FolderListing::read(const std::string& path) {
         m_names.append(name, std::strlen(name));
         m_starts.push_back(static_cast<uint32_t>(m_names.size()));
         m_kinds.push_back(kindOf(item->d_type));
+        m_inodes.push_back(static_cast<uint64_t>(item->d_ino));
     }
     return true;
 }

@@ -33,9 +33,15 @@ public:
     int size() const { return static_cast<int>(m_kinds.size()); }
     std::string_view name(int index) const;
     FolderItemKind kind(int index) const { return m_kinds[static_cast<size_t>(index)]; }
+    // The inode number the folder gives for the item. It is the item's own (what lstat tells)
+    // only where inodesExact() says so: file systems under FUSE or an overlay may give others.
+    uint64_t inode(int index) const { return m_inodes[static_cast<size_t>(index)]; }
+    bool inodesExact() const { return m_inodesExact; }
 
 private:
     FolderIdentity m_identity;
+    bool m_inodesExact = false;
+    std::vector<uint64_t> m_inodes;
     std::string m_names;             // all names, back to back
     std::vector<uint32_t> m_starts;  // where each name starts in m_names; one extra at the end
     std::vector<FolderItemKind> m_kinds;

@@ -1,0 +1,47 @@
+// The journal's record of a plan: each source's device and inode exactly as lstat tells them,
+// whether read from a listing of a large folder or asked file by file in a small one; a move
+// that goes nowhere and a source that is gone are left out.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/journaled_run.h"
+#include "engine/run_plan.h"
+#include "tests/platform/temp_folder.h"
+
+namespace qm {
+namespace {
+
+TEST(JournalEntriesTest, SourcesCarryTheirOwnDeviceAndInode) {
+    // 3 files are asked one by one; 100 are read from one listing of their folder.
+    for (const int count : {3, 100}) {
+        SCOPED_TRACE(count);
+        test::TempFolder folder;
+        std::vector<PlannedMove> moves;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            folder.file(name);
+            moves.push_back({folder.at(name), folder.at("g" + std::to_string(i))});
+        }
+        folder.file("others/stay");
+        moves.push_back({folder.at("others/stay"), folder.at("others/stay")});  // goes nowhere
+        moves.push_back({folder.at("gone"), folder.at("there")});               // not on disk
+        const RunPlan plan(moves);
+
+        const std::vector<JournalEntry> entries = JournalEntriesOf(plan);
+        ASSERT_EQ(entries.size(), static_cast<size_t>(count));
+        for (const JournalEntry& entry : entries) {
+            struct stat info {};
+            ASSERT_EQ(lstat(entry.oldPath.c_str(), &info), 0) << entry.oldPath;
+            EXPECT_EQ(entry.device, static_cast<uint64_t>(info.st_dev)) << entry.oldPath;
+            EXPECT_EQ(entry.inode, static_cast<uint64_t>(info.st_ino)) << entry.oldPath;
+            EXPECT_EQ(entry.newPath,
+                      folder.at("g" + entry.oldPath.substr(entry.oldPath.rfind('/') + 2)));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
