@@ -78,10 +78,51 @@ size_t firstDifference(View a, View b) {
     return k;
 }
 
+// The common case of names in one folder, decided at their first differing unit k without
+// walking them again: two digits whose runs (which start together, the units before k being
+// equal) have as many digits left, so equal lengths compare by their first differing digit;
+// or two ASCII characters that are not digits and differ in more than case. Returns false
+// when the general comparison must decide.
+template <class View>
+bool decidedAtFirstDifference(View a, View b, int& result) {
+    const size_t limit = std::min(a.size(), b.size());
+    size_t k = 0;
+    while (k < limit && a[k] == b[k])
+        ++k;
+    if (k == limit)
+        return false;
+    const auto ca = static_cast<wchar_t>(a[k]);
+    const auto cb = static_cast<wchar_t>(b[k]);
+    if (isDigit(ca) && isDigit(cb)) {
+        size_t endA = k;
+        size_t endB = k;
+        while (endA < a.size() && isDigit(static_cast<wchar_t>(a[endA])))
+            ++endA;
+        while (endB < b.size() && isDigit(static_cast<wchar_t>(b[endB])))
+            ++endB;
+        if (endA - k != endB - k)
+            return false;
+        result = ca < cb ? -1 : 1;
+        return true;
+    }
+    if (isDigit(ca) || isDigit(cb) || static_cast<unsigned>(ca) >= 0x80 ||
+        static_cast<unsigned>(cb) >= 0x80)
+        return false;
+    // A digit just before k would make this the end of a digit run in both names: equal runs.
+    const wchar_t fa = fold(ca);
+    const wchar_t fb = fold(cb);
+    if (fa == fb)
+        return false;
+    result = fa < fb ? -1 : 1;
+    return true;
+}
+
 // Everything but the final tie-break. ASCII digits are single units in both forms, so digit
 // runs are read by index alike.
 template <class View>
 int comparePrimary(View a, View b) {
+    if (int decided = 0; decidedAtFirstDifference(a, b, decided))
+        return decided;
     size_t i = firstDifference(a, b);
     size_t j = i;
     while (i < a.size() && j < b.size()) {
