@@ -1,6 +1,7 @@
 // A rename run with its journal, and the undo of that run, over real files in one folder,
 // each against a plain single-threaded loop of renameat2 calls over the same files.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,18 +44,25 @@ void RunJournalBench(const Sizes& sizes) {
     RunJournalWriter journal(folder + "/state/journal");
     createFiles(folder, "a_", files);
     const int workers = CAdapterFileList().workerCount();
-    // Alternating rounds over the same files: a loop, a journaled run, its undo.
+    // Alternating rounds over the same files: a loop, a journaled run, its undo (which brings
+    // the files back to the loop's names). The best of several rounds each: a single round on
+    // a shared machine varies by a fifth.
+    constexpr int kRounds = 4;
     std::vector<double> loop, run, undo;
-    loop.push_back(plainLoop(folder, "a_", "b_", files));
-    run.push_back(journaledRun(journal, folder, "b_", "c_", files));
-    undo.push_back(undoNewest(journal.store(), files, workers));
-    loop.push_back(plainLoop(folder, "b_", "d_", files));
-    run.push_back(journaledRun(journal, folder, "d_", "e_", files));
-    undo.push_back(undoNewest(journal.store(), files, workers));
+    std::string current = "a_";
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string looped(1, static_cast<char>('b' + 2 * round));
+        const std::string moved(1, static_cast<char>('c' + 2 * round));
+        loop.push_back(plainLoop(folder, current.c_str(), (looped + "_").c_str(), files));
+        run.push_back(
+            journaledRun(journal, folder, (looped + "_").c_str(), (moved + "_").c_str(), files));
+        undo.push_back(undoNewest(journal.store(), files, workers));
+        current = looped + "_";
+    }
     const std::string size = sizeLabel(files);
-    const double bestLoop = std::min(loop[0], loop[1]);
-    const double bestRun = std::min(run[0], run[1]);
-    const double bestUndo = std::min(undo[0], undo[1]);
+    const double bestLoop = *std::min_element(loop.begin(), loop.end());
+    const double bestRun = *std::min_element(run.begin(), run.end());
+    const double bestUndo = *std::min_element(undo.begin(), undo.end());
     printValue("journal_run_" + size, bestRun, "ms");
     printValue("undo_" + size, bestUndo, "ms");
     printValue("journal_loop_" + size, bestLoop, "ms");

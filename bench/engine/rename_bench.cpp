@@ -1,6 +1,7 @@
 // A rename run over real files in one folder against a plain single-threaded loop of
 // renameat2 calls over the same files.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,18 +92,25 @@ void RunRenameBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;
     const std::string folder = MakeBenchFolder("rename");
     createFiles(folder, "a_", files);
-    // Alternating rounds over the same files, each renaming them onward.
+    // Alternating rounds over the same files, each renaming them onward; the best of several
+    // rounds each, as a single round on a shared machine varies by a fifth.
+    constexpr int kRounds = 4;
     std::vector<double> loop, run;
-    loop.push_back(plainLoop(folder, "a_", "b_", files));
-    run.push_back(engineRun(folder, "b_", "c_", files));
-    loop.push_back(plainLoop(folder, "c_", "d_", files));
-    run.push_back(engineRun(folder, "d_", "e_", files));
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string from(1, static_cast<char>('a' + 2 * round));
+        const std::string middle(1, static_cast<char>('b' + 2 * round));
+        const std::string to(1, static_cast<char>('c' + 2 * round));
+        loop.push_back(plainLoop(folder, (from + "_").c_str(), (middle + "_").c_str(), files));
+        run.push_back(engineRun(folder, (middle + "_").c_str(), (to + "_").c_str(), files));
+    }
+    const double bestRun = *std::min_element(run.begin(), run.end());
+    const double bestLoop = *std::min_element(loop.begin(), loop.end());
     const std::string size = sizeLabel(files);
     CAdapterFileList probe;
     printValue("rename_workers", probe.workerCount(), "threads");
-    printValue("rename_run_" + size, std::min(run[0], run[1]), "ms");
-    printValue("rename_loop_" + size, std::min(loop[0], loop[1]), "ms");
-    printRatio("rename_run_vs_loop_" + size, std::min(run[0], run[1]) / std::min(loop[0], loop[1]));
+    printValue("rename_run_" + size, bestRun, "ms");
+    printValue("rename_loop_" + size, bestLoop, "ms");
+    printRatio("rename_run_vs_loop_" + size, bestRun / bestLoop);
     RemoveBenchFolder(folder);
 }
 
