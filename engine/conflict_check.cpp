@@ -46,8 +46,27 @@ void ConflictCheck::invalidateListings() {
     m_diskStarts.assign(1, 0);
     m_diskFolders.clear();
     m_diskHashes.clear();
+    m_diskInodes.clear();
     m_disk.clear(0);
     fillPresent();
+}
+
+bool ConflictCheck::listedIdentity(size_t entry, uint64_t& device, uint64_t& inode) const {
+    if (m_checked == nullptr || entry >= m_checked->size() || entry >= m_entryFolder.size())
+        return false;
+    const uint32_t folder = m_entryFolder[entry];
+    const Folder& record = m_folders[folder];
+    if (!record.listed || !record.inodesExact || record.kind.caseInsensitive)
+        return false;
+    const std::wstring_view name = sourceKey(*m_checked, entry);
+    const uint32_t found = m_disk.find(m_sourceHashes[entry], [&](uint32_t other) {
+        return m_diskFolders[other] == folder && diskName(other) == name;
+    });
+    if (found == KeyTable::kNone)
+        return false;
+    device = record.device;
+    inode = m_diskInodes[found];
+    return true;
 }
 
 void ConflictCheck::fillPresent() {
@@ -124,6 +143,8 @@ void ConflictCheck::listFolder(uint32_t folder) {
     FolderListing listing;
     if (!WideToFileName(record.path, bytes) || !listing.read(bytes))
         return;
+    record.inodesExact = listing.inodesExact();
+    record.device = static_cast<uint64_t>(listing.identity().device);
     for (int i = 0; i < listing.size(); ++i) {
         std::wstring name = FileNameToWide(listing.name(i));
         if (record.kind.caseInsensitive)
@@ -139,6 +160,7 @@ void ConflictCheck::listFolder(uint32_t folder) {
         m_diskStarts.push_back(m_diskText.size());
         m_diskFolders.push_back(folder);
         m_diskHashes.push_back(hash);
+        m_diskInodes.push_back(listing.inode(i));
         m_present.add(hash);
         m_disk.insert(
             hash, index, [](uint32_t) { return false; },

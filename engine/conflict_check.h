@@ -61,6 +61,10 @@ public:
     // last checked) and its folder's kind.
     std::wstring targetName(size_t entry) const;
     const FileSystemKind& kindOf(size_t entry) const;
+    // After a check, the device and inode of an entry's file as its folder's listing gave
+    // them; false where that listing gives no exact inodes (FUSE, overlays), where the folder
+    // ignores case, or where the listing did not hold the file.
+    bool listedIdentity(size_t entry, uint64_t& device, uint64_t& inode) const;
 
 private:
     struct Folder {
@@ -69,6 +73,9 @@ private:
         // Case-sensitive POSIX: targets are judged and hashed from their pieces.
         bool byPieces = true;
         bool listed = false;
+        // From the last listing: whether it gave each file's own inode, and the device.
+        bool inodesExact = false;
+        uint64_t device = 0;
     };
     // The holder of a target that is a file on disk rather than an entry.
     static constexpr uint32_t kOnDisk = KeyTable::kNone - 1;
@@ -112,6 +119,7 @@ private:
     std::vector<size_t> m_diskStarts{0};  // where each starts in m_diskText; one extra at the end
     std::vector<uint32_t> m_diskFolders;  // per listed name
     std::vector<uint64_t> m_diskHashes;   // per listed name
+    std::vector<uint64_t> m_diskInodes;   // per listed name, as its folder's listing gave it
     KeyTable m_disk;                      // (folder, name) -> listed name
 
     // Every (folder, name) in m_sources or m_disk, and some that are in neither.

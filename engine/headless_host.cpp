@@ -63,8 +63,12 @@ bool HeadlessHost::waitForRunEnd(std::chrono::milliseconds timeout) {
 }
 
 void HeadlessHost::StartRename() {
+    startRun(false);
+}
+
+void HeadlessHost::startRun(bool snapshotsFresh) {
     m_reports.clear();
-    m_run.start();
+    m_run.start(snapshotsFresh);
 }
 
 void HeadlessHost::onRenameClicked() {
@@ -83,8 +87,7 @@ void HeadlessHost::onRenameClicked() {
             break;
     }
     // The question, if any, was answered at once: the folders just read are still current.
-    m_reports.clear();
-    m_run.start(true);
+    startRun(true);
 }
 
 void HeadlessHost::OnRenameSliceDone(int renamed, int failed) {

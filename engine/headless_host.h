@@ -95,6 +95,7 @@ private:
     };
 
     void afterAdd();
+    void startRun(bool snapshotsFresh);
     void OnRenameSliceDone(int renamed, int failed);
     // Takes the next report off the queue and handles it; lock is held on entry and on exit.
     void handleNext(std::unique_lock<std::mutex>& lock);

@@ -43,54 +43,9 @@ void readSourceIds(const std::vector<PlannedMove>& moves, const std::vector<size
     for (size_t k = begin; k < end; ++k) {
         const size_t i = which[k];
         struct stat info {};
-        if (moves[i].from == moves[i].to || lstat(moves[i].from.c_str(), &info) != 0)
+        if (lstat(moves[i].from.c_str(), &info) != 0)
             continue;
         ids[i] = {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    }
-}
-
-// Below this many moves in a folder, asking for each file costs less than reading the folder.
-constexpr size_t kListingWorthIt = 64;
-
-// Takes the ids of the sources from one listing of their folder where the file system gives
-// each item's own inode there: one read of the folder instead of a system call per file (on a
-// virtual machine a lstat of 100,000 files took longer than a fifth of their renames). A
-// source the listing does not hold is left for lstat.
-void readSourceIdsFromListings(const std::vector<PlannedMove>& moves, std::vector<SourceId>& ids,
-                               std::vector<char>& known) {
-    size_t i = 0;
-    while (i < moves.size()) {
-        // The moves of one folder mostly follow each other; each run of them reads it once.
-        const std::string& first = moves[i].from;
-        const size_t slash = first.rfind('/');
-        if (slash == std::string::npos) {
-            ++i;
-            continue;
-        }
-        const std::string_view folder(first.data(), slash + 1);
-        size_t end = i + 1;
-        while (end < moves.size() && moves[end].from.size() > folder.size() &&
-               std::string_view(moves[end].from).substr(0, folder.size()) == folder &&
-               moves[end].from.find('/', folder.size()) == std::string::npos)
-            ++end;
-        FolderListing listing;
-        if (end - i >= kListingWorthIt && listing.read(std::string(folder)) &&
-            listing.inodesExact()) {
-            PathIndex names(static_cast<size_t>(listing.size()));
-            for (int k = 0; k < listing.size(); ++k)
-                names.insert(listing.name(k), k);
-            const auto device = static_cast<uint64_t>(listing.identity().device);
-            for (size_t m = i; m < end; ++m) {
-                if (moves[m].from == moves[m].to)
-                    continue;
-                const int item = names.at(std::string_view(moves[m].from).substr(folder.size()));
-                if (item >= 0) {
-                    ids[m] = {true, device, listing.inode(item)};
-                    known[m] = 1;
-                }
-            }
-        }
-        i = end;
     }
 }
 
@@ -99,13 +54,16 @@ void readSourceIdsFromListings(const std::vector<PlannedMove>& moves, std::vecto
 std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
     const std::vector<PlannedMove>& moves = plan.moves();
     std::vector<SourceId> ids(moves.size());
-    std::vector<char> known(moves.size(), 0);
-    readSourceIdsFromListings(moves, ids, known);
-    // What no listing told: one system call per file, spread over threads for a large run
-    // (each writes its own range of ids).
+    // A run's moves carry the ids its conflict check read from the folders' listings, where
+    // those give exact inodes. What no listing told costs one system call per file, spread
+    // over threads for a large run (each writes its own range of ids).
     std::vector<size_t> rest;
     for (size_t i = 0; i < moves.size(); ++i) {
-        if (!known[i])
+        if (moves[i].from == moves[i].to)
+            continue;
+        if (moves[i].identityKnown)
+            ids[i] = {true, moves[i].device, moves[i].inode};
+        else
             rest.push_back(i);
     }
     constexpr size_t kPerThread = 8192;
@@ -201,6 +159,7 @@ JournaledRunResult RunJournaledRenames(
         move.from = renames[i].first;
         move.to = renames[i].second;
         move.checkIdentity = true;
+        move.identityKnown = true;
         move.device = static_cast<uint64_t>(info.st_dev);
         move.inode = static_cast<uint64_t>(info.st_ino);
         moves.push_back(std::move(move));

@@ -104,6 +104,7 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         }
         move.to.insert(0, folder);
         move.caseInsensitive = kind.caseInsensitive;
+        move.identityKnown = list.m_conflicts.listedIdentity(i, move.device, move.inode);
         entry.state = EntryState::Renaming;
         moves.push_back(std::move(move));
         m_entryOfMove.push_back(static_cast<int>(i));

@@ -16,11 +16,14 @@ struct PlannedMove {
     // The folder of both paths compares names ignoring letter case, so that "a" waits for
     // whoever leaves "A".
     bool caseInsensitive = false;
+    // The file's device and inode, when known (identityKnown): a run takes them from the
+    // listing its conflict check has just read, an undo from the journal.
+    bool identityKnown = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
     // When set, the move happens only while the file at from is still this very file
     // (device and inode); otherwise it is reported NotSameFile and left alone. Undo sets it.
     bool checkIdentity = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;
 };
 
 // What one step of a unit does with its move.

@@ -31,6 +31,7 @@ std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<s
         moves[m].from = std::move(sources[m]);
         moves[m].to = entry.oldPath;
         moves[m].checkIdentity = true;
+        moves[m].identityKnown = true;
         moves[m].device = entry.device;
         moves[m].inode = entry.inode;
     }

@@ -1,6 +1,7 @@
-// The journal's record of a plan: each source's device and inode exactly as lstat tells them,
-// whether read from a listing of a large folder or asked file by file in a small one; a move
-// that goes nowhere and a source that is gone are left out.
+// The journal's record of a plan whose moves carry no ids (a run's moves carry those its
+// conflict check listed; UndoOfAListRunTest covers them): each source's device and inode
+// exactly as lstat tells them, asked on one thread or several; a move that goes nowhere and a
+// source that is gone are left out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,8 +16,8 @@ namespace qm {
 namespace {
 
 TEST(JournalEntriesTest, SourcesCarryTheirOwnDeviceAndInode) {
-    // 3 files are asked one by one; 100 are read from one listing of their folder.
-    for (const int count : {3, 100}) {
+    // A small plan and one large enough to be asked on several threads.
+    for (const int count : {3, 20000}) {
         SCOPED_TRACE(count);
         test::TempFolder folder;
         std::vector<PlannedMove> moves;
