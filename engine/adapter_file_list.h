@@ -161,6 +161,9 @@ public:
     // Whether previews run the conflict check: on by default; off to measure the preview alone,
     // or while a run that checks when it starts follows at once (the command line's -x).
     void setConflictCheck(bool on) { m_checkConflicts = on; }
+    // A preview of this many entries or more runs on two threads; a test lowers it to compare
+    // both ways, a benchmark raises it to measure the preview on one.
+    void setPreviewSplitFrom(size_t entries) { m_previewSplitFrom = entries; }
 
     // --- Rename run -------------------------------------------------------------------------
 
@@ -170,6 +173,11 @@ public:
 private:
     friend class RenameRun;  // its workers write the entries they move, under the guards
 
+    struct PreviewSteps;
+    // The preview of entries [begin, end) by steps, numbered from begin, as part 0 or 1 of a
+    // preview in parts, with their conflict check's judgement when checking.
+    void previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
+                     bool checking);
     // Marks the conflicts of the current preview (not during a run).
     void checkConflicts();
     bool busy() const { return m_host != nullptr && m_host->busy(); }
@@ -197,8 +205,11 @@ private:
     int m_conflictCount = 0;
     bool m_checkConflicts = true;
 
-    // Scratch text of the preview steps, kept so that a refresh allocates nothing.
-    std::wstring m_scratch;
+    size_t m_previewSplitFrom = ConflictCheck::kSplitFrom;
+    // Scratch texts of the preview steps (one per part of a preview, each on a cache line of
+    // its own), kept so that a refresh allocates nothing.
+    alignas(64) std::wstring m_scratch;
+    alignas(64) std::wstring m_secondScratch;
 
     // Scratch of RemoveDuplicates, kept between calls because fresh memory is slow to touch:
     // the hash of every path, and an open-addressing table of entry positions.

@@ -1,7 +1,6 @@
 #include "engine/conflict_check.h"
 
-#include <system_error>
-#include <thread>
+#include "engine/two_threads.h"
 
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
@@ -97,6 +96,8 @@ void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
     m_sourceHashes.resize(count);
     m_sourceKeys.resize(count);
     m_sources.clear(count);
+    m_usedFolders.clear();
+    std::vector<bool> used(m_folders.size(), false);
     const std::wstring* previous = nullptr;
     uint32_t folder = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -115,6 +116,11 @@ void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
             }
             folder = it->second;
             previous = &entry.folder;
+            used.resize(m_folders.size(), false);
+            if (!used[folder]) {
+                used[folder] = true;
+                m_usedFolders.push_back(folder);
+            }
         }
         m_entryFolder[i] = folder;
         if (m_folders[folder].kind.caseInsensitive) {
@@ -170,7 +176,8 @@ void ConflictCheck::listFolder(uint32_t folder) {
         fillPresent();
 }
 
-void ConflictCheck::judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end) {
+void ConflictCheck::judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end,
+                               size_t part) {
     for (size_t i = begin; i < end; ++i) {
         if (i + kAhead < end)
             prefetchTexts(entries[i + kAhead]);
@@ -202,6 +209,9 @@ void ConflictCheck::judgeRange(std::vector<FileEntry>& entries, size_t begin, si
                 }
             }
             entry.state = state;
+            if (state == EntryState::Pending)
+                m_toLookUp[part].byHash[(m_targetHashes[i] >> 31) & 1].push_back(
+                    static_cast<uint32_t>(i));
         }
         m_states[i] = state;
     }
@@ -212,75 +222,70 @@ void ConflictCheck::setState(std::vector<FileEntry>& entries, size_t entry, Entr
     entries[entry].state = state;
 }
 
-void ConflictCheck::findHolders(const std::vector<FileEntry>& entries, size_t part, size_t parts) {
-    const size_t count = entries.size();
+void ConflictCheck::lookUp(const std::vector<FileEntry>& entries, size_t part, size_t parts) {
+    // This part's entries: those of its hash, or all of them when there is one part.
+    const std::vector<uint32_t>* lists[4];
+    size_t listCount = 0;
+    size_t total = 0;
+    for (size_t judged = 0; judged < 2; ++judged) {
+        for (size_t hashPart = 0; hashPart < 2; ++hashPart) {
+            if (parts == 1 || hashPart == part) {
+                lists[listCount++] = &m_toLookUp[judged].byHash[hashPart];
+                total += m_toLookUp[judged].byHash[hashPart].size();
+            }
+        }
+    }
     KeyTable& targets = m_targetTables[part];
-    targets.clear(count / parts);
-    // An entry belongs to the part its hash names; it and any entry with the same target are
-    // read and written by that part alone.
-    const uint64_t partMask = parts - 1;  // parts is 1 or 2
-    const auto mine = [&](size_t i) {
-        return ((m_targetHashes[i] >> 31) & partMask) == part && m_states[i] == EntryState::Pending;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAheadInTables < count && mine(i + kAheadInTables)) {
-            const uint64_t later = m_targetHashes[i + kAheadInTables];
-            targets.prefetch(later);
-            m_present.prefetch(later);
+    targets.clear(total);
+    for (size_t l = 0; l < listCount; ++l) {
+        const std::vector<uint32_t>& list = *lists[l];
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (k + kAheadInTables < list.size()) {
+                const uint64_t later = m_targetHashes[list[k + kAheadInTables]];
+                targets.prefetch(later);
+                m_present.prefetch(later);
+            }
+            const uint32_t i = list[k];
+            const uint32_t folder = m_entryFolder[i];
+            const uint64_t hash = m_targetHashes[i];
+            // The texts are compared only where hashes meet.
+            const auto sameTarget = [&](uint32_t j) {
+                return m_entryFolder[j] == folder && targetKey(entries, j) == targetKey(entries, i);
+            };
+            const uint32_t other =
+                targets.insert(hash, i, sameTarget, [&](uint32_t j) { return m_targetHashes[j]; });
+            if (other != KeyTable::kNone) {
+                // Both are this part's: no other thread reads or writes their states now.
+                m_states[i] = EntryState::ConflictDuplicate;
+                m_states[other] = EntryState::ConflictDuplicate;
+            }
+            uint32_t holder = KeyTable::kNone;
+            if (m_present.mayHold(hash)) {
+                holder = m_sources.find(hash, [&](uint32_t j) {
+                    return m_entryFolder[j] == folder &&
+                           targetKey(entries, i) == sourceKey(entries, j);
+                });
+                if (holder == KeyTable::kNone && m_disk.find(hash, [&](uint32_t j) {
+                        return m_diskFolders[j] == folder && targetKey(entries, i) == diskName(j);
+                    }) != KeyTable::kNone)
+                    holder = kOnDisk;
+            }
+            m_holders[i] = holder;
         }
-        if (!mine(i))
-            continue;
-        const uint32_t folder = m_entryFolder[i];
-        const uint64_t hash = m_targetHashes[i];
-        // The texts are compared only where hashes meet.
-        const auto sameTarget = [&](uint32_t j) {
-            return m_entryFolder[j] == folder && targetKey(entries, j) == targetKey(entries, i);
-        };
-        const uint32_t other = targets.insert(hash, static_cast<uint32_t>(i), sameTarget,
-                                              [&](uint32_t j) { return m_targetHashes[j]; });
-        if (other != KeyTable::kNone) {
-            m_states[i] = EntryState::ConflictDuplicate;
-            m_states[other] = EntryState::ConflictDuplicate;
-        }
-        uint32_t holder = KeyTable::kNone;
-        if (m_present.mayHold(hash)) {
-            holder = m_sources.find(hash, [&](uint32_t j) {
-                return m_entryFolder[j] == folder && targetKey(entries, i) == sourceKey(entries, j);
-            });
-            if (holder == KeyTable::kNone && m_disk.find(hash, [&](uint32_t j) {
-                    return m_diskFolders[j] == folder && targetKey(entries, i) == diskName(j);
-                }) != KeyTable::kNone)
-                holder = kOnDisk;
-        }
-        m_holders[i] = holder;
-    }
-}
-
-template <typename Work>
-void ConflictCheck::onTwoThreads(bool split, Work work) {
-    std::thread second;
-    if (split) {
-        try {
-            second = std::thread([&work] { work(1, 2); });
-        } catch (const std::system_error&) {
-            // No second thread to be had: this one does it all.
-        }
-    }
-    if (second.joinable()) {
-        work(0, 2);
-        second.join();
-    } else {
-        work(0, 1);
     }
 }
 
 int ConflictCheck::check(std::vector<FileEntry>& entries) {
     begin(entries);
-    // Each entry's target and whether the file system takes it: apart from the slow kinds'
-    // case mapping, which reads only the mapper, the entries share nothing.
+    // Each entry's target and whether the file system takes it, then the look-ups: apart from
+    // the slow kinds' case mapping, which reads only the mapper, the entries share nothing
+    // until the parts meet.
     const size_t count = entries.size();
-    onTwoThreads(count >= m_splitFrom, [&](size_t part, size_t parts) {
-        judgeRange(entries, count * part / parts, count * (part + 1) / parts);
+    PartsMeeting meeting;
+    RunInTwoParts(count >= m_splitFrom, [&](size_t part, size_t parts) {
+        judgeRange(entries, count * part / parts, count * (part + 1) / parts, part);
+        meeting.arriveAndWait(parts);
+        lookUp(entries, part, parts);
     });
     return finish(entries);
 }
@@ -290,22 +295,26 @@ void ConflictCheck::begin(std::vector<FileEntry>& entries) {
     m_checked = &entries;
     if (!m_sourcesValid || m_entryFolder.size() != count)
         gatherSources(entries);
+    // Every folder a target can be in is listed before the look-ups, which only read.
+    for (const uint32_t folder : m_usedFolders) {
+        if (!m_folders[folder].listed)
+            listFolder(folder);
+    }
     m_states.resize(count);
     m_targetHashes.resize(count);
     m_targetKeys.resize(count);
     m_holders.resize(count);
     m_waiter.assign(count, -1);
+    for (PartLists& judged : m_toLookUp) {
+        for (std::vector<uint32_t>& list : judged.byHash) {
+            list.clear();
+            list.reserve(count / 2);
+        }
+    }
 }
 
 int ConflictCheck::finish(std::vector<FileEntry>& entries) {
     const size_t count = entries.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (m_states[i] == EntryState::Pending && !m_folders[m_entryFolder[i]].listed)
-            listFolder(m_entryFolder[i]);
-    }
-    // Targets shared by two entries, and who holds each target now.
-    onTwoThreads(count >= m_splitFrom,
-                 [&](size_t part, size_t parts) { findHolders(entries, part, parts); });
     // Targets held by a file: one that moves away makes room, any other is in the way.
     for (size_t i = 0; i < count; ++i) {
         if (m_states[i] == EntryState::ConflictDuplicate)

@@ -46,13 +46,18 @@ public:
     // are checked on two threads (a test lowers it to compare both ways).
     int check(std::vector<FileEntry>& entries);
 
-    // The same check in three steps, for a preview that judges each entry as soon as it has
-    // its new name, while its texts are still in cache: begin, then judge every entry (in any
-    // order, each once), then finish, which returns how many are in conflict.
+    // The same check in steps, for a preview that judges each entry as soon as it has its new
+    // name, while its texts are still in cache:
+    // - begin (one thread);
+    // - judge every entry once, in any order, as part 0 or 1 of 2 (or part 0 of 1): the part
+    //   whose thread calls it;
+    // - lookUp(part, parts) on each part's thread once every entry is judged;
+    // - finish (one thread), which returns how many are in conflict.
     void begin(std::vector<FileEntry>& entries);
-    void judge(std::vector<FileEntry>& entries, size_t entry) {
-        judgeRange(entries, entry, entry + 1);
+    void judge(std::vector<FileEntry>& entries, size_t entry, size_t part) {
+        judgeRange(entries, entry, entry + 1, part);
     }
+    void lookUp(const std::vector<FileEntry>& entries, size_t part, size_t parts);
     int finish(std::vector<FileEntry>& entries);
     static constexpr size_t kSplitFrom = 32768;
     void setSplitFrom(size_t entries) { m_splitFrom = entries; }
@@ -84,14 +89,9 @@ private:
     void listFolder(uint32_t folder);
     // Fills m_present anew with every source and listed name.
     void fillPresent();
-    // Judges entries [begin, end): their states, and the hash and key of each Pending target.
-    void judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end);
-    // Finds the duplicates and holders of the targets in part of parts (split by hash).
-    void findHolders(const std::vector<FileEntry>& entries, size_t part, size_t parts);
-    // Runs work(part, parts) for parts 0 and 1 of 2 on this thread and a second one when split
-    // (and a thread is to be had), else work(0, 1) here.
-    template <typename Work>
-    void onTwoThreads(bool split, Work work);
+    // Judges entries [begin, end) as part: their states, and the hash and key of each Pending
+    // target, which goes to the part's list for the lookUp of its hash.
+    void judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end, size_t part);
     void setState(std::vector<FileEntry>& entries, size_t entry, EntryState state);
 
     // The texts names are compared by: the target of entry (Pending), the current name of an
@@ -110,6 +110,7 @@ private:
     const std::vector<FileEntry>* m_checked = nullptr;
 
     bool m_sourcesValid = false;
+    std::vector<uint32_t> m_usedFolders;     // the folders of the entries, each once
     std::vector<uint32_t> m_entryFolder;     // per entry
     std::vector<uint64_t> m_sourceHashes;    // per entry: hash of the current name as compared
     std::vector<std::wstring> m_sourceKeys;  // per entry in a case-insensitive folder: lower case
@@ -130,7 +131,15 @@ private:
     std::vector<std::wstring> m_targetKeys;  // per Pending entry of a folder not byPieces
     std::vector<uint32_t> m_holders;         // per Pending entry: entry, kOnDisk or kNone
     std::vector<int> m_waiter;               // per entry: the mover that takes its path
-    KeyTable m_targetTables[2];              // per part: (folder, target) -> entry
+    // The Pending entries judged by part p whose target hash belongs to lookUp part q, in
+    // m_toLookUp[p].byHash[q]; the hash's bit 31 picks q, so that each target table has one
+    // writer. Each part's lists have a cache line of their own: the two threads append to
+    // them for every entry.
+    struct alignas(64) PartLists {
+        std::vector<uint32_t> byHash[2];
+    };
+    PartLists m_toLookUp[2];
+    KeyTable m_targetTables[2];  // per lookUp part: (folder, target) -> entry
 };
 
 }  // namespace qm

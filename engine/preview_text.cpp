@@ -19,9 +19,15 @@ void convertFirst(std::wstring& text, size_t position, bool toUpper) {
 
 }  // namespace
 
-SequenceNumber::SequenceNumber(std::wstring_view digits)
+SequenceNumber::SequenceNumber(std::wstring_view digits, size_t first)
     : m_text(static_cast<size_t>(std::clamp(ParseLeadingInteger(digits), 1, kMaxSequenceWidth)),
-             L'0') {}
+             L'0') {
+    const std::wstring number = std::to_wstring(first);
+    if (number.size() > m_text.size())
+        m_text = number;
+    else
+        m_text.replace(m_text.size() - number.size(), number.size(), number);
+}
 
 void SequenceNumber::advance() {
     for (size_t i = m_text.size(); i-- > 0;) {

@@ -22,7 +22,9 @@ inline constexpr int kMaxSequenceWidth = 256;
 // full. The field is built once and counted up in place.
 class SequenceNumber {
 public:
-    explicit SequenceNumber(std::wstring_view digits);
+    explicit SequenceNumber(std::wstring_view digits) : SequenceNumber(digits, 0) {}
+    // Counting from first rather than 0: the number a part of the list begins with.
+    SequenceNumber(std::wstring_view digits, size_t first);
     const std::wstring& text() const { return m_text; }
     void advance();
 

@@ -1,5 +1,6 @@
 // RefreshPreview of every operation against a plain loop that builds the same strings.
 
+#include <cstdint>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -178,8 +179,10 @@ void RunPreviewBench(const Sizes& sizes) {
         for (int i = 0; i < n; ++i)
             list.AddEntry(pathOf(i));
         SettleAddedEntries(list, RuleSet());
-        // These figures are the preview alone; the conflict check is measured below.
+        // These figures are the preview alone on one thread, as the plain loop runs; the
+        // conflict check and the second thread are measured below.
         list.setConflictCheck(false);
+        list.setPreviewSplitFrom(SIZE_MAX);
         std::vector<Plain> rows(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             rows[static_cast<size_t>(i)].oldName = list.entryAt(i).oldName;
@@ -206,24 +209,41 @@ void RunPreviewBench(const Sizes& sizes) {
             printRatio(std::string("preview_") + op.name + "_vs_loop_" + size,
                        median(engine) / median(plain));
         }
-        // A keystroke's preview with the conflict check, against the preview alone: every
-        // entry gets a new name, so every target is built, hashed and looked up.
+        // A keystroke's preview as the window runs it (with the conflict check, on two threads
+        // from kSplitFrom entries) against the preview as it was before the check: alone, on
+        // one thread. Every entry gets a new name, so every target is built, hashed and looked
+        // up. The preview alone on two threads is printed beside them.
         RuleSet rules;
         rules.prefix = L"IMG_";
         rules.digits = L"6";
-        std::vector<double> alone, checked;
-        RefreshPreview(list, rules);
-        list.setConflictCheck(true);
-        RefreshPreview(list, rules);  // the first check gathers the folders and sources
-        for (int r = 0; r < repeats; ++r) {
+        const auto asBefore = [&list] {
             list.setConflictCheck(false);
+            list.setPreviewSplitFrom(SIZE_MAX);
+        };
+        const auto asNow = [&list](bool check) {
+            list.setConflictCheck(check);
+            list.setPreviewSplitFrom(ConflictCheck::kSplitFrom);
+        };
+        std::vector<double> alone, checked, twoThreads;
+        asNow(true);
+        RefreshPreview(list, rules);  // the first check gathers the folders and sources
+        // A preview of 100,000 entries takes a few milliseconds, which a shared machine stretches
+        // by half from one to the next: the medians are of many alternating rounds.
+        const int rounds = 21;
+        for (int r = 0; r < rounds; ++r) {
+            asBefore();
             alone.push_back(timeMs([&] { RefreshPreview(list, rules); }));
-            list.setConflictCheck(true);
+            asNow(true);
             checked.push_back(timeMs([&] { RefreshPreview(list, rules); }));
+            asNow(false);
+            twoThreads.push_back(timeMs([&] { RefreshPreview(list, rules); }));
         }
+        asNow(true);
+        RefreshPreview(list, rules);
         require(list.conflictCount() == 0, "no conflicts among distinct names");
         printValue("preview_with_conflicts_" + size, median(checked), "ms");
         printValue("preview_without_conflicts_" + size, median(alone), "ms");
+        printValue("preview_two_threads_without_conflicts_" + size, median(twoThreads), "ms");
         printRatio("preview_conflicts_vs_preview_" + size, median(checked) / median(alone));
     }
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/refresh_preview.h"
+#include "platform/file_name_text.h"
 #include "tests/engine/stepwise_preview.h"
 #include "tests/engine/test_support.h"
+#include "tests/platform/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -453,6 +457,77 @@ TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
                             << op << " " << mode << " " << top << " " << bottom;
                     }
                 }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A large list is previewed in two halves on two threads, the second counting on from where
+// the first ends, and its conflict check looks targets up across both halves. Each rule below
+// gives, split, exactly the names and states it gives on one thread: cycles and duplicates
+// across the halves, numbers that grow a digit at the split, a file on disk in the way.
+TEST(Preview, InTwoPartsGivesWhatOnePartGives) {
+    test::TempFolder folder;
+    const std::wstring path = FileNameToWide(folder.path());
+    folder.file("g150.txt");  // not listed: in the way of a target
+    struct Rule {
+        const char* label;
+        int conflictsFrom;  // the smallest list in which the rule meets conflicts
+        std::function<void(RuleSet&)> change;
+    };
+    const Rule rules[] = {
+        {"a permutation, numbered", INT_MAX, [](RuleSet& r) { r.prefix = L"f"; }},
+        {"numbers growing a digit at the split", INT_MAX,
+         [](RuleSet& r) { r.prefix = L"f", r.digits = L"2"; }},
+        {"numbers of width 3", INT_MAX, [](RuleSet& r) { r.digits = L"3"; }},
+        {"upper case", INT_MAX,
+         [](RuleSet& r) {
+             r.operation = RenameOperation::ReplaceInExtension;
+             r.caseMode = CaseMode::AllUpper;
+         }},
+        {"duplicates across the halves", 1,
+         [](RuleSet& r) {
+             r.operation = RenameOperation::ReplaceInName;
+             r.topText = L"0";
+         }},
+        {"a file in the way", 151,
+         [](RuleSet& r) {
+             r.operation = RenameOperation::ReplaceInName;
+             r.topText = L"f";
+             r.bottomText = L"g";
+         }},
+    };
+    for (const int count : {21, 201}) {
+        CAdapterFileList onePart, twoParts;
+        // Listed from the last: numbered from 0, they trade names in cycles.
+        for (int i = count - 1; i >= 0; --i) {
+            const std::string name = "f" + std::to_string(i) + ".txt";
+            folder.file(name);
+            onePart.AddEntry(path + L"/" + FileNameToWide(name));
+            twoParts.AddEntry(path + L"/" + FileNameToWide(name));
+        }
+        onePart.setPreviewSplitFrom(SIZE_MAX);
+        twoParts.setPreviewSplitFrom(1);
+        for (const Rule& rule : rules) {
+            RuleSet set;
+            rule.change(set);
+            SettleAddedEntries(onePart, set);
+            SettleAddedEntries(twoParts, set);
+            ASSERT_EQ(twoParts.conflictCount(), onePart.conflictCount()) << rule.label;
+            EXPECT_EQ(onePart.conflictCount() > 0, count >= rule.conflictsFrom)
+                << rule.label << " " << count;
+            for (int i = 0; i < count; ++i) {
+                const FileEntry& one = onePart.entryAt(i);
+                const FileEntry& two = twoParts.entryAt(i);
+                EXPECT_EQ(two.newName, one.newName) << rule.label << " " << i;
+                EXPECT_EQ(two.newExt, one.newExt) << rule.label << " " << i;
+                EXPECT_EQ(two.state, one.state) << rule.label << " " << i;
             }
         }
     }
