@@ -33,9 +33,14 @@ const FileSystemKind& ConflictCheck::kindOf(size_t entry) const {
 
 std::wstring ConflictCheck::targetName(size_t entry) const {
     std::wstring name;
+    targetName(entry, name);
+    return name;
+}
+
+void ConflictCheck::targetName(size_t entry, std::wstring& name) const {
+    name.clear();
     if (m_checked != nullptr && entry < m_checked->size() && entry < m_entryFolder.size())
         BuildTargetName((*m_checked)[entry], kindOf(entry), name);
-    return name;
 }
 
 void ConflictCheck::invalidateListings() {

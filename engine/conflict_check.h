@@ -65,11 +65,17 @@ public:
     // After a check, for an entry left Pending: its target name (built now, from the entries
     // last checked) and its folder's kind.
     std::wstring targetName(size_t entry) const;
+    void targetName(size_t entry, std::wstring& name) const;
     const FileSystemKind& kindOf(size_t entry) const;
     // After a check, the device and inode of an entry's file as its folder's listing gave
     // them; false where that listing gives no exact inodes (FUSE, overlays), where the folder
     // ignores case, or where the listing did not hold the file.
     bool listedIdentity(size_t entry, uint64_t& device, uint64_t& inode) const;
+    // Asks for the memory listedIdentity(entry) will read, ahead of the call.
+    void prefetchIdentity(size_t entry) const {
+        if (entry < m_sourceHashes.size())
+            m_disk.prefetch(m_sourceHashes[entry]);
+    }
 
 private:
     struct Folder {

@@ -169,7 +169,18 @@ JournalError JournalStore::open() const {
 JournalError JournalStore::write(const RunJournal& journal, std::string& id) {
     if (const JournalError error = open(); error != JournalError::None)
         return error;
-    const std::string bytes = EncodeJournal(journal);
+    return writeBytes(journal, EncodeJournal(journal), id);
+}
+
+JournalError JournalStore::write(const RunJournal& header,
+                                 const std::vector<JournalEntryView>& entries, std::string& id) {
+    if (const JournalError error = open(); error != JournalError::None)
+        return error;
+    return writeBytes(header, EncodeJournal(header, entries), id);
+}
+
+JournalError JournalStore::writeBytes(const RunJournal& journal, const std::string& bytes,
+                                      std::string& id) {
     for (int serial = 0; serial < 100; ++serial) {
         const std::string name = JournalFileName(journal.timeSeconds, journal.timeNanos, serial);
         const std::string part = name + kPartSuffix;

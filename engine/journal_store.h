@@ -47,6 +47,9 @@ public:
     // survives a crash or a power loss. The file appears under its final name only once it is
     // complete. Then drops the oldest runs beyond kKeptRuns. id receives the new journal's name.
     JournalError write(const RunJournal& journal, std::string& id);
+    // The same for header's time, status and folder with these entries.
+    JournalError write(const RunJournal& header, const std::vector<JournalEntryView>& entries,
+                       std::string& id);
 
     // Rewrites the status block of journal id in place and flushes it.
     JournalError setStatus(const std::string& id, JournalStatus status, uint32_t renamedCount);
@@ -61,6 +64,8 @@ public:
     bool remove(const std::string& id);
 
 private:
+    // Writes the encoded journal (already opened folder) under a fresh name for its time.
+    JournalError writeBytes(const RunJournal& journal, const std::string& bytes, std::string& id);
     void prune();
 
     std::string m_folder;

@@ -15,6 +15,12 @@
 namespace qm {
 
 void StampRunJournal(RunJournal& journal) {
+    StampRunJournal(journal, journal.entries.empty()
+                                 ? std::string_view()
+                                 : std::string_view(journal.entries.front().oldPath));
+}
+
+void StampRunJournal(RunJournal& journal, std::string_view firstOldPath) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     journal.timeSeconds = now.tv_sec;
@@ -22,12 +28,9 @@ void StampRunJournal(RunJournal& journal) {
     journal.status = JournalStatus::Running;
     journal.renamedCount = 0;
     journal.folder.clear();
-    if (!journal.entries.empty()) {
-        const std::string& first = journal.entries.front().oldPath;
-        const size_t slash = first.rfind('/');
-        if (slash != std::string::npos)
-            journal.folder = first.substr(0, slash == 0 ? 1 : slash);
-    }
+    const size_t slash = firstOldPath.rfind('/');
+    if (slash != std::string_view::npos)
+        journal.folder = firstOldPath.substr(0, slash == 0 ? 1 : slash);
 }
 
 namespace {
@@ -51,7 +54,7 @@ void readSourceIds(const std::vector<PlannedMove>& moves, const std::vector<size
 
 }  // namespace
 
-std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
+std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
     const std::vector<PlannedMove>& moves = plan.moves();
     std::vector<SourceId> ids(moves.size());
     // A run's moves carry the ids its conflict check read from the folders' listings, where
@@ -85,18 +88,12 @@ std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan) {
     for (std::thread& helper : helpers)
         helper.join();
 
-    std::vector<JournalEntry> entries;
+    std::vector<JournalEntryView> entries;
     entries.reserve(moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
-        if (!ids[i].found)
-            continue;
-        JournalEntry entry;
-        entry.oldPath = moves[i].from;
-        entry.newPath = moves[i].to;
-        entry.device = ids[i].device;
-        entry.inode = ids[i].inode;
-        entry.tempPath = plan.temporaryOf(static_cast<int>(i));
-        entries.push_back(std::move(entry));
+        if (ids[i].found)
+            entries.push_back({ids[i].device, ids[i].inode, moves[i].from, moves[i].to,
+                               plan.temporaryOf(static_cast<int>(i))});
     }
     return entries;
 }
@@ -109,12 +106,15 @@ std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer) {
     };
 }
 
-void RunJournalWriter::BeforeFirstRename(std::vector<JournalEntry>&& planned) {
+void RunJournalWriter::BeforeFirstRename(const std::vector<JournalEntryView>& planned) {
     m_id.clear();
-    RunJournal journal;
-    journal.entries = std::move(planned);
-    StampRunJournal(journal);
-    m_lastError = journal.entries.empty() ? JournalError::None : m_store.write(journal, m_id);
+    if (planned.empty()) {
+        m_lastError = JournalError::None;
+        return;
+    }
+    RunJournal header;
+    StampRunJournal(header, planned.front().oldPath);
+    m_lastError = m_store.write(header, planned, m_id);
 }
 
 void RunJournalWriter::RunFinished(int renamed) {
@@ -165,15 +165,16 @@ JournaledRunResult RunJournaledRenames(
         moves.push_back(std::move(move));
     }
     const RunPlan plan(std::move(moves));
-    RunJournal journal;
-    journal.entries.reserve(plan.moves().size());
+    std::vector<JournalEntryView> entries;
+    entries.reserve(plan.moves().size());
     for (size_t i = 0; i < plan.moves().size(); ++i) {
         const PlannedMove& move = plan.moves()[i];
-        journal.entries.push_back(JournalEntry{move.device, move.inode, move.from, move.to,
-                                               plan.temporaryOf(static_cast<int>(i))});
+        entries.push_back(
+            {move.device, move.inode, move.from, move.to, plan.temporaryOf(static_cast<int>(i))});
     }
-    StampRunJournal(journal);
-    result.error = store.write(journal, result.id);
+    RunJournal header;
+    StampRunJournal(header, entries.empty() ? std::string_view() : entries.front().oldPath);
+    result.error = store.write(header, entries, result.id);
     if (result.error != JournalError::None)
         return result;
 

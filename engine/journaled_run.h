@@ -20,8 +20,9 @@ namespace qm {
 class IRunJournalHook {
 public:
     virtual ~IRunJournalHook() = default;
-    // planned: every rename the run will attempt, with the file's device and inode.
-    virtual void BeforeFirstRename(std::vector<JournalEntry>&& planned) = 0;
+    // planned: every rename the run will attempt, with the file's device and inode (views of
+    // the plan's paths, valid during the call).
+    virtual void BeforeFirstRename(const std::vector<JournalEntryView>& planned) = 0;
 };
 
 // The journal side of the window's run (and of any host's): writes and flushes the journal
@@ -33,7 +34,7 @@ public:
     explicit RunJournalWriter(std::string folder = JournalStore::DefaultFolder())
         : m_store(std::move(folder)) {}
 
-    void BeforeFirstRename(std::vector<JournalEntry>&& planned) override;
+    void BeforeFirstRename(const std::vector<JournalEntryView>& planned) override;
     // The run's summary is shown: the journal is marked finished with the number renamed.
     void RunFinished(int renamed);
 
@@ -49,9 +50,10 @@ private:
     JournalError m_lastError = JournalError::None;
 };
 
-// The journal entries of a run's plan: each move with the device and inode its file has now
-// (a move whose source cannot be read is left out) and the temporary path of a cycle.
-std::vector<JournalEntry> JournalEntriesOf(const RunPlan& plan);
+// The journal entries of a run's plan, as views of the plan's paths: each move with the device
+// and inode its file has now (a move whose source cannot be read is left out) and the
+// temporary path of a cycle.
+std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan);
 
 // The run controller's before-first-rename hook that journals the plan into writer (not owned;
 // null: no journal). It never cancels the run: a journal that cannot be written only means the
@@ -60,6 +62,8 @@ std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer);
 
 // Fills the journal's time (now) and the folder the history shows (the first entry's).
 void StampRunJournal(RunJournal& journal);
+// The same for a journal whose entries are given apart, the first moving from firstOldPath.
+void StampRunJournal(RunJournal& journal, std::string_view firstOldPath);
 
 struct JournaledRunResult {
     JournalError error = JournalError::None;  // when set, nothing was renamed

@@ -72,14 +72,27 @@ private:
 RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     std::vector<FileEntry>& entries = list.m_entries;
     m_total = static_cast<int>(entries.size());
+    const ConflictCheck& check = list.m_conflicts;
     std::vector<PlannedMove> moves;
+    moves.reserve(entries.size());
+    m_entryOfMove.reserve(entries.size());
+    m_kindOfMove.reserve(entries.size());
+    std::string path;
+    // Files of one folder mostly follow each other: their folder is encoded once.
+    const std::wstring* encodedFolder = nullptr;
+    bool folderEncoded = false;
     std::string folder;
+    std::wstring target;
+    // The identity look-ups go to a table far larger than the cache: asked for well ahead.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + kAhead < entries.size())
+            check.prefetchIdentity(i + kAhead);
         FileEntry& entry = entries[i];
         if (entry.state == EntryState::Unchanged) {
             // Left alone, but still there: a file that went away is reported as before.
             struct stat st {};
-            if (WideToFileName(entry.fullPath, folder) && lstat(folder.c_str(), &st) == 0) {
+            if (WideToFileName(entry.fullPath, path) && lstat(path.c_str(), &st) == 0) {
                 ++m_presetRenamed;
             } else {
                 entry.state = EntryState::Modified;
@@ -94,17 +107,23 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
             ++m_presetFailed;
             continue;
         }
+        if (encodedFolder == nullptr || *encodedFolder != entry.folder) {
+            folderEncoded = WideToFileName(entry.folder, folder);
+            encodedFolder = &entry.folder;
+        }
         PlannedMove move;
-        const FileSystemKind& kind = list.m_conflicts.kindOf(i);
-        if (!WideToFileName(entry.fullPath, move.from) || !WideToFileName(entry.folder, folder) ||
-            !WideToFileName(list.m_conflicts.targetName(i), move.to)) {
+        const FileSystemKind& kind = check.kindOf(i);
+        check.targetName(i, target);
+        move.to.reserve(folder.size() + target.size() + 8);
+        move.to = folder;
+        if (!folderEncoded || !WideToFileName(entry.fullPath, move.from) ||
+            !AppendWideAsFileName(target, move.to)) {
             entry.state = EntryState::IllegalName;
             ++m_presetFailed;
             continue;
         }
-        move.to.insert(0, folder);
         move.caseInsensitive = kind.caseInsensitive;
-        move.identityKnown = list.m_conflicts.listedIdentity(i, move.device, move.inode);
+        move.identityKnown = check.listedIdentity(i, move.device, move.inode);
         entry.state = EntryState::Renaming;
         moves.push_back(std::move(move));
         m_entryOfMove.push_back(static_cast<int>(i));

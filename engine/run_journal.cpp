@@ -225,46 +225,69 @@ std::string EncodeJournalStatus(JournalStatus status, uint32_t renamedCount) {
 }
 
 std::string EncodeJournal(const RunJournal& journal) {
-    // The body first, so that the header can carry its length and checksum.
-    std::string entries;
-    entries.reserve(journal.entries.size() * 48);
+    std::vector<JournalEntryView> views;
+    views.reserve(journal.entries.size());
+    for (const JournalEntry& entry : journal.entries)
+        views.push_back({entry.device, entry.inode, entry.oldPath, entry.newPath, entry.tempPath});
+    return EncodeJournal(journal, views);
+}
+
+std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEntryView>& entries) {
+    // The body lists the folders before the entries: a first pass gathers them, and how much
+    // room the whole takes, so that the file is built in one buffer (a run of 100,000 files
+    // writes some megabytes, and every fresh page costs).
     FolderTable folders;
-    for (const JournalEntry& entry : journal.entries) {
-        putVarint(entries, entry.device);
-        putVarint(entries, entry.inode);
-        entries.push_back(static_cast<char>(entry.tempPath.empty() ? 0 : kHasTemp));
-        auto putPath = [&](const std::string& path) {
-            const auto [folder, name] = splitFolder(path);
-            putVarint(entries, folders.indexOf(folder));
-            putBytes(entries, name);
-        };
+    size_t room = kJournalHeaderSize + header.folder.size() + 10;
+    const auto gather = [&](std::string_view path) {
+        folders.indexOf(splitFolder(path).first);
+        room += 10 + path.size();
+    };
+    for (const JournalEntryView& entry : entries) {
+        room += 21;
+        gather(entry.oldPath);
+        gather(entry.newPath);
+        if (!entry.tempPath.empty())
+            gather(entry.tempPath);
+    }
+    for (const std::string* folder : folders.order())
+        room += 5 + folder->size();
+
+    std::string out(kJournalHeaderSize, '\0');
+    out.reserve(room);
+    out += header.folder;
+    const size_t bodyAt = out.size();
+    putVarint(out, folders.order().size());
+    for (const std::string* folder : folders.order())
+        putBytes(out, *folder);
+    const auto putPath = [&](std::string_view path) {
+        const auto [folder, name] = splitFolder(path);
+        putVarint(out, folders.indexOf(folder));
+        putBytes(out, name);
+    };
+    for (const JournalEntryView& entry : entries) {
+        putVarint(out, entry.device);
+        putVarint(out, entry.inode);
+        out.push_back(static_cast<char>(entry.tempPath.empty() ? 0 : kHasTemp));
         putPath(entry.oldPath);
         putPath(entry.newPath);
         if (!entry.tempPath.empty())
             putPath(entry.tempPath);
     }
-    std::string body;
-    putVarint(body, folders.order().size());
-    for (const std::string* folder : folders.order())
-        putBytes(body, *folder);
-    body += entries;
+    const std::string_view body = std::string_view(out).substr(bodyAt);
 
-    std::string out(kJournalHeaderSize, '\0');
     std::memcpy(out.data(), kSignature, sizeof kSignature);
-    const std::string status = EncodeJournalStatus(journal.status, journal.renamedCount);
+    const std::string status = EncodeJournalStatus(header.status, header.renamedCount);
     out.replace(kStatusAt, status.size(), status);
-    putFixed(out, kTimeAt, static_cast<uint64_t>(journal.timeSeconds), 8);
-    putFixed(out, kTimeAt + 8, journal.timeNanos, 4);
-    putFixed(out, kCountAt, journal.entries.size(), 4);
+    putFixed(out, kTimeAt, static_cast<uint64_t>(header.timeSeconds), 8);
+    putFixed(out, kTimeAt + 8, header.timeNanos, 4);
+    putFixed(out, kCountAt, entries.size(), 4);
     putFixed(out, kBodyLengthAt, body.size(), 8);
     putFixed(out, kBodyCheckAt, crcUpdate(0, body), 4);
-    putFixed(out, kFolderLengthAt, journal.folder.size(), 4);
+    putFixed(out, kFolderLengthAt, header.folder.size(), 4);
     uint32_t check = crcUpdate(0, std::string_view(out).substr(0, kStatusAt));
     check = crcUpdate(check, std::string_view(out).substr(kTimeAt, kHeaderCheckAt - kTimeAt));
-    check = crcUpdate(check, journal.folder);
+    check = crcUpdate(check, header.folder);
     putFixed(out, kHeaderCheckAt, check, 4);
-    out += journal.folder;
-    out += body;
     return out;
 }
 

@@ -56,6 +56,17 @@ std::wstring JournalErrorText(JournalError error);
 // in the history; then the body, where each folder is stored once and each entry holds its
 // device, inode and three names as lengths and bytes. A few bytes per file beside its names.
 std::string EncodeJournal(const RunJournal& journal);
+// One planned rename as a run's writer hands it over: views of the plan's own paths.
+struct JournalEntryView {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::string_view oldPath;
+    std::string_view newPath;
+    std::string_view tempPath;  // empty: none
+};
+// The same bytes for header's time, status and folder with these entries (header.entries is
+// not read).
+std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEntryView>& entries);
 
 // Reads a whole journal, checking every length and both checksums. On failure out is left
 // in an unspecified state.

@@ -97,8 +97,20 @@ std::wstring FileNameToWide(std::string_view bytes) {
 
 bool WideToFileName(std::wstring_view text, std::string& out) {
     out.clear();
-    out.reserve(text.size());
-    for (const wchar_t wc : text) {
+    return AppendWideAsFileName(text, out);
+}
+
+bool AppendWideAsFileName(std::wstring_view text, std::string& out) {
+    // Names are mostly ASCII: those characters are copied without a check of room per byte.
+    const size_t start = out.size();
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<uint32_t>(text[ascii]) - 1 < 0x7F)
+        ++ascii;
+    out.resize(start + ascii);
+    for (size_t i = 0; i < ascii; ++i)
+        out[start + i] = static_cast<char>(text[i]);
+    out.reserve(start + text.size());
+    for (const wchar_t wc : text.substr(ascii)) {
         const auto c = static_cast<uint32_t>(wc);
         if (c == 0)
             return false;

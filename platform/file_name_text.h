@@ -31,6 +31,9 @@ void AppendFileNameAsWide(std::string_view bytes, std::wstring& out);
 // holds something no file name can hold: a NUL character, a surrogate that does not stand for
 // an escaped byte, or a value beyond U+10FFFF.
 bool WideToFileName(std::wstring_view text, std::string& out);
+// The same, appending to out (avoids a temporary when paths are built in parts); on false, out
+// holds what it held and an unspecified tail.
+bool AppendWideAsFileName(std::wstring_view text, std::string& out);
 
 // The length of text in UTF-16 code units, the unit in which name length limits are counted:
 // one for every character of the basic plane (escaped bytes included), two above it.

@@ -31,15 +31,15 @@ TEST(JournalEntriesTest, SourcesCarryTheirOwnDeviceAndInode) {
         moves.push_back({folder.at("gone"), folder.at("there")});               // not on disk
         const RunPlan plan(moves);
 
-        const std::vector<JournalEntry> entries = JournalEntriesOf(plan);
+        const std::vector<JournalEntryView> entries = JournalEntriesOf(plan);
         ASSERT_EQ(entries.size(), static_cast<size_t>(count));
-        for (const JournalEntry& entry : entries) {
+        for (const JournalEntryView& entry : entries) {
+            const std::string oldPath(entry.oldPath);
             struct stat info {};
-            ASSERT_EQ(lstat(entry.oldPath.c_str(), &info), 0) << entry.oldPath;
-            EXPECT_EQ(entry.device, static_cast<uint64_t>(info.st_dev)) << entry.oldPath;
-            EXPECT_EQ(entry.inode, static_cast<uint64_t>(info.st_ino)) << entry.oldPath;
-            EXPECT_EQ(entry.newPath,
-                      folder.at("g" + entry.oldPath.substr(entry.oldPath.rfind('/') + 2)));
+            ASSERT_EQ(lstat(oldPath.c_str(), &info), 0) << oldPath;
+            EXPECT_EQ(entry.device, static_cast<uint64_t>(info.st_dev)) << oldPath;
+            EXPECT_EQ(entry.inode, static_cast<uint64_t>(info.st_ino)) << oldPath;
+            EXPECT_EQ(entry.newPath, folder.at("g" + oldPath.substr(oldPath.rfind('/') + 2)));
         }
     }
 }

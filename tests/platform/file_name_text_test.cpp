@@ -21,6 +21,10 @@ TEST_P(FileNameDecode, DecodesAndEncodesBackExactly) {
     std::string back;
     ASSERT_TRUE(WideToFileName(c.wide, back));
     EXPECT_EQ(back, c.bytes);
+    // Appended after a folder, and with an ASCII head before the case's own characters.
+    std::string path = "/some/folder/";
+    ASSERT_TRUE(AppendWideAsFileName(L"ab" + c.wide, path));
+    EXPECT_EQ(path, "/some/folder/ab" + c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
