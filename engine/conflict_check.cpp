@@ -156,26 +156,42 @@ void ConflictCheck::listFolder(uint32_t folder) {
         return;
     record.inodesExact = listing.inodesExact();
     record.device = static_cast<uint64_t>(listing.identity().device);
+    const auto count = static_cast<size_t>(listing.size());
+    m_diskStarts.reserve(m_diskStarts.size() + count);
+    m_diskFolders.reserve(m_diskFolders.size() + count);
+    m_diskHashes.reserve(m_diskHashes.size() + count);
+    m_diskInodes.reserve(m_diskInodes.size() + count);
+    const auto hashOf = [&](uint32_t other) { return m_diskHashes[other]; };
+    m_disk.reserve(count, hashOf);
+    std::wstring lowered;
     for (int i = 0; i < listing.size(); ++i) {
-        std::wstring name = FileNameToWide(listing.name(i));
-        if (record.kind.caseInsensitive)
-            m_lower.apply(name);
+        // The name goes straight to the end of the listed text; a spelling that turns out to
+        // be listed already is taken back.
+        const size_t start = m_diskText.size();
+        if (record.kind.caseInsensitive) {
+            lowered = FileNameToWide(listing.name(i));
+            m_lower.apply(lowered);
+            m_diskText.append(lowered);
+        } else {
+            AppendFileNameAsWide(listing.name(i), m_diskText);
+        }
+        const std::wstring_view name = std::wstring_view(m_diskText).substr(start);
         const uint64_t hash = HashText(name, folder);
-        const uint32_t found = m_disk.find(hash, [&](uint32_t other) {
-            return m_diskFolders[other] == folder && diskName(other) == name;
-        });
-        if (found != KeyTable::kNone)
+        // A folder that tells case apart never lists one name twice.
+        if (record.kind.caseInsensitive && m_disk.find(hash, [&](uint32_t other) {
+                return m_diskFolders[other] == folder && diskName(other) == name;
+            }) != KeyTable::kNone) {
+            m_diskText.resize(start);
             continue;  // another spelling of a name already listed, in a folder ignoring case
+        }
         const auto index = static_cast<uint32_t>(m_diskFolders.size());
-        m_diskText.append(name);
         m_diskStarts.push_back(m_diskText.size());
         m_diskFolders.push_back(folder);
         m_diskHashes.push_back(hash);
         m_diskInodes.push_back(listing.inode(i));
         m_present.add(hash);
         m_disk.insert(
-            hash, index, [](uint32_t) { return false; },
-            [&](uint32_t other) { return m_diskHashes[other]; });
+            hash, index, [](uint32_t) { return false; }, hashOf);
     }
     if (m_present.full())
         fillPresent();

@@ -54,6 +54,14 @@ public:
         }
     }
 
+    // Makes room for more keys at once, so that a large batch of inserts grows the table
+    // once rather than step by step.
+    template <typename HashOf>
+    void reserve(size_t more, HashOf hashOf) {
+        while ((m_used + more) * 2 > m_slots.size())
+            grow(hashOf);
+    }
+
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 private:
