@@ -73,6 +73,26 @@ bool ConflictCheck::listedIdentity(size_t entry, uint64_t& device, uint64_t& ino
     return true;
 }
 
+void ConflictCheck::prefetchIdentity(size_t entry, int stage) const {
+    if (entry >= m_sourceHashes.size())
+        return;
+    const uint64_t hash = m_sourceHashes[entry];
+    if (stage == 0) {
+        m_disk.prefetch(hash);
+        return;
+    }
+    // The first listed name under the hash's tag: nearly always the one sought.
+    const uint32_t found = m_disk.find(hash, [](uint32_t) { return true; });
+    if (found == KeyTable::kNone)
+        return;
+    if (stage == 1) {
+        __builtin_prefetch(&m_diskStarts[found]);
+        __builtin_prefetch(&m_diskFolders[found]);
+    } else {
+        __builtin_prefetch(m_diskText.data() + m_diskStarts[found]);
+    }
+}
+
 void ConflictCheck::fillPresent() {
     const size_t names = m_sourceHashes.size() + m_diskHashes.size();
     m_present.clear(names + names / 2);

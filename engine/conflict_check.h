@@ -71,11 +71,10 @@ public:
     // them; false where that listing gives no exact inodes (FUSE, overlays), where the folder
     // ignores case, or where the listing did not hold the file.
     bool listedIdentity(size_t entry, uint64_t& device, uint64_t& inode) const;
-    // Asks for the memory listedIdentity(entry) will read, ahead of the call.
-    void prefetchIdentity(size_t entry) const {
-        if (entry < m_sourceHashes.size())
-            m_disk.prefetch(m_sourceHashes[entry]);
-    }
+    // Asks for the memory listedIdentity(entry) will read, ahead of the call. Each look-up
+    // reads three places, each found from the one before: call with stage 0 for an entry well
+    // ahead, with stage 1 for one closer, with stage 2 for one closer still.
+    void prefetchIdentity(size_t entry, int stage) const;
 
 private:
     struct Folder {

@@ -39,16 +39,15 @@ public:
             case MoveStatus::NotRun:
                 break;
         }
-        // The path as the file system now holds it: escaped bytes that the edit joined into
-        // valid UTF-8 read back as the characters they form.
-        std::wstring newPath;
-        if (state == EntryState::Renamed)
-            newPath = FileNameToWide(planned.to);
         {
             std::lock_guard<std::mutex> guard(m_run.m_list.guardOf(index));
             FileEntry& entry = m_run.m_list.m_entries[static_cast<size_t>(index)];
             if (state == EntryState::Renamed) {
-                entry.fullPath = std::move(newPath);
+                // The path as the file system now holds it: escaped bytes that the edit joined
+                // into valid UTF-8 read back as the characters they form. Decoded into the
+                // entry's own storage, which a new name of the same length fits.
+                entry.fullPath.clear();
+                AppendFileNameAsWide(planned.to, entry.fullPath);
                 SplitPath(entry);
             }
             entry.state = state;
@@ -83,11 +82,12 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     bool folderEncoded = false;
     std::string folder;
     std::wstring target;
-    // The identity look-ups go to a table far larger than the cache: asked for well ahead.
-    constexpr size_t kAhead = 16;
+    // The identity look-ups go to a table and a text far larger than the cache: asked for
+    // ahead, in stages.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i + kAhead < entries.size())
-            check.prefetchIdentity(i + kAhead);
+        for (int stage = 0; stage < 3; ++stage)
+            check.prefetchIdentity(i + kAhead * static_cast<size_t>(3 - stage), stage);
         FileEntry& entry = entries[i];
         if (entry.state == EntryState::Unchanged) {
             // Left alone, but still there: a file that went away is reported as before.

@@ -1,5 +1,6 @@
 #include "engine/run_plan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -70,13 +71,21 @@ void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer)
 
     const CaseMapper lower(CaseMapper::Direction::Lower);
     // Folded keys of case-insensitive folders live here; a list never reallocates after sizing.
-    std::vector<std::string> foldedFrom(m_moves.size());
-    std::vector<std::string> foldedTo(m_moves.size());
+    // Most runs have none: then the lists stay empty.
+    const bool anyFolded = std::any_of(m_moves.begin(), m_moves.end(), [](const PlannedMove& move) {
+        return move.caseInsensitive;
+    });
+    std::vector<std::string> foldedFrom(anyFolded ? m_moves.size() : 0);
+    std::vector<std::string> foldedTo(anyFolded ? m_moves.size() : 0);
+    const auto key = [&](const std::string& path, bool caseInsensitive,
+                         std::vector<std::string>& folded, int i) {
+        return caseInsensitive ? keyOf(path, true, lower, folded[static_cast<size_t>(i)])
+                               : std::string_view(path);
+    };
     PathIndex sources(m_moves.size());
     for (int i = 0; i < count; ++i) {
         const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        sources.insert(
-            keyOf(move.from, move.caseInsensitive, lower, foldedFrom[static_cast<size_t>(i)]), i);
+        sources.insert(key(move.from, move.caseInsensitive, foldedFrom, i), i);
     }
     // next[i]: the move whose current path move i takes (it must leave first); waiter[j]: the
     // move that takes the path move j leaves. Targets are unique once refusals are made, so
@@ -87,13 +96,12 @@ void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer)
     PathIndex targets(m_moves.size());
     for (int i = 0; i < count; ++i) {
         const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        const std::string_view key =
-            keyOf(move.to, move.caseInsensitive, lower, foldedTo[static_cast<size_t>(i)]);
-        if (targets.insert(key, i) >= 0) {
+        const std::string_view target = key(move.to, move.caseInsensitive, foldedTo, i);
+        if (targets.insert(target, i) >= 0) {
             refused[static_cast<size_t>(i)] = 1;
             continue;
         }
-        const int source = sources.at(key);
+        const int source = sources.at(target);
         if (source >= 0 && source != i) {
             next[static_cast<size_t>(i)] = source;
             waiter[static_cast<size_t>(source)] = i;
