@@ -39,7 +39,6 @@ void RunReport::collect(const CAdapterFileList& list) {
     m_rows.reserve(static_cast<size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) {
         const FileEntry& entry = list.entryAt(i);
-        const EntryState state = StateOfEntry(entry);
         std::wstring newName = entry.newName;
         if (entry.newExt != L".")
             newName += entry.newExt;
@@ -49,7 +48,6 @@ void RunReport::collect(const CAdapterFileList& list) {
         row.oldWidth = m_json ? 0 : DisplayWidth(row.oldPath);
         m_rows.push_back(std::move(row));
     }
-    collectStates(list);
 }
 
 void RunReport::addRow(const std::wstring& from, const std::wstring& to, const EntryState& state) {
@@ -67,23 +65,42 @@ void RunReport::addRow(const std::wstring& from, const std::wstring& to, const E
 }
 
 void RunReport::collectStates(const CAdapterFileList& list) {
-    std::vector<EntryState> states;
-    states.reserve(static_cast<size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        states.push_back(StateOfEntry(list.entryAt(i)));
-    setStates(states);
+    m_conflicts = 0;
+    m_failures = 0;
+    // A run's entries share a handful of states: each is described once.
+    struct Described {
+        bool known = false;
+        EntryState state;
+        std::string text;
+    };
+    std::vector<Described> described;
+    const size_t count = std::min(m_rows.size(), static_cast<size_t>(list.count()));
+    for (size_t i = 0; i < count; ++i) {
+        const auto code = static_cast<size_t>(list.entryAt(static_cast<int>(i)).state);
+        if (code >= described.size())
+            described.resize(code + 1);
+        Described& known = described[code];
+        if (!known.known) {
+            known = {true, StateOf(list.entryAt(static_cast<int>(i)).state), {}};
+            known.text = utf8(known.state.text);
+        }
+        setState(m_rows[i], known.state, known.text);
+    }
 }
 
 void RunReport::setStates(const std::vector<EntryState>& states) {
     m_conflicts = 0;
     m_failures = 0;
     const size_t count = std::min(m_rows.size(), states.size());
-    for (size_t i = 0; i < count; ++i) {
-        m_rows[i].code = states[i].code;
-        m_rows[i].text = utf8(states[i].text);
-        m_conflicts += states[i].conflict ? 1 : 0;
-        m_failures += states[i].failed ? 1 : 0;
-    }
+    for (size_t i = 0; i < count; ++i)
+        setState(m_rows[i], states[i], utf8(states[i].text));
+}
+
+void RunReport::setState(Row& row, const EntryState& state, const std::string& text) {
+    row.code = state.code;
+    row.text = text;
+    m_conflicts += state.conflict ? 1 : 0;
+    m_failures += state.failed ? 1 : 0;
 }
 
 std::string RunReport::entryLines() const {

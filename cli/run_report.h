@@ -16,8 +16,9 @@ public:
     // cwd: paths below it are shown relative to it.
     RunReport(const std::string& cwd, bool json);
 
-    // Reads every entry of the list: names and states (on the thread that owns it, no run in
-    // progress). Before a run, so that the old names are the ones the run starts from.
+    // Reads every entry's names (on the thread that owns the list, no run in progress), before
+    // a run, so that the old names are the ones the run starts from. The states follow with
+    // setStates or collectStates.
     void collect(const CAdapterFileList& list);
     // After a run: takes the entries' states, keeping the names collected before it.
     void collectStates(const CAdapterFileList& list);
@@ -51,6 +52,7 @@ private:
     };
 
     std::string shownPath(const std::wstring& path) const;
+    void setState(Row& row, const EntryState& state, const std::string& text);
 
     std::string m_cwdPrefix;  // the current folder as shown, with its separator
     bool m_json;
