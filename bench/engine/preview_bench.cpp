@@ -244,7 +244,12 @@ void RunPreviewBench(const Sizes& sizes) {
         printValue("preview_with_conflicts_" + size, median(checked), "ms");
         printValue("preview_without_conflicts_" + size, median(alone), "ms");
         printValue("preview_two_threads_without_conflicts_" + size, median(twoThreads), "ms");
-        printRatio("preview_conflicts_vs_preview_" + size, median(checked) / median(alone));
+        // The ratio of each round's pair, measured back to back, so that a slow spell of the
+        // machine weighs on both sides of a ratio rather than on one median.
+        std::vector<double> ratios;
+        for (size_t r = 0; r < checked.size(); ++r)
+            ratios.push_back(checked[r] / alone[r]);
+        printRatio("preview_conflicts_vs_preview_" + size, median(ratios));
     }
 }
 
