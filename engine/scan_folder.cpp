@@ -8,12 +8,11 @@
 #include <iterator>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/natural_order.h"
+#include "engine/two_threads.h"
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
 #include "platform/threads.h"
@@ -110,21 +109,18 @@ private:
         };
         constexpr size_t kWorthASecondThread = 16384;
         const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
-        if (items.size() < kWorthASecondThread || HardwareConcurrency() < 2) {
-            std::sort(items.begin(), items.end(), natural);
-            return;
-        }
-        std::thread firstHalf;
-        try {
-            firstHalf = std::thread([&] { std::sort(items.begin(), middle, natural); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one sorts both halves.
-            std::sort(items.begin(), middle, natural);
-        }
-        std::sort(middle, items.end(), natural);
-        if (firstHalf.joinable())
-            firstHalf.join();
-        std::inplace_merge(items.begin(), middle, items.end(), natural);
+        bool split = false;
+        RunInTwoParts(items.size() >= kWorthASecondThread, [&](size_t part, size_t parts) {
+            if (part == 0)
+                split = parts == 2;
+            if (parts == 1)
+                std::sort(items.begin(), items.end(), natural);
+            else
+                std::sort(part == 0 ? items.begin() : middle, part == 0 ? middle : items.end(),
+                          natural);
+        });
+        if (split)
+            std::inplace_merge(items.begin(), middle, items.end(), natural);
     }
 
     void flush(FileRun& run) {

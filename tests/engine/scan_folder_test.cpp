@@ -51,15 +51,18 @@ TEST_F(ScanFolderTest, WalksSubfoldersFirstThenFilesEachInNaturalOrder) {
     EXPECT_EQ(scan(m_temp.at("top") + "/"), paths) << "a trailing separator changes nothing";
 }
 
-// Enough names that a hash-ordered folder cannot deliver them in order by chance.
+// Enough names that a hash-ordered folder cannot deliver them in order by chance; and a
+// folder large enough to be sorted in two halves on two threads, then merged.
 TEST_F(ScanFolderTest, ListsALargeFolderInNaturalOrder) {
-    constexpr int kFiles = 300;
-    for (int i = kFiles - 1; i >= 0; --i)
-        m_temp.file("big/DSC_" + std::to_string(i) + ".jpg");
-    Paths expected;
-    for (int i = 0; i < kFiles; ++i)
-        expected.push_back(wide(m_temp.at("big/DSC_" + std::to_string(i) + ".jpg")));
-    EXPECT_EQ(scan(m_temp.at("big")), expected);
+    for (const int files : {300, 20000}) {
+        const std::string folder = "big" + std::to_string(files);
+        for (int i = files - 1; i >= 0; --i)
+            m_temp.file(folder + "/DSC_" + std::to_string(i) + ".jpg");
+        Paths expected;
+        for (int i = 0; i < files; ++i)
+            expected.push_back(wide(m_temp.at(folder + "/DSC_" + std::to_string(i) + ".jpg")));
+        EXPECT_EQ(scan(m_temp.at(folder)), expected) << files << " files";
+    }
 }
 
 TEST_F(ScanFolderTest, FindsNothingInEmptyFoldersOrMissingOnes) {
