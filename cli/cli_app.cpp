@@ -56,11 +56,7 @@ void addPaths(HeadlessHost& host, const std::vector<InputPath>& paths) {
 int dryRun(const CAdapterFileList& list, RunReport& report) {
     report.collect(list);
     // The preview has marked each entry with what a run would do with it.
-    std::vector<EntryState> states;
-    states.reserve(static_cast<size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        states.push_back(StateOfEntry(list.entryAt(i)));
-    report.setStates(states);
+    report.collectStates(list);
     WriteAll(STDOUT_FILENO, report.entryLines());
     WriteAll(STDOUT_FILENO, report.planSummary());
     return report.conflicts() > 0 ? kExitSomeFailed : kExitDone;

@@ -84,23 +84,11 @@ void RunReport::collectStates(const CAdapterFileList& list) {
             known = {true, StateOf(list.entryAt(static_cast<int>(i)).state), {}};
             known.text = utf8(known.state.text);
         }
-        setState(m_rows[i], known.state, known.text);
+        m_rows[i].code = known.state.code;
+        m_rows[i].text = known.text;
+        m_conflicts += known.state.conflict ? 1 : 0;
+        m_failures += known.state.failed ? 1 : 0;
     }
-}
-
-void RunReport::setStates(const std::vector<EntryState>& states) {
-    m_conflicts = 0;
-    m_failures = 0;
-    const size_t count = std::min(m_rows.size(), states.size());
-    for (size_t i = 0; i < count; ++i)
-        setState(m_rows[i], states[i], utf8(states[i].text));
-}
-
-void RunReport::setState(Row& row, const EntryState& state, const std::string& text) {
-    row.code = state.code;
-    row.text = text;
-    m_conflicts += state.conflict ? 1 : 0;
-    m_failures += state.failed ? 1 : 0;
 }
 
 std::string RunReport::entryLines() const {

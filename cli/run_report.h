@@ -18,16 +18,14 @@ public:
 
     // Reads every entry's names (on the thread that owns the list, no run in progress), before
     // a run, so that the old names are the ones the run starts from. The states follow with
-    // setStates or collectStates.
+    // collectStates.
     void collect(const CAdapterFileList& list);
-    // After a run: takes the entries' states, keeping the names collected before it.
+    // Takes the entries' states (what a dry run's check found, or what a run did), keeping the
+    // names collected before.
     void collectStates(const CAdapterFileList& list);
     // A row that is no list entry (a file an undo moved back): from where the file stood,
     // to where it goes, and what happened.
     void addRow(const std::wstring& from, const std::wstring& to, const EntryState& state);
-
-    // A dry run: the states its check found, one per entry collected.
-    void setStates(const std::vector<EntryState>& states);
 
     int conflicts() const { return m_conflicts; }
     int failures() const { return m_failures; }
@@ -52,7 +50,6 @@ private:
     };
 
     std::string shownPath(const std::wstring& path) const;
-    void setState(Row& row, const EntryState& state, const std::string& text);
 
     std::string m_cwdPrefix;  // the current folder as shown, with its separator
     bool m_json;

@@ -31,12 +31,6 @@ const FileSystemKind& ConflictCheck::kindOf(size_t entry) const {
     return m_folders[m_entryFolder[entry]].kind;
 }
 
-std::wstring ConflictCheck::targetName(size_t entry) const {
-    std::wstring name;
-    targetName(entry, name);
-    return name;
-}
-
 void ConflictCheck::targetName(size_t entry, std::wstring& name) const {
     name.clear();
     if (m_checked != nullptr && entry < m_checked->size() && entry < m_entryFolder.size())

@@ -64,7 +64,6 @@ public:
 
     // After a check, for an entry left Pending: its target name (built now, from the entries
     // last checked) and its folder's kind.
-    std::wstring targetName(size_t entry) const;
     void targetName(size_t entry, std::wstring& name) const;
     const FileSystemKind& kindOf(size_t entry) const;
     // After a check, the device and inode of an entry's file as its folder's listing gave

@@ -155,9 +155,10 @@ TEST(ConflictCheck, ALargeListGetsThePlainStatesOnOneThreadOrTwo) {
         EXPECT_EQ(check.check(checked), plainConflicts);
         for (size_t i = 0; i < checked.size(); ++i) {
             if (checked[i].state == EntryState::Pending) {
-                std::wstring target;
+                std::wstring target, named;
                 BuildTargetName(checked[i], FileSystemKind(), target);
-                EXPECT_EQ(check.targetName(i), target);
+                check.targetName(i, named);
+                EXPECT_EQ(named, target);
             }
         }
     }
