@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -21,13 +23,33 @@
 #include "engine/headless_host.h"
 #include "platform/absolute_path.h"
 #include "platform/file_name_text.h"
+#include "platform/threads.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QM_TEARS_DOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QM_TEARS_DOWN 1
+#endif
+#endif
+
 namespace qm::cli {
 namespace {
+
+// A batch leaves some hundred thousand blocks behind, and handing each back takes longer than
+// the kernel takes to drop the whole process. Everything is written by then (with write(2),
+// nothing is buffered) and the journal closed, so the process ends here. Sanitizer builds tear
+// down, so that the leak checker sees what a batch left.
+int leave(int code) {
+#if !defined(QM_TEARS_DOWN)
+    _exit(code);
+#endif
+    return code;
+}
 
 int usageError(const std::string& message) {
     ReportError(message + " (see --help)");
@@ -57,7 +79,7 @@ int dryRun(const CAdapterFileList& list, RunReport& report) {
     report.collect(list);
     // The preview has marked each entry with what a run would do with it.
     report.collectStates(list);
-    WriteAll(STDOUT_FILENO, report.entryLines());
+    report.writeEntryLines(STDOUT_FILENO);
     WriteAll(STDOUT_FILENO, report.planSummary());
     return report.conflicts() > 0 ? kExitSomeFailed : kExitDone;
 }
@@ -72,6 +94,33 @@ void limitWorkersToFolders(CAdapterFileList& list) {
     list.setWorkerCount(static_cast<int>(folders.size()));
 }
 
+// Collects the report's rows on a second thread while this one checks and plans the run. The
+// rows read the old names, so they must be done before the first rename: the run waits there.
+class RowsCollector {
+public:
+    RowsCollector(RunReport& report, const CAdapterFileList& list) {
+        if (HardwareConcurrency() > 1) {
+            try {
+                m_thread = std::thread([&report, &list] { report.collect(list); });
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        report.collect(list);  // no second thread to be had: read them here
+    }
+    ~RowsCollector() { wait(); }
+    RowsCollector(const RowsCollector&) = delete;
+    RowsCollector& operator=(const RowsCollector&) = delete;
+
+    void wait() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
 int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     limitWorkersToFolders(list);
     // Every run keeps its journal, as the window's do, so that --undo can take it back.
@@ -79,7 +128,13 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     host.setRunJournal(&journal);
     host.setRefreshAfterRun(false);
     const int total = list.settledCount();
-    report.collect(list);
+    RowsCollector rows(report, list);
+    const auto writeJournal = JournalHookOf(&journal);
+    host.run().setBeforeFirstRename([&writeJournal, &rows](const RunPlan& plan) {
+        const bool go = writeJournal(plan);
+        rows.wait();
+        return go;
+    });
     RunProgress progress(total);
     // Conflicting entries stay in place, as when the window's question is answered yes.
     host.answerConflictQuestion(true);
@@ -92,6 +147,7 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     }
     progress.clear();
     host.setRunJournal(nullptr);
+    rows.wait();  // a press that started no run never asked for them
     if (journal.lastError() != JournalError::None) {
         ReportError("the run kept no journal and cannot be undone: " +
                     DisplayText(JournalErrorText(journal.lastError())));
@@ -107,7 +163,7 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
         else
             ++renamed;
     }
-    WriteAll(STDOUT_FILENO, report.entryLines());
+    report.writeEntryLines(STDOUT_FILENO);
     WriteAll(STDOUT_FILENO, report.runSummary(host.lastSummary(), total, renamed, failed));
     return failed > 0 ? kExitSomeFailed : kExitDone;
 }
@@ -173,7 +229,7 @@ int RunCli(int argc, const char* const argv[]) {
         ReportError("no files found in the paths given");
         return kExitUsage;
     }
-    return options.execute ? execute(list, host, report) : dryRun(list, report);
+    return leave(options.execute ? execute(list, host, report) : dryRun(list, report));
 }
 
 }  // namespace qm::cli

@@ -46,28 +46,47 @@ bool isCombining(char32_t c) {
            (c >= 0xFE00 && c <= 0xFE0F);
 }
 
+// One character as shown: escaped where it is no plain text.
+void appendShown(char32_t c, std::string& out) {
+    if (c >= kEscapedByteFirst && c <= kEscapedByteLast) {
+        appendHexEscape(c - 0xDC00, out);
+    } else if (c == '\\') {
+        out += "\\\\";
+    } else if (c == '\n') {
+        out += "\\n";
+    } else if (c == '\t') {
+        out += "\\t";
+    } else if (c == '\r') {
+        out += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+        appendHexEscape(c, out);
+    } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        out += "\xEF\xBF\xBD";  // cannot come from a file name; shown as U+FFFD
+    } else {
+        appendUtf8(c, out);
+    }
+}
+
 }  // namespace
 
 void AppendDisplayText(std::wstring_view name, std::string& out) {
-    for (const wchar_t wc : name) {
-        const auto c = static_cast<char32_t>(wc);
-        if (c >= kEscapedByteFirst && c <= kEscapedByteLast) {
-            appendHexEscape(c - 0xDC00, out);
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            appendHexEscape(c, out);
-        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            out += "\xEF\xBF\xBD";  // cannot come from a file name; shown as U+FFFD
-        } else {
-            appendUtf8(c, out);
+    size_t i = 0;
+    while (i < name.size()) {
+        // Printable ASCII, the bulk of most names, goes over a run at a time.
+        size_t plain = i;
+        while (plain < name.size() && name[plain] >= 0x20 && name[plain] < 0x7F &&
+               name[plain] != L'\\')
+            ++plain;
+        if (plain > i) {
+            const size_t at = out.size();
+            out.resize(at + (plain - i));
+            for (size_t k = i; k < plain; ++k)
+                out[at + (k - i)] = static_cast<char>(name[k]);
+            i = plain;
+            continue;
         }
+        appendShown(static_cast<char32_t>(name[i]), out);
+        ++i;
     }
 }
 

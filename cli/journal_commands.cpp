@@ -122,7 +122,7 @@ int RunUndo(const CliOptions& options, const std::string& cwd) {
         rows.addRow(FileNameToWide(item.newPath), FileNameToWide(item.oldPath),
                     StateOf(EntryStateOfUndo(item)));
     }
-    WriteAll(STDOUT_FILENO, rows.entryLines());
+    rows.writeEntryLines(STDOUT_FILENO);
     WriteAll(STDOUT_FILENO, rows.runSummary(UndoSummaryOf(report), total, report.restored,
                                             report.failed, "restored"));
     return report.failed > 0 ? kExitSomeFailed : kExitDone;

@@ -4,6 +4,7 @@
 
 #include "cli/display_text.h"
 #include "cli/entry_state.h"
+#include "cli/output.h"
 #include "platform/file_name_text.h"
 
 namespace qm::cli {
@@ -12,7 +13,7 @@ namespace {
 // A very long old path is not worth pushing every other line's arrow that far right.
 constexpr int kMaxAlignedWidth = 60;
 
-void appendPadded(std::string& out, const std::string& text, int width, int column) {
+void appendPadded(std::string& out, std::string_view text, int width, int column) {
     out += text;
     if (width < column)
         out.append(static_cast<size_t>(column - width), ' ');
@@ -27,108 +28,172 @@ std::string utf8(const std::wstring& text) {
 RunReport::RunReport(const std::string& cwd, bool json)
     : m_cwdPrefix(DisplayText(FileNameToWide(cwd)) + "/"), m_json(json) {}
 
-std::string RunReport::shownPath(const std::wstring& path) const {
-    std::string shown = DisplayText(path);
-    if (shown.size() > m_cwdPrefix.size() && shown.compare(0, m_cwdPrefix.size(), m_cwdPrefix) == 0)
-        shown.erase(0, m_cwdPrefix.size());
-    return shown;
+void RunReport::appendShownPath(const std::wstring& path, const std::wstring* name,
+                                const std::wstring* ext) {
+    const size_t start = m_text.size();
+    AppendDisplayText(path, m_text);
+    if (name != nullptr)
+        AppendDisplayText(*name, m_text);
+    if (ext != nullptr)
+        AppendDisplayText(*ext, m_text);
+    const size_t length = m_text.size() - start;
+    if (length > m_cwdPrefix.size() && m_text.compare(start, m_cwdPrefix.size(), m_cwdPrefix) == 0)
+        m_text.erase(start, m_cwdPrefix.size());
+}
+
+void RunReport::endRow(size_t oldEnd) {
+    Row row;
+    row.oldEnd = oldEnd;
+    row.newEnd = m_text.size();
+    m_rows.push_back(row);
+    // Only the table aligns its arrows.
+    if (!m_json)
+        m_rows.back().oldWidth = DisplayWidth(oldPathOf(m_rows.size() - 1));
+}
+
+std::string_view RunReport::oldPathOf(size_t row) const {
+    const size_t start = row == 0 ? 0 : m_rows[row - 1].newEnd;
+    return std::string_view(m_text).substr(start, m_rows[row].oldEnd - start);
+}
+
+std::string_view RunReport::newNameOf(size_t row) const {
+    return std::string_view(m_text).substr(m_rows[row].oldEnd,
+                                           m_rows[row].newEnd - m_rows[row].oldEnd);
 }
 
 void RunReport::collect(const CAdapterFileList& list) {
     m_rows.clear();
-    m_rows.reserve(static_cast<size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i) {
-        const FileEntry& entry = list.entryAt(i);
-        std::wstring newName = entry.newName;
-        if (entry.newExt != L".")
-            newName += entry.newExt;
-        Row row;
-        row.oldPath = shownPath(entry.fullPath);
-        row.newName = m_json ? shownPath(entry.folder + newName) : DisplayText(newName);
-        row.oldWidth = m_json ? 0 : DisplayWidth(row.oldPath);
-        m_rows.push_back(std::move(row));
+    m_text.clear();
+    const auto count = static_cast<size_t>(list.count());
+    m_rows.reserve(count);
+    // Two short paths a row, most of them: one growth of the text at most.
+    m_text.reserve(count * 64);
+    for (size_t i = 0; i < count; ++i) {
+        const FileEntry& entry = list.entryAt(static_cast<int>(i));
+        appendShownPath(entry.fullPath);
+        const size_t oldEnd = m_text.size();
+        const std::wstring* ext = entry.newExt != L"." ? &entry.newExt : nullptr;
+        if (m_json) {
+            appendShownPath(entry.folder, &entry.newName, ext);
+        } else {
+            AppendDisplayText(entry.newName, m_text);
+            if (ext != nullptr)
+                AppendDisplayText(*ext, m_text);
+        }
+        endRow(oldEnd);
     }
 }
 
+uint32_t RunReport::describe(const EntryState& state) {
+    const std::string text = DisplayText(state.text);
+    for (size_t i = 0; i < m_described.size(); ++i) {
+        if (m_described[i].code == state.code && m_described[i].text == text)
+            return static_cast<uint32_t>(i);
+    }
+    m_described.push_back({state.code, text});
+    return static_cast<uint32_t>(m_described.size() - 1);
+}
+
 void RunReport::addRow(const std::wstring& from, const std::wstring& to, const EntryState& state) {
-    Row row;
-    row.oldPath = shownPath(from);
+    appendShownPath(from);
+    const size_t oldEnd = m_text.size();
     const size_t slash = to.rfind(kPathSeparator);
-    row.newName =
-        m_json || slash == std::wstring::npos ? shownPath(to) : DisplayText(to.substr(slash + 1));
-    row.oldWidth = m_json ? 0 : DisplayWidth(row.oldPath);
-    row.code = state.code;
-    row.text = utf8(state.text);
+    if (m_json || slash == std::wstring::npos)
+        appendShownPath(to);
+    else
+        AppendDisplayText(std::wstring_view(to).substr(slash + 1), m_text);
+    endRow(oldEnd);
+    m_rows.back().described = describe(state);
     m_conflicts += state.conflict ? 1 : 0;
     m_failures += state.failed ? 1 : 0;
-    m_rows.push_back(std::move(row));
 }
 
 void RunReport::collectStates(const CAdapterFileList& list) {
     m_conflicts = 0;
     m_failures = 0;
     // A run's entries share a handful of states: each is described once.
-    struct Described {
-        bool known = false;
-        EntryState state;
-        std::string text;
+    struct Known {
+        uint32_t described = kNotDescribed;
+        bool conflict = false;
+        bool failed = false;
     };
-    std::vector<Described> described;
+    std::vector<Known> known;
     const size_t count = std::min(m_rows.size(), static_cast<size_t>(list.count()));
     for (size_t i = 0; i < count; ++i) {
-        const auto code = static_cast<size_t>(list.entryAt(static_cast<int>(i)).state);
-        if (code >= described.size())
-            described.resize(code + 1);
-        Described& known = described[code];
-        if (!known.known) {
-            known = {true, StateOf(list.entryAt(static_cast<int>(i)).state), {}};
-            known.text = utf8(known.state.text);
+        const ::qm::EntryState code = list.entryAt(static_cast<int>(i)).state;
+        const auto slot = static_cast<size_t>(code);
+        if (slot >= known.size())
+            known.resize(slot + 1);
+        Known& state = known[slot];
+        if (state.described == kNotDescribed) {
+            const EntryState described = StateOf(code);
+            state = {describe(described), described.conflict, described.failed};
         }
-        m_rows[i].code = known.state.code;
-        m_rows[i].text = known.text;
-        m_conflicts += known.state.conflict ? 1 : 0;
-        m_failures += known.state.failed ? 1 : 0;
+        m_rows[i].described = state.described;
+        m_conflicts += state.conflict ? 1 : 0;
+        m_failures += state.failed ? 1 : 0;
     }
 }
 
-std::string RunReport::entryLines() const {
+void RunReport::writeEntryLines(int fd) const {
+    // Large enough that a write costs little per line, small enough to stay in cache.
+    constexpr size_t kBlock = size_t{256} << 10;
     std::string out;
+    out.reserve(kBlock + 1024);
+    const auto lineDone = [&]() {
+        if (out.size() < kBlock)
+            return true;
+        const bool written = WriteAll(fd, out);
+        out.clear();
+        return written;
+    };
+    const Described none;
+    const auto describedOf = [&](const Row& row) -> const Described& {
+        return row.described == kNotDescribed ? none : m_described[row.described];
+    };
     if (m_json) {
-        for (const Row& row : m_rows) {
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const Described& state = describedOf(m_rows[i]);
             out += '{';
-            AppendJsonField(out, "old", row.oldPath);
+            AppendJsonField(out, "old", oldPathOf(i));
             out += ',';
-            AppendJsonField(out, "new", row.newName);
+            AppendJsonField(out, "new", newNameOf(i));
             out += ',';
-            AppendJsonField(out, "state", row.code);
+            AppendJsonField(out, "state", state.code);
             out += ',';
-            AppendJsonField(out, "text", row.text);
+            AppendJsonField(out, "text", state.text);
             out += "}\n";
+            if (!lineDone())
+                return;
         }
-        return out;
+        WriteAll(fd, out);
+        return;
     }
     int oldColumn = 0;
     int newColumn = 0;
-    for (const Row& row : m_rows) {
-        if (row.oldWidth <= kMaxAlignedWidth)
-            oldColumn = std::max(oldColumn, row.oldWidth);
-        if (!row.text.empty())
-            newColumn = std::max(newColumn, DisplayWidth(row.newName));
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].oldWidth <= kMaxAlignedWidth)
+            oldColumn = std::max(oldColumn, m_rows[i].oldWidth);
+        if (!describedOf(m_rows[i]).text.empty())
+            newColumn = std::max(newColumn, DisplayWidth(newNameOf(i)));
     }
     newColumn = std::min(newColumn, kMaxAlignedWidth);
-    for (const Row& row : m_rows) {
-        appendPadded(out, row.oldPath, row.oldWidth, oldColumn);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Described& state = describedOf(m_rows[i]);
+        appendPadded(out, oldPathOf(i), m_rows[i].oldWidth, oldColumn);
         out += " → ";
-        if (row.text.empty()) {
-            out += row.newName;
+        if (state.text.empty()) {
+            out += newNameOf(i);
         } else {
-            appendPadded(out, row.newName, DisplayWidth(row.newName), newColumn);
+            appendPadded(out, newNameOf(i), DisplayWidth(newNameOf(i)), newColumn);
             out += "  ";
-            out += row.text;
+            out += state.text;
         }
         out += '\n';
+        if (!lineDone())
+            return;
     }
-    return out;
+    WriteAll(fd, out);
 }
 
 std::string RunReport::planSummary() const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/entry_state.h"
@@ -16,8 +19,9 @@ public:
     // cwd: paths below it are shown relative to it.
     RunReport(const std::string& cwd, bool json);
 
-    // Reads every entry's names (on the thread that owns the list, no run in progress), before
-    // a run, so that the old names are the ones the run starts from. The states follow with
+    // Reads every entry's names before a run, so that the old names are the ones the run starts
+    // from. It reads nothing but names and paths, which a press (check and plan) leaves alone:
+    // it may run beside one, but must end before the first rename. The states follow with
     // collectStates.
     void collect(const CAdapterFileList& list);
     // Takes the entries' states (what a dry run's check found, or what a run did), keeping the
@@ -30,8 +34,9 @@ public:
     int conflicts() const { return m_conflicts; }
     int failures() const { return m_failures; }
 
-    // The entries' lines.
-    std::string entryLines() const;
+    // Writes the entries' lines to fd a block at a time, so that a long list is never held
+    // twice; stops at the first block that cannot be written (a closed pipe).
+    void writeEntryLines(int fd) const;
 
     // The closing lines of a dry run: how many files would be renamed and how many conflict.
     std::string planSummary() const;
@@ -41,19 +46,34 @@ public:
                            const char* doneKey = "renamed") const;
 
 private:
-    struct Row {
-        std::string oldPath;  // as shown
-        std::string newName;  // as shown: the name in the table, the path in JSON
+    // A state as shown; the rows of a run share a handful of them.
+    struct Described {
         const char* code = "";
         std::string text;
-        int oldWidth;
     };
+    // A row's texts sit back to back in m_text: its old path, as shown, from where the row
+    // before it ends, then its new name (the name in the table, the path in JSON).
+    struct Row {
+        size_t oldEnd = 0;
+        size_t newEnd = 0;
+        int oldWidth = 0;
+        uint32_t described = kNotDescribed;
+    };
+    static constexpr uint32_t kNotDescribed = UINT32_MAX;
 
-    std::string shownPath(const std::wstring& path) const;
+    // Appends path as shown: relative to the current folder where it lies below it.
+    void appendShownPath(const std::wstring& path, const std::wstring* name = nullptr,
+                         const std::wstring* ext = nullptr);
+    void endRow(size_t oldEnd);
+    uint32_t describe(const EntryState& state);
+    std::string_view oldPathOf(size_t row) const;
+    std::string_view newNameOf(size_t row) const;
 
     std::string m_cwdPrefix;  // the current folder as shown, with its separator
     bool m_json;
+    std::string m_text;
     std::vector<Row> m_rows;
+    std::vector<Described> m_described;
     int m_conflicts = 0;
     int m_failures = 0;
 };

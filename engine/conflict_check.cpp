@@ -49,6 +49,47 @@ void ConflictCheck::invalidateListings() {
     fillPresent();
 }
 
+namespace {
+
+// Move-assigning a fresh value frees the old one's buffer, which clear() would keep.
+template <typename T>
+void handBack(T& member) {
+    member = T();
+}
+
+}  // namespace
+
+void ConflictCheck::release() {
+    m_checked = nullptr;
+    m_sourcesValid = false;
+    handBack(m_folders);
+    handBack(m_folderIndex);
+    handBack(m_usedFolders);
+    handBack(m_entryFolder);
+    handBack(m_sourceHashes);
+    handBack(m_sourceKeys);
+    handBack(m_sources);
+    handBack(m_diskText);
+    handBack(m_diskStarts);
+    m_diskStarts.push_back(0);
+    handBack(m_diskFolders);
+    handBack(m_diskHashes);
+    handBack(m_diskInodes);
+    handBack(m_disk);
+    handBack(m_states);
+    handBack(m_targetHashes);
+    handBack(m_targetKeys);
+    handBack(m_holders);
+    handBack(m_waiter);
+    for (PartLists& judged : m_toLookUp) {
+        for (std::vector<uint32_t>& list : judged.byHash)
+            handBack(list);
+    }
+    for (KeyTable& table : m_targetTables)
+        handBack(table);
+    fillPresent();
+}
+
 bool ConflictCheck::listedIdentity(size_t entry, uint64_t& device, uint64_t& inode) const {
     if (m_checked == nullptr || entry >= m_checked->size() || entry >= m_entryFolder.size())
         return false;
@@ -177,6 +218,8 @@ void ConflictCheck::listFolder(uint32_t folder) {
     m_diskInodes.reserve(m_diskInodes.size() + count);
     const auto hashOf = [&](uint32_t other) { return m_diskHashes[other]; };
     m_disk.reserve(count, hashOf);
+    // A byte decodes to one character at most: the text grows once, not by doubling.
+    m_diskText.reserve(m_diskText.size() + listing.nameBytes());
     std::wstring lowered;
     for (int i = 0; i < listing.size(); ++i) {
         // The name goes straight to the end of the listed text; a spelling that turns out to

@@ -41,6 +41,9 @@ public:
     // The entries changed in number, order or paths: their folders and current names are
     // gathered again at the next check.
     void invalidateSources() { m_sourcesValid = false; }
+    // Hands back the memory of the last check (listings, tables, targets), which a run no
+    // longer needs once it has its plan; the next check starts from scratch.
+    void release();
 
     // Checks entries; returns how many are in conflict. Lists of splitFrom entries or more
     // are checked on two threads (a test lowers it to compare both ways).

@@ -130,6 +130,10 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         m_kindOfMove.push_back(kind);
     }
     m_finished = m_presetRenamed + m_presetFailed;
+    // The moves hold all the run needs of the check, whose listings go stale as the run moves
+    // files: they are dropped, so that the next check reads the folders again, and their
+    // memory goes to the plan and the journal.
+    list.m_conflicts.release();
     m_plan.build(std::move(moves));
     m_executor.emplace(m_plan);
 }

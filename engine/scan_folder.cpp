@@ -30,6 +30,7 @@ struct FileRun {
     std::wstring folder;
     std::string names;
     std::vector<uint32_t> ends;  // where each name ends in names
+    size_t filesToCome = 0;      // this run's files and those of its folder's later runs
 };
 
 // The most names in one run, so that the entries of a large folder start coming in early.
@@ -92,6 +93,7 @@ private:
         run.folder = FileNameToWide(path);
         if (addSeparator)
             run.folder.push_back(L'/');
+        run.filesToCome = files.size();
         for (const int file : files) {
             run.names.append(listing.name(file));
             run.ends.push_back(static_cast<uint32_t>(run.names.size()));
@@ -131,6 +133,8 @@ private:
         out.folder = run.folder;
         out.names.swap(run.names);
         out.ends.swap(run.ends);
+        out.filesToCome = run.filesToCome;
+        run.filesToCome -= out.ends.size();
         m_emit(std::move(out));
     }
 
@@ -151,6 +155,10 @@ bool rootPath(const std::wstring& folder, std::string& root) {
 }
 
 void addRun(std::vector<FileEntry>& entries, const FileRun& run) {
+    // A large folder's entries get their room at once: growing by doubling would allocate
+    // and move them twice over.
+    if (entries.capacity() - entries.size() < run.filesToCome)
+        entries.reserve(std::max(entries.size() + run.filesToCome, entries.capacity() * 2));
     uint32_t start = 0;
     for (const uint32_t end : run.ends) {
         const std::string_view name(run.names.data() + start, end - start);

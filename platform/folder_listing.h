@@ -32,6 +32,8 @@ public:
     const FolderIdentity& identity() const { return m_identity; }
     int size() const { return static_cast<int>(m_kinds.size()); }
     std::string_view name(int index) const;
+    // The bytes of all names together.
+    size_t nameBytes() const { return m_names.size(); }
     FolderItemKind kind(int index) const { return m_kinds[static_cast<size_t>(index)]; }
     // The inode number the folder gives for the item. It is the item's own (what lstat tells)
     // only where inodesExact() says so: file systems under FUSE or an overlay may give others.

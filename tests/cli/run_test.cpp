@@ -132,6 +132,42 @@ TEST(CliRun, ExecuteRenamesAndReportsEachFileAndTheSummary) {
     EXPECT_EQ(lines[4], "0个文件重命名失败!");
 }
 
+// Enough files for the report to leave in several blocks, in a folder given whole; one file
+// conflicts, so that the state column is aligned past a longer name.
+TEST(CliRun, AFolderOfManyFilesIsReportedWholeAndInOrder) {
+    constexpr int kFiles = 5000;
+    test::TempFolder folder;
+    const auto name = [](int i, const char* side) {
+        char text[64];
+        std::snprintf(text, sizeof text, "many/photo of the day %04d_%s.jpeg", i, side);
+        return std::string(text);
+    };
+    for (int i = 0; i < kFiles; ++i)
+        folder.file(name(i, "a"), "x");
+    folder.file(name(7, "b"), "in the way");
+    const test::CliResult result =
+        test::RunCli({"-x", "-f", "_a", "-r", "_b", "many"}, folder.path());
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> lines = test::Lines(result.out);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kFiles + 1 + 3));
+    size_t arrow = std::string::npos;
+    size_t row = 0;
+    for (int i = 0; i < kFiles; ++i, ++row) {
+        const std::string& line = lines[row];
+        const std::string shownNew = name(i, "b").substr(5);
+        ASSERT_EQ(line.rfind(name(i, "a") + " → " + shownNew, 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - 15), i == 7 ? "文件已存在" : "重命名成功");
+        if (arrow == std::string::npos)
+            arrow = line.find(" → ");
+        EXPECT_EQ(line.find(" → "), arrow) << line;
+        if (i == 7) {
+            // The file in the way is listed too, and stays (nothing to replace).
+            EXPECT_EQ(lines[++row].rfind(name(7, "b"), 0), 0u) << lines[row];
+        }
+    }
+    EXPECT_EQ(lines[kFiles + 1], "文件总数：5001个文件");
+}
+
 TEST(CliRun, AFailedFileMakesTheStatusOneAndIsLeftInPlace) {
     test::TempFolder folder;
     folder.file("a.txt", "a");

@@ -164,6 +164,18 @@ TEST_F(Conflicts, AFileThatAppearsCountsOnceTheFoldersAreReadAgain) {
     EXPECT_EQ(States(m_list), std::vector<S>{S::ConflictExists});
 }
 
+TEST_F(Conflicts, AfterARunThePreviewSeesTheFilesWhereTheRunLeftThem) {
+    addFiles({"a.txt", "keep.txt"});
+    setRules(replaceInName(L"a", L"b"));
+    runAndWait();
+    ASSERT_EQ(ReadContent(bytesAt("b.txt")), "a.txt");
+    // a.txt is free now, and b.txt is taken: by the entry itself, which may move away.
+    setRules(replaceInName(L"b", L"a"));
+    EXPECT_EQ(States(m_list), (std::vector<S>{S::Pending, S::Unchanged}));
+    setRules(replaceInName(L"keep", L"b"));
+    EXPECT_EQ(States(m_list), (std::vector<S>{S::Unchanged, S::ConflictExists}));
+}
+
 TEST_F(Conflicts, APreviewThatChangesNothingChangesNothingOnDisk) {
     // Trailing dots and spaces are part of a name on a POSIX file system.
     addFiles({"name..", "name ", "a.b. ", "plain"});
