@@ -127,6 +127,9 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     RunJournalWriter journal;
     host.setRunJournal(&journal);
     host.setRefreshAfterRun(false);
+    // The press follows at once on the scan, whose listings serve its check: each folder is
+    // read once (a folder no scan read, that of a file given alone, is read at the press).
+    host.setReadFoldersAtPress(false);
     const int total = list.settledCount();
     RowsCollector rows(report, list);
     const auto writeJournal = JournalHookOf(&journal);

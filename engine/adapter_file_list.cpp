@@ -97,6 +97,12 @@ void CAdapterFileList::RefreshFolderSnapshots() {
     if (busy())
         return;
     m_conflicts.invalidateListings();
+    CheckConflicts();
+}
+
+void CAdapterFileList::CheckConflicts() {
+    if (busy())
+        return;
     checkConflicts();
     NotifyChanged();
 }

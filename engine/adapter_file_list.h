@@ -157,6 +157,15 @@ public:
     // Reads every target folder again, checks the conflicts anew and notifies (before a run,
     // and when the window regains the focus). Changes nothing during a run.
     void RefreshFolderSnapshots();
+    // Checks the conflicts anew against the folders as last read, and notifies: before a run
+    // that follows at once on the reading of its folders (the command line's -x). Changes
+    // nothing during a run.
+    void CheckConflicts();
+    // Listings of folders a walk has just read (ScanFolder's), for the next check to use
+    // instead of reading those folders again; RefreshFolderSnapshots drops them.
+    void OfferFolderListings(std::vector<ListedFolder>&& listed) {
+        m_conflicts.offerListings(std::move(listed));
+    }
 
     // Whether previews run the conflict check: on by default; off to measure the preview alone,
     // or while a run that checks when it starts follows at once (the command line's -x).

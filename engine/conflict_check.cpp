@@ -1,7 +1,8 @@
 #include "engine/conflict_check.h"
 
-#include "engine/two_threads.h"
+#include <algorithm>
 
+#include "engine/two_threads.h"
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
 
@@ -40,6 +41,7 @@ void ConflictCheck::targetName(size_t entry, std::wstring& name) const {
 void ConflictCheck::invalidateListings() {
     for (Folder& folder : m_folders)
         folder.listed = false;
+    m_offered.clear();
     m_diskText.clear();
     m_diskStarts.assign(1, 0);
     m_diskFolders.clear();
@@ -76,6 +78,7 @@ void ConflictCheck::release() {
     handBack(m_diskHashes);
     handBack(m_diskInodes);
     handBack(m_disk);
+    handBack(m_offered);
     handBack(m_states);
     handBack(m_targetHashes);
     handBack(m_targetKeys);
@@ -154,7 +157,8 @@ void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
     const size_t count = entries.size();
     m_entryFolder.resize(count);
     m_sourceHashes.resize(count);
-    m_sourceKeys.resize(count);
+    // Keys of their own only for entries in folders that ignore case: sized at the first.
+    m_sourceKeys.clear();
     m_sources.clear(count);
     m_usedFolders.clear();
     std::vector<bool> used(m_folders.size(), false);
@@ -184,10 +188,9 @@ void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
         }
         m_entryFolder[i] = folder;
         if (m_folders[folder].kind.caseInsensitive) {
+            m_sourceKeys.resize(count);
             m_sourceKeys[i].assign(CurrentName(entry));
             m_lower.apply(m_sourceKeys[i]);
-        } else {
-            m_sourceKeys[i].clear();
         }
         const std::wstring_view key = sourceKey(entries, i);
         m_sourceHashes[i] = HashText(key, folder);
@@ -202,13 +205,29 @@ void ConflictCheck::gatherSources(const std::vector<FileEntry>& entries) {
     m_sourcesValid = true;
 }
 
+void ConflictCheck::offerListings(std::vector<ListedFolder>&& listed) {
+    for (ListedFolder& folder : listed)
+        m_offered.insert_or_assign(std::move(folder.path), std::move(folder.listing));
+}
+
 void ConflictCheck::listFolder(uint32_t folder) {
     Folder& record = m_folders[folder];
     record.listed = true;
+    if (const auto offered = m_offered.find(record.path); offered != m_offered.end()) {
+        const FolderListing listing = std::move(offered->second);
+        m_offered.erase(offered);
+        addListing(folder, listing);
+        return;
+    }
     std::string bytes;
     FolderListing listing;
     if (!WideToFileName(record.path, bytes) || !listing.read(bytes))
         return;
+    addListing(folder, listing);
+}
+
+void ConflictCheck::addListing(uint32_t folder, const FolderListing& listing) {
+    Folder& record = m_folders[folder];
     record.inodesExact = listing.inodesExact();
     record.device = static_cast<uint64_t>(listing.identity().device);
     const auto count = static_cast<size_t>(listing.size());
@@ -380,7 +399,14 @@ void ConflictCheck::begin(std::vector<FileEntry>& entries) {
     }
     m_states.resize(count);
     m_targetHashes.resize(count);
-    m_targetKeys.resize(count);
+    // Whole target texts only where some folder's targets are not judged by pieces.
+    const bool wholeTargets =
+        std::any_of(m_usedFolders.begin(), m_usedFolders.end(),
+                    [this](uint32_t folder) { return !m_folders[folder].byPieces; });
+    if (wholeTargets)
+        m_targetKeys.resize(count);
+    else
+        m_targetKeys.clear();
     m_holders.resize(count);
     m_waiter.assign(count, -1);
     for (PartLists& judged : m_toLookUp) {

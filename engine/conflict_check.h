@@ -6,6 +6,7 @@
 
 #include "engine/file_entry.h"
 #include "engine/key_table.h"
+#include "engine/listed_folder.h"
 #include "engine/target_path.h"
 #include "platform/file_system_kind.h"
 #include "platform/text_case.h"
@@ -41,6 +42,9 @@ public:
     // The entries changed in number, order or paths: their folders and current names are
     // gathered again at the next check.
     void invalidateSources() { m_sourcesValid = false; }
+    // Listings of folders a walk has just read: a folder not listed yet is taken from here
+    // rather than read again. invalidateListings drops those not taken.
+    void offerListings(std::vector<ListedFolder>&& listed);
     // Hands back the memory of the last check (listings, tables, targets), which a run no
     // longer needs once it has its plan; the next check starts from scratch.
     void release();
@@ -94,6 +98,7 @@ private:
 
     void gatherSources(const std::vector<FileEntry>& entries);
     void listFolder(uint32_t folder);
+    void addListing(uint32_t folder, const FolderListing& listing);
     // Fills m_present anew with every source and listed name.
     void fillPresent();
     // Judges entries [begin, end) as part: their states, and the hash and key of each Pending
@@ -129,6 +134,8 @@ private:
     std::vector<uint64_t> m_diskHashes;   // per listed name
     std::vector<uint64_t> m_diskInodes;   // per listed name, as its folder's listing gave it
     KeyTable m_disk;                      // (folder, name) -> listed name
+    // By offerListings, not taken yet: folder path -> its listing.
+    std::unordered_map<std::wstring, FolderListing> m_offered;
 
     // Every (folder, name) in m_sources or m_disk, and some that are in neither.
     HashFilter m_present;

@@ -72,7 +72,7 @@ void HeadlessHost::startRun(bool snapshotsFresh) {
 }
 
 void HeadlessHost::onRenameClicked() {
-    switch (m_run.onRenamePressed()) {
+    switch (m_run.onRenamePressed(m_readFoldersAtPress)) {
         case RenamePress::BusyNotice:
             ShowBusyNotice();
             return;

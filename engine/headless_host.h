@@ -46,6 +46,11 @@ public:
     // caller that only reads the run's states afterwards spares the second preview.
     void setRefreshAfterRun(bool refresh) { m_refreshAfterRun = refresh; }
 
+    // Whether the rename press reads the target folders again (true by default, as the
+    // window's does). A caller that presses at once after adding folders keeps what the scan
+    // read.
+    void setReadFoldersAtPress(bool read) { m_readFoldersAtPress = read; }
+
     // The rule panel's values, used by every preview this host runs. After changing them, call
     // onRulesChanged, as the panel does after every edit.
     RuleSet& rules() { return m_rules; }
@@ -107,6 +112,7 @@ private:
     RunController m_run{m_list};
     bool m_renameOthers = true;
     bool m_refreshAfterRun = true;
+    bool m_readFoldersAtPress = true;
     std::vector<int> m_conflictQuestions;
 
     std::mutex m_mutex;  // guards m_pending, m_sendersInside and PendingReport::handled

@@ -11,14 +11,17 @@ int RunController::conflictCount() const {
     return m_list.conflictCount();
 }
 
-RenamePress RunController::onRenamePressed() {
+RenamePress RunController::onRenamePressed(bool readFoldersAgain) {
     if (busy())
         return RenamePress::BusyNotice;
     if (m_list.settledCount() == 0)
         return RenamePress::Nothing;
     // The states of an earlier run give way to what a run now would do.
     m_list.ClearRenameStates();
-    m_list.RefreshFolderSnapshots();
+    if (readFoldersAgain)
+        m_list.RefreshFolderSnapshots();
+    else
+        m_list.CheckConflicts();
     return m_list.conflictCount() > 0 ? RenamePress::AskAboutConflicts : RenamePress::Start;
 }
 

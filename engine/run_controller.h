@@ -30,9 +30,10 @@ public:
 
     bool busy() const { return m_busy.load(); }
 
-    // The rename button: with files and no run, the target folders are read again and the
-    // conflicts counted, and the answer says whether to ask first.
-    RenamePress onRenamePressed();
+    // The rename button: with files and no run, the target folders are read again (unless
+    // readFoldersAgain is false: they were read a moment ago) and the conflicts counted, and
+    // the answer says whether to ask first.
+    RenamePress onRenamePressed(bool readFoldersAgain = true);
     // The conflicts found by the last check.
     int conflictCount() const;
 

@@ -41,8 +41,10 @@ constexpr size_t kRunLimit = 1024;
 // reaches it, which ends the descent on a link cycle. stop is asked before each folder.
 class TreeWalker {
 public:
-    TreeWalker(std::function<void(FileRun&&)> emit, std::function<bool()> stop)
-        : m_emit(std::move(emit)), m_stop(std::move(stop)) {}
+    // keep, when given, takes each folder's listing once the walk is done with it.
+    TreeWalker(std::function<void(FileRun&&)> emit, std::function<bool()> stop,
+               std::function<void(ListedFolder&&)> keep)
+        : m_emit(std::move(emit)), m_stop(std::move(stop)), m_keep(std::move(keep)) {}
 
     void walk(int root, std::string path) {
         m_root = root;
@@ -101,6 +103,8 @@ private:
                 flush(run);
         }
         flush(run);
+        if (m_keep)
+            m_keep({std::move(run.folder), std::move(listing)});
     }
 
     // Orders items as a file manager shows them. A folder of 100,000 files takes some 1.7
@@ -140,6 +144,7 @@ private:
 
     std::function<void(FileRun&&)> m_emit;
     std::function<bool()> m_stop;
+    std::function<void(ListedFolder&&)> m_keep;
     int m_root = 0;
     std::set<std::pair<dev_t, ino_t>> m_visited;
 };
@@ -186,6 +191,8 @@ struct FolderScan::Shared {
     std::condition_variable ready;
     std::function<void()> wake;
     std::vector<FileRun> runs;
+    bool keepListings = false;
+    std::vector<ListedFolder> listings;
     bool wakePending = false;  // wake was called and the owner has not taken the runs since
     bool finished = false;
 
@@ -208,8 +215,15 @@ struct FolderScan::Shared {
             std::string root;
             if (!rootPath(folders[i], root))
                 continue;
+            std::function<void(ListedFolder &&)> keep;
+            if (keepListings) {
+                keep = [this](ListedFolder&& listed) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    listings.push_back(std::move(listed));
+                };
+            }
             TreeWalker([this](FileRun&& run) { push(std::move(run)); },
-                       [this] { return cancelled.load(); })
+                       [this] { return cancelled.load(); }, std::move(keep))
                 .walk(static_cast<int>(i), std::move(root));
         }
         std::lock_guard<std::mutex> lock(mutex);
@@ -230,6 +244,15 @@ FolderScan::~FolderScan() {
     Cancel();
 }
 
+void FolderScan::KeepListings() {
+    m_shared->keepListings = true;
+}
+
+std::vector<ListedFolder> FolderScan::TakeListings() {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return std::move(m_shared->listings);
+}
+
 bool FolderScan::Start() {
     std::shared_ptr<Shared> shared = m_shared;
     return StartDetachedThread([shared] { shared->walk(); });
@@ -244,6 +267,7 @@ void FolderScan::Cancel() {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_shared->wake = nullptr;
     m_shared->runs.clear();
+    m_shared->listings.clear();
 }
 
 bool FolderScan::cancelled() const {
@@ -291,6 +315,8 @@ std::vector<FileEntry> FolderScan::TakeFolderEntries(int index) {
 
 bool ScanFolder(CAdapterFileList& list, const std::wstring& folder) {
     FolderScan scan({folder}, nullptr);
+    // What the walk read serves the conflict check that follows.
+    scan.KeepListings();
     // Reading folders is mostly the kernel's time. With a second hardware thread the walk runs
     // there, while this thread turns the runs it hands over into entries.
     if (HardwareConcurrency() > 1 && scan.Start()) {
@@ -305,6 +331,7 @@ bool ScanFolder(CAdapterFileList& list, const std::wstring& folder) {
     if (entries.empty())
         return false;
     list.AppendEntries(std::move(entries));
+    list.OfferFolderListings(scan.TakeListings());
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/adapter_file_list.h"
 #include "engine/file_entry.h"
+#include "engine/listed_folder.h"
 
 namespace qm {
 
@@ -17,8 +18,9 @@ namespace qm {
 // a folder (after following links) counts as a file, a dangling link too. Links to folders are
 // followed, and each folder is walked at most once per scan, so a link cycle ends the descent.
 // A folder that cannot be read contributes nothing. Paths are not limited to 259 characters.
-// Returns true when at least one file was added. Blocks until the walk is done; FolderScan is
-// the form that leaves the calling thread free.
+// Returns true when at least one file was added. The listings the walk read go to the list's
+// conflict check (OfferFolderListings). Blocks until the walk is done; FolderScan is the form
+// that leaves the calling thread free.
 bool ScanFolder(CAdapterFileList& list, const std::wstring& folder);
 
 // A scan of several folders, in the order ScanFolder takes, on a worker thread of its own, so
@@ -40,6 +42,11 @@ public:
     ~FolderScan();
     FolderScan(const FolderScan&) = delete;
     FolderScan& operator=(const FolderScan&) = delete;
+
+    // Before the walk: each folder's listing is kept once walked, for TakeListings.
+    void KeepListings();
+    // What the walk kept so far (all of it once TakeFound has answered Finished); moved out.
+    std::vector<ListedFolder> TakeListings();
 
     // Starts the walk on a worker thread. Returns false, having walked nothing, when no thread
     // could be started.

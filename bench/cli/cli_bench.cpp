@@ -1,8 +1,9 @@
 // quillmark-cli against its peers: renaming the files of one folder (new names by a replace)
 // with `quillmark-cli -x`, with mmv, with perl rename and with a plain renameat2 loop, each run
 // as a whole process, in turns over several rounds. Every run renames every file: the replace
-// goes from "_a" to "_b" and back on alternate runs. Prints each program's median time and its
-// ratio to the loop's.
+// goes from "_a" to "_b" and back on alternate runs. Prints each program's median time, and its
+// ratio to the loop as the median of each round's ratio: a slow spell of the machine then
+// weighs on both sides of a ratio.
 //   qm_cli_bench [--quick]
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,7 +77,7 @@ double median(std::vector<double> values) {
 int main(int argc, char* argv[]) {
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     const int count = quick ? 200 : 100000;
-    const int rounds = quick ? 1 : 5;
+    const int rounds = quick ? 1 : 9;
     const char* base = std::getenv("TMPDIR");
     std::string root =
         std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/qm-cli-bench-XXXXXX";
@@ -102,7 +103,7 @@ int main(int argc, char* argv[]) {
     struct Tool {
         std::string name;
         bool available;
-        std::vector<double> seconds;
+        std::vector<double> seconds;  // per round
     };
     std::vector<Tool> tools = {{"loop", true, {}},
                                {"cli", access((bin + "quillmark-cli").c_str(), X_OK) == 0, {}},
@@ -145,7 +146,6 @@ int main(int argc, char* argv[]) {
         return 1;
 
     const std::string size = quick ? "quick" : "100k";
-    const double loop = median(tools[0].seconds);
     for (const Tool& tool : tools) {
         if (!tool.available) {
             std::printf("%s_%s: skipped (not installed)\n", tool.name.c_str(), size.c_str());
@@ -154,9 +154,12 @@ int main(int argc, char* argv[]) {
         std::printf("%s_%s: %.3f s\n", tool.name.c_str(), size.c_str(), median(tool.seconds));
     }
     for (const Tool& tool : tools) {
-        if (tool.available && tool.name != "loop")
-            std::printf("%s_vs_loop_%s: %.2f\n", tool.name.c_str(), size.c_str(),
-                        median(tool.seconds) / loop);
+        if (!tool.available || tool.name == "loop")
+            continue;
+        std::vector<double> ratios;
+        for (size_t round = 0; round < tool.seconds.size(); ++round)
+            ratios.push_back(tool.seconds[round] / tools[0].seconds[round]);
+        std::printf("%s_vs_loop_%s: %.2f\n", tool.name.c_str(), size.c_str(), median(ratios));
     }
     return 0;
 }

@@ -164,6 +164,20 @@ TEST_F(Conflicts, AFileThatAppearsCountsOnceTheFoldersAreReadAgain) {
     EXPECT_EQ(States(m_list), std::vector<S>{S::ConflictExists});
 }
 
+TEST_F(Conflicts, AFolderScanServesTheNextCheckUntilTheFoldersAreReadAgain) {
+    m_temp.file("dir/a.txt", "a");
+    setRules(replaceInName(L"a", L"b"));
+    // As the command line's -x: no check while adding, one at the press.
+    m_list.setConflictCheck(false);
+    m_host.addFolders({FileNameToWide(m_temp.at("dir"))});
+    m_temp.file("dir/b.txt", "came after the scan");
+    m_list.setConflictCheck(true);
+    m_list.CheckConflicts();
+    EXPECT_EQ(States(m_list), std::vector<S>{S::Pending});
+    m_list.RefreshFolderSnapshots();
+    EXPECT_EQ(States(m_list), std::vector<S>{S::ConflictExists});
+}
+
 TEST_F(Conflicts, AfterARunThePreviewSeesTheFilesWhereTheRunLeftThem) {
     addFiles({"a.txt", "keep.txt"});
     setRules(replaceInName(L"a", L"b"));
