@@ -64,9 +64,10 @@ void handBack(T& member) {
 void ConflictCheck::release() {
     m_checked = nullptr;
     m_sourcesValid = false;
-    handBack(m_folders);
-    handBack(m_folderIndex);
-    handBack(m_usedFolders);
+    // The folder records stay (one per folder, with the kind their file system was asked for),
+    // unlisted; what grows with the entries and the listed names goes.
+    for (Folder& folder : m_folders)
+        folder.listed = false;
     handBack(m_entryFolder);
     handBack(m_sourceHashes);
     handBack(m_sourceKeys);

@@ -46,7 +46,7 @@ public:
     // rather than read again. invalidateListings drops those not taken.
     void offerListings(std::vector<ListedFolder>&& listed);
     // Hands back the memory of the last check (listings, tables, targets), which a run no
-    // longer needs once it has its plan; the next check starts from scratch.
+    // longer needs once it has its plan; the next check gathers and lists everything again.
     void release();
 
     // Checks entries; returns how many are in conflict. Lists of splitFrom entries or more
