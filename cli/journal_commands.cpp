@@ -18,12 +18,8 @@
 namespace qm::cli {
 namespace {
 
-std::string utf8(const std::wstring& text) {
-    return DisplayText(text);
-}
-
 int journalError(JournalError error) {
-    ReportError(utf8(JournalErrorText(error)));
+    ReportError(DisplayText(JournalErrorText(error)));
     return kExitUsage;
 }
 
@@ -87,11 +83,11 @@ int RunHistory(const CliOptions& options) {
             out += ",\"renamed\":" + (counted ? std::to_string(run.renamedCount) : "null") + ',';
             AppendJsonField(out, "state", status.code);
             out += ',';
-            AppendJsonField(out, "text", utf8(status.text));
+            AppendJsonField(out, "text", DisplayText(status.text));
             out += "}\n";
             continue;
         }
-        out += info.id + "  " + time + "  " + utf8(status.text);
+        out += info.id + "  " + time + "  " + DisplayText(status.text);
         if (counted)
             out += "  " + std::to_string(run.renamedCount) + "个文件";
         if (!folder.empty())

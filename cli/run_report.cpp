@@ -19,10 +19,6 @@ void appendPadded(std::string& out, std::string_view text, int width, int column
         out.append(static_cast<size_t>(column - width), ' ');
 }
 
-std::string utf8(const std::wstring& text) {
-    return DisplayText(text);
-}
-
 }  // namespace
 
 RunReport::RunReport(const std::string& cwd, bool json)
@@ -212,7 +208,7 @@ std::string RunReport::runSummary(const RunSummary& summary, int total, int rena
     std::vector<std::string> texts;
     for (const std::wstring* line : {&summary.mainText, &summary.secondLine, &summary.thirdLine}) {
         if (!line->empty())
-            texts.push_back(utf8(*line));
+            texts.push_back(DisplayText(*line));
     }
     std::string out;
     if (m_json) {
