@@ -25,6 +25,11 @@ bool endsWith(const std::string& text, const char* suffix) {
     return text.size() > n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
+// A run or an undo that has begun and not ended: its journal is what a repair would need.
+bool isUnderWay(JournalStatus status) {
+    return status == JournalStatus::Running || status == JournalStatus::Undoing;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -206,7 +211,10 @@ JournalError JournalStore::writeBytes(const RunJournal& journal, const std::stri
         if (fsync(m_folderFd) != 0)
             return JournalError::Io;
         id = name;
-        prune();
+        // A run's journal is written before its first rename, which nothing else should delay:
+        // the oldest runs are dropped once it has ended (setStatus).
+        if (!isUnderWay(journal.status))
+            prune();
         return JournalError::None;
     }
     return JournalError::Io;
@@ -231,7 +239,11 @@ JournalError JournalStore::setStatus(const std::string& id, JournalStatus status
                         static_cast<ssize_t>(block.size()) &&
                     fdatasync(fd) == 0;
     close(fd);
-    return ok ? JournalError::None : JournalError::Io;
+    if (!ok)
+        return JournalError::Io;
+    if (!isUnderWay(status))
+        prune();
+    return JournalError::None;
 }
 
 JournalError JournalStore::read(const std::string& id, RunJournal& out) const {
@@ -281,9 +293,7 @@ void JournalStore::prune() {
     const std::vector<JournalInfo> kept = list();
     for (size_t i = kKeptRuns; i < kept.size(); ++i) {
         // A run still waiting for its repair is kept until the repair has been offered.
-        const JournalStatus status = kept[i].header.status;
-        if (kept[i].error == JournalError::None &&
-            (status == JournalStatus::Running || status == JournalStatus::Undoing))
+        if (kept[i].error == JournalError::None && isUnderWay(kept[i].header.status))
             continue;
         unlinkat(m_folderFd, kept[i].id.c_str(), 0);
     }

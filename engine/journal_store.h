@@ -45,13 +45,15 @@ public:
 
     // Writes a new journal and flushes it and the folder: when this returns None, the journal
     // survives a crash or a power loss. The file appears under its final name only once it is
-    // complete. Then drops the oldest runs beyond kKeptRuns. id receives the new journal's name.
+    // complete. A journal written as ended (not Running or Undoing) then drops the oldest runs
+    // beyond kKeptRuns. id receives the new journal's name.
     JournalError write(const RunJournal& journal, std::string& id);
     // The same for header's time, status and folder with these entries.
     JournalError write(const RunJournal& header, const std::vector<JournalEntryView>& entries,
                        std::string& id);
 
-    // Rewrites the status block of journal id in place and flushes it.
+    // Rewrites the status block of journal id in place and flushes it. A status that ends the
+    // run or the undo then drops the oldest runs beyond kKeptRuns.
     JournalError setStatus(const std::string& id, JournalStatus status, uint32_t renamedCount);
 
     // Reads and checks the whole journal id.

@@ -21,26 +21,44 @@ static_assert(kHeaderCheckAt + 4 == kJournalHeaderSize);
 
 constexpr uint8_t kHasTemp = 1;
 
-// CRC-32 (the polynomial of zlib and PNG), enough to tell a damaged or foreign file.
-const std::array<uint32_t, 256>& crcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+// CRC-32 (the polynomial of zlib and PNG), enough to tell a damaged or foreign file. Eight
+// tables, so that eight bytes are folded in per step: a run of 100,000 files writes some
+// megabytes, and a byte at a time took longer than writing them.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+const CrcTables& crcTables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
+        }
+        for (uint32_t i = 0; i < 256; ++i) {
+            for (size_t k = 1; k < t.size(); ++k)
+                t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
         }
         return t;
     }();
-    return table;
+    return tables;
 }
 
 uint32_t crcUpdate(uint32_t crc, std::string_view bytes) {
-    const auto& table = crcTable();
+    const CrcTables& t = crcTables();
     crc = ~crc;
-    for (unsigned char b : bytes)
-        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t left = bytes.size();
+    for (; left >= 8; left -= 8, p += 8) {
+        // Read as little-endian whatever the machine, so that the file is the same everywhere.
+        const uint32_t low = (p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24)) ^ crc;
+        const uint32_t high = p[4] | (p[5] << 8) | (p[6] << 16) | (uint32_t{p[7]} << 24);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+              t[4][low >> 24] ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^
+              t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    for (; left > 0; --left, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 

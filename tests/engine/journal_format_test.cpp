@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/run_journal.h"
 
 namespace qm::test {
@@ -52,6 +54,25 @@ TEST(JournalFormatTest, WhatIsWrittenReadsBackExactly) {
         JournalError::None);
     EXPECT_EQ(header.folder, journal.folder);
     EXPECT_EQ(header.renamedCount, 3u);
+}
+
+// The sample as an earlier build wrote it. Its checks are the standard CRC-32, as zlib
+// computes it; a journal kept from before must still read, and the same run must still be
+// written byte for byte the same.
+TEST(JournalFormatTest, BytesOfAnEarlierBuildReadBackAndAreWrittenTheSame) {
+    const std::string hex =
+        "514d4a524e4c30310100000003000000c5687c6100fe3d690000000015cd5b0704000000000000007e000000"
+        "00000000ab0790400e000000572492af2f686f6d652f752f70686f746f73030f2f686f6d652f752f70686f74"
+        "6f732f072f6d6e742f782f0081108301000005612e6a70670005622e6a7067811080d0acf30e010005622e6a"
+        "70670005612e6a7067000f2e716d2d6379636c652d312d322d31ffffffffffffffffff0107000104636166e9"
+        "0102fffe010200020872656c617469766502056f74686572";
+    std::string earlier;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        earlier.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    RunJournal read;
+    ASSERT_EQ(DecodeJournal(earlier, read), JournalError::None);
+    EXPECT_EQ(read.entries.size(), sampleJournal().entries.size());
+    EXPECT_EQ(EncodeJournal(sampleJournal()), earlier);
 }
 
 TEST(JournalFormatTest, StatusBlockRewrittenInPlace) {

@@ -96,6 +96,26 @@ TEST(JournalStoreTest, KeepsTheNewestFiftyAndAnyRunAwaitingRepair) {
     EXPECT_EQ(kept.back().header.timeSeconds, 1000);
 }
 
+// A run's journal is written as running and marked when the run ends; the oldest runs go
+// then, and only then, so that nothing but the journal itself comes before the first rename.
+TEST(JournalStoreTest, RunsAreKeptToFiftyWhenTheyEnd) {
+    TempFolder temp;
+    JournalStore store(temp.path() + "/journal");
+    for (int i = 0; i < JournalStore::kKeptRuns; ++i) {
+        std::string id;
+        ASSERT_EQ(store.write(journalAt(2000 + i, JournalStatus::Finished), id),
+                  JournalError::None);
+    }
+    std::string running;
+    ASSERT_EQ(store.write(journalAt(3000, JournalStatus::Running), running), JournalError::None);
+    EXPECT_EQ(store.list().size(), static_cast<size_t>(JournalStore::kKeptRuns) + 1);
+    ASSERT_EQ(store.setStatus(running, JournalStatus::Finished, 1), JournalError::None);
+    const std::vector<JournalInfo> kept = store.list();
+    ASSERT_EQ(kept.size(), static_cast<size_t>(JournalStore::kKeptRuns));
+    EXPECT_EQ(kept.front().id, running);
+    EXPECT_EQ(kept.back().header.timeSeconds, 2001);
+}
+
 TEST(JournalStoreTest, StatusMarkIsRewrittenAndReadBack) {
     TempFolder temp;
     JournalStore store(temp.path() + "/journal");
