@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/rename_no_replace.h"
-
 namespace qm {
 
 namespace {
@@ -31,11 +29,13 @@ void PlanExecutor::report(int move, MoveOutcome outcome, IMoveObserver* observer
 }
 
 void PlanExecutor::work(IMoveObserver* observer) {
+    // Each worker keeps the folder of its last rename open for the next.
+    FolderRenamer renamer;
     for (;;) {
         const int unit = m_nextUnit.fetch_add(1, std::memory_order_relaxed);
         if (unit >= m_plan.unitCount())
             return;
-        runUnit(m_plan.unit(unit), observer);
+        runUnit(m_plan.unit(unit), observer, renamer);
     }
 }
 
@@ -48,7 +48,8 @@ void PlanExecutor::runAll(int workers, IMoveObserver* observer) {
         thread.join();
 }
 
-void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* observer) {
+void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* observer,
+                           FolderRenamer& renamer) {
     const std::vector<PlannedMove>& moves = m_plan.moves();
     const bool cycle = !steps.empty() && steps.front().kind == StepKind::ToTemporary;
     size_t done = 0;  // steps that succeeded, in order
@@ -67,7 +68,7 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
         }
         const std::string& from = step.kind == StepKind::FromTemporary ? temporary : move.from;
         const std::string& to = step.kind == StepKind::ToTemporary ? temporary : move.to;
-        const int error = RenameNoReplace(from, to);
+        const int error = renamer.rename(from, to);
         if (error != 0) {
             failure = {MoveStatus::Failed, error};
             break;
@@ -98,7 +99,7 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
     const int first = steps.front().move;
     for (size_t k = done; k-- > 1;) {
         const PlannedMove& move = moves[static_cast<size_t>(steps[k].move)];
-        const int error = RenameNoReplace(move.to, move.from);
+        const int error = renamer.rename(move.to, move.from);
         report(steps[k].move,
                error != 0 ? MoveOutcome{MoveStatus::Failed, error}
                           : MoveOutcome{MoveStatus::Blocked, 0},
@@ -107,7 +108,7 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
     MoveOutcome firstOutcome = failedMove == first ? failure : MoveOutcome{MoveStatus::Blocked, 0};
     if (done > 0) {
         const int error =
-            RenameNoReplace(m_plan.temporaryOf(first), moves[static_cast<size_t>(first)].from);
+            renamer.rename(m_plan.temporaryOf(first), moves[static_cast<size_t>(first)].from);
         if (error != 0)
             firstOutcome = {MoveStatus::Failed, error};
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/run_plan.h"
+#include "platform/rename_no_replace.h"
 
 namespace qm {
 
@@ -54,7 +55,7 @@ public:
     const MoveOutcome& outcome(int move) const { return m_outcomes[static_cast<size_t>(move)]; }
 
 private:
-    void runUnit(std::span<const PlanStep> steps, IMoveObserver* observer);
+    void runUnit(std::span<const PlanStep> steps, IMoveObserver* observer, FolderRenamer& renamer);
     void report(int move, MoveOutcome outcome, IMoveObserver* observer);
 
     const RunPlan& m_plan;

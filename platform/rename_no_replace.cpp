@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/file_name_text.h"
 #include "platform/text_case.h"
@@ -197,6 +198,35 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     }
     if (error == EEXIST)
         return onTargetExists(from, to, moveWithFlag);
+    return error;
+}
+
+FolderRenamer::~FolderRenamer() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+int FolderRenamer::rename(const std::string& from, const std::string& to) {
+    const size_t fromSlash = from.rfind('/');
+    const size_t toSlash = to.rfind('/');
+    const std::string_view folder = std::string_view(from).substr(0, fromSlash + 1);
+    if (from == to || fromSlash == std::string::npos || toSlash != fromSlash ||
+        to.compare(0, toSlash + 1, folder) != 0 || fromSlash + 1 == from.size() ||
+        toSlash + 1 == to.size())
+        return RenameNoReplace(from, to);
+    if (m_fd < 0 || folder != m_folder) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_folder.assign(folder);
+        m_fd = open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return RenameNoReplace(from, to);
+    }
+    const int error = errnoOr(renameat2(m_fd, from.c_str() + fromSlash + 1, m_fd,
+                                        to.c_str() + toSlash + 1, RENAME_NOREPLACE));
+    // The cases that need more than one call are RenameNoReplace's to sort out.
+    if (error == EINVAL || error == ENOSYS || error == EEXIST)
+        return RenameNoReplace(from, to);
     return error;
 }
 

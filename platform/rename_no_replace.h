@@ -17,6 +17,31 @@ namespace qm {
 // it, a fallback that still never replaces takes over (RenameWithoutNoReplaceFlag).
 int RenameNoReplace(const std::string& from, const std::string& to);
 
+// RenameNoReplace for many renames, one after another, each within a folder: the rename is
+// asked relative to the folder, which stays open from one rename to the next in the same
+// folder, so that the kernel need not walk the whole path twice for every file (for 100,000
+// files of one folder some 3% of the time their renames take). Whatever the plain rename
+// leaves to other means (no flag on this file system, a target that exists, a source and
+// target in different folders, a folder that cannot be opened) goes to RenameNoReplace, so
+// the results are the same.
+//
+// The folder is the one that stood at its path when the first rename in it was asked: a
+// folder moved away during a run keeps its renames, where paths would fail them. One object
+// per thread.
+class FolderRenamer {
+public:
+    FolderRenamer() = default;
+    ~FolderRenamer();
+    FolderRenamer(const FolderRenamer&) = delete;
+    FolderRenamer& operator=(const FolderRenamer&) = delete;
+
+    int rename(const std::string& from, const std::string& to);
+
+private:
+    std::string m_folder;  // the open folder's path, with its final separator
+    int m_fd = -1;
+};
+
 // The fallback for file systems without the no-replace flag, exposed so that it can be tested
 // on any file system: a hard link to the new name followed by removing the old name, or, where
 // hard links are not supported (and for folders), an exclusively created placeholder that the

@@ -16,17 +16,26 @@ using test::Exists;
 using test::ReadContent;
 using test::TempFolder;
 
-enum class Method { Flag, Fallback };
+enum class Method { Flag, Fallback, InFolder };
 
-// Every case runs against the no-replace flag and against the fallback for file systems that
-// lack it, which must behave the same.
+// Every case runs against the no-replace flag, against the fallback for file systems that lack
+// it, and through a FolderRenamer (one per case, so that its open folder serves the case's
+// later renames), which must all behave the same.
 class RenameNoReplaceTest : public ::testing::TestWithParam<Method> {
 protected:
     int rename(const std::string& from, const std::string& to) {
-        return GetParam() == Method::Flag ? RenameNoReplace(from, to)
-                                          : RenameWithoutNoReplaceFlag(from, to);
+        switch (GetParam()) {
+            case Method::Flag:
+                return RenameNoReplace(from, to);
+            case Method::Fallback:
+                return RenameWithoutNoReplaceFlag(from, to);
+            case Method::InFolder:
+                break;
+        }
+        return m_renamer.rename(from, to);
     }
     TempFolder m_temp;
+    FolderRenamer m_renamer;
 };
 
 TEST_P(RenameNoReplaceTest, RenamesAFile) {
@@ -99,9 +108,37 @@ TEST_P(RenameNoReplaceTest, ReportsTheReason) {
     EXPECT_TRUE(Exists(from));
 }
 
+TEST_P(RenameNoReplaceTest, RenamesInTurnInSeveralFolders) {
+    m_temp.folder("one");
+    m_temp.folder("two");
+    for (const char* name : {"one/a", "two/a", "one/c", "a"})
+        m_temp.file(name, name);
+    // Back and forth between folders, then out of one into another.
+    const char* moves[][2] = {
+        {"one/a", "one/b"}, {"two/a", "two/b"}, {"one/c", "one/d"}, {"a", "b"}, {"one/d", "two/x"}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move[0]);
+        EXPECT_EQ(rename(m_temp.at(move[0]), m_temp.at(move[1])), 0);
+    }
+    EXPECT_EQ(ReadContent(m_temp.at("one/b")), "one/a");
+    EXPECT_EQ(ReadContent(m_temp.at("two/b")), "two/a");
+    EXPECT_EQ(ReadContent(m_temp.at("b")), "a");
+    EXPECT_EQ(ReadContent(m_temp.at("two/x")), "one/c");
+    EXPECT_FALSE(Exists(m_temp.at("one/d")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, RenameNoReplaceTest,
-                         ::testing::Values(Method::Flag, Method::Fallback), [](const auto& info) {
-                             return std::string(info.param == Method::Flag ? "Flag" : "Fallback");
+                         ::testing::Values(Method::Flag, Method::Fallback, Method::InFolder),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Method::Flag:
+                                     return std::string("Flag");
+                                 case Method::Fallback:
+                                     return std::string("Fallback");
+                                 case Method::InFolder:
+                                     break;
+                             }
+                             return std::string("InFolder");
                          });
 
 // Where the file system offers no hard links (or policy refuses one), the fallback claims the
