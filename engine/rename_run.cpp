@@ -8,6 +8,7 @@
 #include "engine/list_interfaces.h"
 #include "engine/rename_status.h"
 #include "engine/run_gate.h"
+#include "engine/target_path.h"
 #include "platform/file_name_text.h"
 #include "platform/threads.h"
 
@@ -72,16 +73,19 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     std::vector<FileEntry>& entries = list.m_entries;
     m_total = static_cast<int>(entries.size());
     const ConflictCheck& check = list.m_conflicts;
-    std::vector<PlannedMove> moves;
-    moves.reserve(entries.size());
     m_entryOfMove.reserve(entries.size());
     m_kindOfMove.reserve(entries.size());
+    // First what the run needs of the check: which entries move, their file systems' kinds and
+    // the identities their folders' listings gave. The check is then dropped, before the
+    // moves are built, so that they take its memory rather than fresh pages.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool known = false;
+    };
+    std::vector<Identity> identities;
+    identities.reserve(entries.size());
     std::string path;
-    // Files of one folder mostly follow each other: their folder is encoded once.
-    const std::wstring* encodedFolder = nullptr;
-    bool folderEncoded = false;
-    std::string folder;
-    std::wstring target;
     // The identity look-ups go to a table and a text far larger than the cache: asked for
     // ahead, in stages.
     constexpr size_t kAhead = 8;
@@ -107,13 +111,33 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
             ++m_presetFailed;
             continue;
         }
+        Identity& identity = identities.emplace_back();
+        identity.known = check.listedIdentity(i, identity.device, identity.inode);
+        m_entryOfMove.push_back(static_cast<int>(i));
+        m_kindOfMove.push_back(check.kindOf(i));
+    }
+    // The moves hold all the run needs of the check, whose listings go stale as the run moves
+    // files: they are dropped, so that the next check reads the folders again.
+    list.m_conflicts.release();
+
+    std::vector<PlannedMove> moves;
+    moves.reserve(m_entryOfMove.size());
+    // Files of one folder mostly follow each other: their folder is encoded once.
+    const std::wstring* encodedFolder = nullptr;
+    bool folderEncoded = false;
+    std::string folder;
+    std::wstring target;
+    size_t kept = 0;  // moves so far; entries whose names cannot be written drop out
+    for (size_t m = 0; m < m_entryOfMove.size(); ++m) {
+        FileEntry& entry = entries[static_cast<size_t>(m_entryOfMove[m])];
         if (encodedFolder == nullptr || *encodedFolder != entry.folder) {
             folderEncoded = WideToFileName(entry.folder, folder);
             encodedFolder = &entry.folder;
         }
+        const FileSystemKind& kind = m_kindOfMove[m];
+        target.clear();
+        BuildTargetName(entry, kind, target);
         PlannedMove move;
-        const FileSystemKind& kind = check.kindOf(i);
-        check.targetName(i, target);
         move.to.reserve(folder.size() + target.size() + 8);
         move.to = folder;
         if (!folderEncoded || !WideToFileName(entry.fullPath, move.from) ||
@@ -123,17 +147,18 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
             continue;
         }
         move.caseInsensitive = kind.caseInsensitive;
-        move.identityKnown = check.listedIdentity(i, move.device, move.inode);
+        move.identityKnown = identities[m].known;
+        move.device = identities[m].device;
+        move.inode = identities[m].inode;
         entry.state = EntryState::Renaming;
         moves.push_back(std::move(move));
-        m_entryOfMove.push_back(static_cast<int>(i));
-        m_kindOfMove.push_back(kind);
+        m_entryOfMove[kept] = m_entryOfMove[m];
+        m_kindOfMove[kept] = kind;
+        ++kept;
     }
+    m_entryOfMove.resize(kept);
+    m_kindOfMove.resize(kept);
     m_finished = m_presetRenamed + m_presetFailed;
-    // The moves hold all the run needs of the check, whose listings go stale as the run moves
-    // files: they are dropped, so that the next check reads the folders again, and their
-    // memory goes to the plan and the journal.
-    list.m_conflicts.release();
     m_plan.build(std::move(moves));
     m_executor.emplace(m_plan);
 }
