@@ -32,12 +32,6 @@ const FileSystemKind& ConflictCheck::kindOf(size_t entry) const {
     return m_folders[m_entryFolder[entry]].kind;
 }
 
-void ConflictCheck::targetName(size_t entry, std::wstring& name) const {
-    name.clear();
-    if (m_checked != nullptr && entry < m_checked->size() && entry < m_entryFolder.size())
-        BuildTargetName((*m_checked)[entry], kindOf(entry), name);
-}
-
 void ConflictCheck::invalidateListings() {
     for (Folder& folder : m_folders)
         folder.listed = false;

@@ -69,9 +69,7 @@ public:
     static constexpr size_t kSplitFrom = 32768;
     void setSplitFrom(size_t entries) { m_splitFrom = entries; }
 
-    // After a check, for an entry left Pending: its target name (built now, from the entries
-    // last checked) and its folder's kind.
-    void targetName(size_t entry, std::wstring& name) const;
+    // After a check, an entry's folder's kind.
     const FileSystemKind& kindOf(size_t entry) const;
     // After a check, the device and inode of an entry's file as its folder's listing gave
     // them; false where that listing gives no exact inodes (FUSE, overlays), where the folder

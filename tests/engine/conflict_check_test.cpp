@@ -153,14 +153,6 @@ TEST(ConflictCheck, ALargeListGetsThePlainStatesOnOneThreadOrTwo) {
         }
         // A second check over the same entries (the tables reused) agrees.
         EXPECT_EQ(check.check(checked), plainConflicts);
-        for (size_t i = 0; i < checked.size(); ++i) {
-            if (checked[i].state == EntryState::Pending) {
-                std::wstring target, named;
-                BuildTargetName(checked[i], FileSystemKind(), target);
-                check.targetName(i, named);
-                EXPECT_EQ(named, target);
-            }
-        }
     }
 }
 
