@@ -141,7 +141,7 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     RunProgress progress(total);
     // Conflicting entries stay in place, as when the window's question is answered yes.
     host.answerConflictQuestion(true);
-    // The press reads the folders and checks the conflicts, as the run will find them.
+    // The press checks the conflicts against the folders as the scan just read them.
     list.setConflictCheck(true);
     host.onRenameClicked();
     while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {

@@ -46,7 +46,8 @@ public:
     // rather than read again. invalidateListings drops those not taken.
     void offerListings(std::vector<ListedFolder>&& listed);
     // Hands back the memory of the last check (listings, tables, targets), which a run no
-    // longer needs once it has its plan; the next check gathers and lists everything again.
+    // longer needs once it has taken each moving entry's kind and identity; the next check
+    // gathers and lists everything again.
     void release();
 
     // Checks entries; returns how many are in conflict. Lists of splitFrom entries or more

@@ -116,8 +116,8 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         m_entryOfMove.push_back(static_cast<int>(i));
         m_kindOfMove.push_back(check.kindOf(i));
     }
-    // The moves hold all the run needs of the check, whose listings go stale as the run moves
-    // files: they are dropped, so that the next check reads the folders again.
+    // That is all the run needs of the check, whose listings go stale as the run moves files:
+    // they are dropped, so that the next check reads the folders again.
     list.m_conflicts.release();
 
     std::vector<PlannedMove> moves;
