@@ -11,6 +11,14 @@ jobs=$(nproc)
 started=$SECONDS
 step() { echo "== $1 (at $((SECONDS - started)) s)"; }
 
+# Compiled objects are kept between runs of the suite on one machine; paths are taken relative to
+# the checkout so that another clone of the same sources finds them too.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 step "clang-format"
 mapfile -t sources < <(cd "$root" && git ls-files '*.cpp' '*.h' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
@@ -25,14 +33,14 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 step "build and test under AddressSanitizer"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=address \
-    -DQM_BUILD_BENCH=ON -DQM_WERROR=ON >/dev/null
+    -DQM_BUILD_BENCH=ON -DQM_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$root/build/asan" -j "$jobs"
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600
 
 step "build and test the Qt-free layers (and the command line) under ThreadSanitizer"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQM_SANITIZE=thread -DQM_COMPONENTS="platform;engine;cli" -DQM_BUILD_BENCH=OFF \
-    -DQM_WERROR=ON >/dev/null
+    -DQM_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600
 
@@ -42,7 +50,7 @@ ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600
 # restrict), which stay warnings here.
 step "build in Release and test the platform, engine, services and start-up"
 cmake -S "$root" -B "$root/build/release-test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQM_BUILD_BENCH=OFF >/dev/null
+    -DQM_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$root/build/release-test" -j "$jobs"
 ctest --test-dir "$root/build/release-test" --output-on-failure -j "$jobs" --timeout 600 \
     -R '^(platform|engine|services|app)\.'
