@@ -56,25 +56,6 @@ int usageError(const std::string& message) {
     return kExitUsage;
 }
 
-// Adds the paths in their order: runs of files in one add action, as chosen in the file
-// dialog, and each folder as the add-folder button does.
-void addPaths(HeadlessHost& host, const std::vector<InputPath>& paths) {
-    std::vector<std::wstring> files;
-    for (const InputPath& input : paths) {
-        if (!input.folder) {
-            files.push_back(FileNameToWide(input.path));
-            continue;
-        }
-        if (!files.empty()) {
-            host.addFiles(files);
-            files.clear();
-        }
-        host.addFolders({FileNameToWide(input.path)});
-    }
-    if (!files.empty())
-        host.addFiles(files);
-}
-
 int dryRun(const CAdapterFileList& list, RunReport& report) {
     report.collect(list);
     // The preview has marked each entry with what a run would do with it.
@@ -225,7 +206,7 @@ int RunCli(int argc, const char* const argv[]) {
     host.rules() = rules;
     // A run checks the conflicts when it starts; the previews before it need not.
     list.setConflictCheck(!options.execute);
-    addPaths(host, paths);
+    AddInputPaths(host, paths, ScanOrderOf(options.sort));
     ApplyListOrder(list, options.sort, host.rules());
     RunReport report(cwd, options.json);
     if (list.settledCount() == 0) {

@@ -13,6 +13,14 @@ void appendHexEscape(unsigned value, std::string& out) {
     out += kHex[value & 0xF];
 }
 
+// \u and four hex digits: a character that is valid in a name but must not reach a terminal
+// as itself. \x would read as an undecodable byte.
+void appendCharEscape(char32_t c, std::string& out) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(c >> shift) & 0xF];
+}
+
 void appendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -46,6 +54,19 @@ bool isCombining(char32_t c) {
            (c >= 0xFE00 && c <= 0xFE0F);
 }
 
+}  // namespace
+
+bool IsHiddenControl(char32_t c) {
+    // C1 controls: an 8-bit terminal takes U+009B as CSI and U+009D as OSC (a file name could
+    // set the window title). Bidirectional formatting reorders what follows on the line, so
+    // that a name shows as another ("exe.txt" as "txt.exe"); the line and paragraph
+    // separators break a line where a terminal or viewer honours them.
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+namespace {
+
 // One character as shown: escaped where it is no plain text.
 void appendShown(char32_t c, std::string& out) {
     if (c >= kEscapedByteFirst && c <= kEscapedByteLast) {
@@ -60,11 +81,53 @@ void appendShown(char32_t c, std::string& out) {
         out += "\\r";
     } else if (c < 0x20 || c == 0x7F) {
         appendHexEscape(c, out);
+    } else if (IsHiddenControl(c)) {
+        appendCharEscape(c, out);
     } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
         out += "\xEF\xBF\xBD";  // cannot come from a file name; shown as U+FFFD
     } else {
         appendUtf8(c, out);
     }
+}
+
+// Reads the UTF-8 character at i and moves i past it. False, with i past the first byte, for a
+// byte that starts no valid sequence (overlong forms, surrogates and stray bytes included).
+bool decodeUtf8(std::string_view text, size_t& i, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    ++i;
+    if (lead < 0x80) {
+        c = lead;
+        return true;
+    }
+    size_t length = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 1;
+        c = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 2;
+        c = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 3;
+        c = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + length > text.size())
+        return false;
+    for (size_t k = 0; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    i += length;
+    return true;
 }
 
 }  // namespace
@@ -111,18 +174,35 @@ int DisplayWidth(std::string_view utf8) {
 }
 
 void AppendJsonEscaped(std::string_view utf8, std::string& out) {
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t at = i;
+        char32_t c = 0;
+        if (!decodeUtf8(utf8, i, c)) {
+            out += "\\uFFFD";  // JSON is UTF-8; a stray byte cannot go out as it is
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F || IsHiddenControl(c)) {
+            // A reader decodes them back; whoever prints the JSON raw sees none of them act.
+            appendCharEscape(c, out);
         } else {
-            out += ch;
+            out.append(utf8.substr(at, i - at));
         }
+    }
+}
+
+void AppendTerminalSafe(std::string_view utf8, std::string& out) {
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t at = i;
+        char32_t c = 0;
+        if (!decodeUtf8(utf8, i, c))
+            appendHexEscape(static_cast<unsigned char>(utf8[at]), out);
+        else if (c == '\\')
+            out += '\\';  // the text may hold DisplayText's escapes already: kept as they are
+        else
+            appendShown(c, out);
     }
 }
 

@@ -4,6 +4,10 @@
 
 namespace qm::cli {
 
+ScanOrder ScanOrderOf(const std::string& order) {
+    return order == "none" ? ScanOrder::OnDisk : ScanOrder::Natural;
+}
+
 void ApplyListOrder(CAdapterFileList& list, const std::string& order, const RuleSet& rules) {
     if (order != "name" && order != "path")
         return;

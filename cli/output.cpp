@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include "cli/display_text.h"
+
 namespace qm::cli {
 
 bool WriteAll(int fd, std::string_view text) {
@@ -20,7 +22,12 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 void ReportError(std::string_view message) {
-    WriteAll(STDERR_FILENO, "quillmark-cli: " + std::string(message) + "\n");
+    // Messages echo values the user gave (an option's value, a path): whatever they hold, the
+    // terminal gets text, never a control sequence.
+    std::string line = "quillmark-cli: ";
+    AppendTerminalSafe(message, line);
+    line += '\n';
+    WriteAll(STDERR_FILENO, line);
 }
 
 }  // namespace qm::cli

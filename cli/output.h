@@ -8,7 +8,8 @@ namespace qm::cli {
 // (a closed pipe, a full disk).
 bool WriteAll(int fd, std::string_view text);
 
-// A one-line message on standard error: "quillmark-cli: <message>".
+// A one-line message on standard error: "quillmark-cli: <message>", with control characters
+// and bytes that are not UTF-8 escaped (AppendTerminalSafe).
 void ReportError(std::string_view message);
 
 }  // namespace qm::cli

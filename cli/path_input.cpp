@@ -4,21 +4,81 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "cli/display_text.h"
+#include "cli/output.h"
 #include "platform/absolute_path.h"
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
 
 namespace qm::cli {
+namespace {
+
+// path with every link and ".." resolved; empty when it cannot be.
+std::string realPathOf(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// Resolves the folders that files sit in; find's output gives many files of one folder in a
+// row, so the last answer is kept.
+class FolderResolver {
+public:
+    // absolute: an absolute path without "." components or trailing separators.
+    std::string fileWhereItIs(const std::string& absolute) {
+        const size_t slash = absolute.rfind('/');
+        const std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
+        if (folder != m_folder) {
+            m_folder = folder;
+            m_real = realPathOf(folder);
+        }
+        if (m_real.empty())
+            return absolute;
+        return (m_real == "/" ? m_real : m_real + "/") + absolute.substr(slash + 1);
+    }
+
+private:
+    std::string m_folder;
+    std::string m_real;
+};
+
+}  // namespace
 
 bool ReadNulSeparatedPaths(int fd, std::vector<std::string>& paths, std::string& error) {
+    constexpr size_t kChunk = size_t{1} << 16;
+    const auto buffer = std::make_unique<char[]>(kChunk);
     std::string pending;
-    const auto buffer = std::make_unique<char[]>(1 << 16);
+    size_t total = 0;
+    size_t added = 0;
+    const auto take = [&](std::string_view piece, bool ends) {
+        if (pending.size() + piece.size() > kMaxInputPathBytes) {
+            error = "a path on standard input is longer than " +
+                    std::to_string(kMaxInputPathBytes) + " bytes";
+            return false;
+        }
+        pending.append(piece);
+        if (!ends || pending.empty())
+            return true;
+        if (++added > kMaxInputPaths) {
+            error = "standard input holds more than " + std::to_string(kMaxInputPaths) +
+                    " paths; give their folders instead";
+            return false;
+        }
+        paths.push_back(std::move(pending));
+        pending.clear();
+        return true;
+    };
     for (;;) {
-        const ssize_t got = read(fd, buffer.get(), 1 << 16);
+        const ssize_t got = read(fd, buffer.get(), kChunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -27,23 +87,33 @@ bool ReadNulSeparatedPaths(int fd, std::vector<std::string>& paths, std::string&
         }
         if (got == 0)
             break;
-        for (ssize_t i = 0; i < got; ++i) {
-            if (buffer[i] != '\0') {
-                pending += buffer[i];
-            } else if (!pending.empty()) {
-                paths.push_back(std::move(pending));
-                pending.clear();
-            }
+        total += static_cast<size_t>(got);
+        if (total > kMaxInputBytes) {
+            error = "standard input holds more than " + std::to_string(kMaxInputBytes >> 20) +
+                    " MiB of paths; give their folders instead";
+            return false;
+        }
+        std::string_view rest(buffer.get(), static_cast<size_t>(got));
+        while (!rest.empty()) {
+            const size_t end = rest.find('\0');
+            const bool ends = end != std::string_view::npos;
+            if (!take(rest.substr(0, ends ? end : rest.size()), ends))
+                return false;
+            rest.remove_prefix(ends ? end + 1 : rest.size());
         }
     }
-    if (!pending.empty())
-        paths.push_back(std::move(pending));
-    return true;
+    return take({}, true);
 }
 
 bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
                   std::vector<InputPath>& resolved, std::string& error) {
     resolved.reserve(resolved.size() + given.size());
+    FolderResolver folders;
+    // The same file by two spellings (./a and a, dir/../a, a link to a folder and the folder,
+    // A and a on a folder that ignores case): one inode behind one name. A name of an inode
+    // with further hard links is a file of its own, told by where it really is.
+    std::set<std::pair<dev_t, ino_t>> seenItems;
+    std::unordered_set<std::string> seenPaths;
     for (const std::string& path : given) {
         InputPath input;
         input.path = AbsolutePath(path, cwd);
@@ -53,10 +123,53 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
                     "': " + std::strerror(errno);
             return false;
         }
-        input.folder = S_ISDIR(info.st_mode) || (S_ISLNK(info.st_mode) && IsFolder(input.path));
-        resolved.push_back(std::move(input));
+        struct stat target = info;
+        input.folder = S_ISDIR(info.st_mode) ||
+                       (S_ISLNK(info.st_mode) && stat(input.path.c_str(), &target) == 0 &&
+                        S_ISDIR(target.st_mode));
+        if (input.folder) {
+            if (std::string real = realPathOf(input.path); !real.empty())
+                input.path = std::move(real);
+        } else {
+            input.path = folders.fileWhereItIs(input.path);
+        }
+        // A link to a file is an item of its own, never the file it leads to.
+        const struct stat& item = input.folder ? target : info;
+        const bool oneName = input.folder || info.st_nlink == 1;
+        const bool fresh = oneName ? seenItems.emplace(item.st_dev, item.st_ino).second
+                                   : seenPaths.insert(input.path).second;
+        if (fresh)
+            resolved.push_back(std::move(input));
     }
     return true;
+}
+
+void AddInputPaths(HeadlessHost& host, const std::vector<InputPath>& paths, ScanOrder order) {
+    ScanSkips skips;
+    std::vector<std::wstring> files;
+    for (const InputPath& input : paths) {
+        if (!input.folder) {
+            files.push_back(FileNameToWide(input.path));
+            continue;
+        }
+        if (!files.empty()) {
+            host.addFiles(files);
+            files.clear();
+        }
+        host.addFolders({FileNameToWide(input.path)}, order, &skips);
+    }
+    if (!files.empty())
+        host.addFiles(files);
+    if (skips.linkedFolders > 0) {
+        const int n = skips.linkedFolders;
+        ReportError("skipped " + std::to_string(n) +
+                    (n == 1 ? " link to a folder" : " links to folders") +
+                    " (links below a folder given are not followed)");
+    }
+    if (skips.unreadableFolders > 0) {
+        const int n = skips.unreadableFolders;
+        ReportError(std::to_string(n) + (n == 1 ? " folder" : " folders") + " could not be read");
+    }
 }
 
 }  // namespace qm::cli

@@ -122,13 +122,14 @@ void HeadlessHost::addFiles(const std::vector<std::wstring>& paths) {
     afterAdd();
 }
 
-void HeadlessHost::addFolders(const std::vector<std::wstring>& folders) {
+void HeadlessHost::addFolders(const std::vector<std::wstring>& folders, ScanOrder order,
+                              ScanSkips* skips) {
     if (busy()) {
         ShowBusyNotice();
         return;
     }
     for (const std::wstring& folder : folders) {
-        if (ScanFolder(m_list, folder))
+        if (ScanFolder(m_list, folder, order, skips))
             afterAdd();
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/rename_tally.h"
 #include "engine/rule_set.h"
 #include "engine/run_controller.h"
+#include "engine/scan_folder.h"
 
 namespace qm {
 
@@ -61,8 +62,10 @@ public:
 
     // The window's handlers, without dialogs: each shows the busy notice during a run.
     void addFiles(const std::vector<std::wstring>& paths);  // AddEntry each, then AfterAdd
-    // ScanFolder each folder in turn, and AfterAdd after each one that held files.
-    void addFolders(const std::vector<std::wstring>& folders);
+    // ScanFolder each folder in turn, and AfterAdd after each one that held files; what the
+    // scans passed over is added to skips when given.
+    void addFolders(const std::vector<std::wstring>& folders, ScanOrder order = ScanOrder::Natural,
+                    ScanSkips* skips = nullptr);
     void clearList();  // as if the user confirmed
     // Nothing with an empty list; with conflicts the question is answered by
     // answerConflictQuestion (true: rename the others); otherwise StartRename.

@@ -1,5 +1,7 @@
 #include "engine/scan_folder.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -37,29 +39,44 @@ struct FileRun {
 constexpr size_t kRunLimit = 1024;
 
 // Walks a tree depth first and hands over its files in runs: in each folder the subfolders
-// first, then the files, both in natural order. Each folder is walked once, whatever path
-// reaches it, which ends the descent on a link cycle. stop is asked before each folder.
+// first, then the files, both in natural order or as listed. Only the root may be reached
+// through a link; links below it are never followed. Each folder is walked once (a bind
+// mount can make a cycle). stop is asked before each folder.
 class TreeWalker {
 public:
     // keep, when given, takes each folder's listing once the walk is done with it.
     TreeWalker(std::function<void(FileRun&&)> emit, std::function<bool()> stop,
-               std::function<void(ListedFolder&&)> keep)
-        : m_emit(std::move(emit)), m_stop(std::move(stop)), m_keep(std::move(keep)) {}
+               std::function<void(ListedFolder&&)> keep, ScanOrder order)
+        : m_emit(std::move(emit)),
+          m_stop(std::move(stop)),
+          m_keep(std::move(keep)),
+          m_order(order) {}
 
     void walk(int root, std::string path) {
         m_root = root;
-        scan(path);
+        scan(path, true);
     }
+
+    const ScanSkips& skips() const { return m_skips; }
 
 private:
     // path holds the folder and serves as a work area for the paths below it; it is back as it
     // was when this returns.
-    void scan(std::string& path) {
+    void scan(std::string& path, bool isRoot) {
         if (m_stop())
             return;
         FolderListing listing;
-        if (!listing.read(path))
+        // A subfolder is opened without following a link, so that one put in its place after
+        // its parent was listed does not lead the walk out of the tree.
+        if (!listing.read(path, isRoot)) {
+            // Refused as a link (ELOOP, or ENOTDIR with O_DIRECTORY) or unreadable.
+            if (!isRoot && (listing.error() == ELOOP || listing.error() == ENOTDIR) &&
+                ItemKindOf(path) == FolderItemKind::Link)
+                ++m_skips.linkedFolders;
+            else
+                ++m_skips.unreadableFolders;
             return;
+        }
         const FolderIdentity& id = listing.identity();
         if (!m_visited.emplace(id.device, id.inode).second)
             return;
@@ -76,18 +93,22 @@ private:
         std::vector<int> folders;
         std::vector<int> files;
         for (int i = 0; i < listing.size(); ++i) {
-            const FolderItemKind kind = listing.kind(i);
-            const bool isFolder =
-                kind == FolderItemKind::Folder ||
-                ((kind == FolderItemKind::Link || kind == FolderItemKind::Unknown) &&
-                 IsFolder(pathOf(i)));
-            (isFolder ? folders : files).push_back(i);
+            FolderItemKind kind = listing.kind(i);
+            if (kind == FolderItemKind::Unknown)
+                kind = ItemKindOf(pathOf(i));
+            if (kind == FolderItemKind::Link && IsFolder(pathOf(i))) {
+                ++m_skips.linkedFolders;
+                continue;
+            }
+            (kind == FolderItemKind::Folder ? folders : files).push_back(i);
         }
-        sortNaturally(listing, folders);
-        sortNaturally(listing, files);
+        if (m_order == ScanOrder::Natural) {
+            sortNaturally(listing, folders);
+            sortNaturally(listing, files);
+        }
 
         for (const int folder : folders)
-            scan(pathOf(folder));
+            scan(pathOf(folder), false);
         path.resize(pathLength);
 
         FileRun run;
@@ -145,6 +166,8 @@ private:
     std::function<void(FileRun&&)> m_emit;
     std::function<bool()> m_stop;
     std::function<void(ListedFolder&&)> m_keep;
+    ScanOrder m_order;
+    ScanSkips m_skips;
     int m_root = 0;
     std::set<std::pair<dev_t, ino_t>> m_visited;
 };
@@ -192,6 +215,8 @@ struct FolderScan::Shared {
     std::function<void()> wake;
     std::vector<FileRun> runs;
     bool keepListings = false;
+    ScanOrder order = ScanOrder::Natural;
+    ScanSkips skips;
     std::vector<ListedFolder> listings;
     bool wakePending = false;  // wake was called and the owner has not taken the runs since
     bool finished = false;
@@ -222,9 +247,11 @@ struct FolderScan::Shared {
                     listings.push_back(std::move(listed));
                 };
             }
-            TreeWalker([this](FileRun&& run) { push(std::move(run)); },
-                       [this] { return cancelled.load(); }, std::move(keep))
-                .walk(static_cast<int>(i), std::move(root));
+            TreeWalker walker([this](FileRun&& run) { push(std::move(run)); },
+                              [this] { return cancelled.load(); }, std::move(keep), order);
+            walker.walk(static_cast<int>(i), std::move(root));
+            std::lock_guard<std::mutex> lock(mutex);
+            skips += walker.skips();
         }
         std::lock_guard<std::mutex> lock(mutex);
         finished = true;
@@ -246,6 +273,15 @@ FolderScan::~FolderScan() {
 
 void FolderScan::KeepListings() {
     m_shared->keepListings = true;
+}
+
+void FolderScan::SetOrder(ScanOrder order) {
+    m_shared->order = order;
+}
+
+ScanSkips FolderScan::skips() const {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->skips;
 }
 
 std::vector<ListedFolder> FolderScan::TakeListings() {
@@ -313,8 +349,10 @@ std::vector<FileEntry> FolderScan::TakeFolderEntries(int index) {
     return std::move(m_entries[static_cast<size_t>(index)]);
 }
 
-bool ScanFolder(CAdapterFileList& list, const std::wstring& folder) {
+bool ScanFolder(CAdapterFileList& list, const std::wstring& folder, ScanOrder order,
+                ScanSkips* skips) {
     FolderScan scan({folder}, nullptr);
+    scan.SetOrder(order);
     // What the walk read serves the conflict check that follows.
     scan.KeepListings();
     // Reading folders is mostly the kernel's time. With a second hardware thread the walk runs
@@ -327,6 +365,8 @@ bool ScanFolder(CAdapterFileList& list, const std::wstring& folder) {
         scan.Walk();
         scan.TakeFound();
     }
+    if (skips != nullptr)
+        *skips += scan.skips();
     std::vector<FileEntry> entries = scan.TakeFolderEntries(0);
     if (entries.empty())
         return false;

@@ -12,16 +12,39 @@
 
 namespace qm {
 
+// The order of each folder's items in a scan: natural order (CompareNatural), as a file
+// manager shows them, or the order the folder lists them in (the command line's --sort none).
+enum class ScanOrder : uint8_t { Natural, OnDisk };
+
+// What a scan passed over without a word in the list: links to folders below the chosen
+// folder, which are never followed, and folders that could not be read (the chosen one
+// included). The window and the command line tell the user.
+struct ScanSkips {
+    int linkedFolders = 0;
+    int unreadableFolders = 0;
+    ScanSkips& operator+=(const ScanSkips& other) {
+        linkedFolders += other.linkedFolders;
+        unreadableFolders += other.unreadableFolders;
+        return *this;
+    }
+    bool any() const { return linkedFolders > 0 || unreadableFolders > 0; }
+};
+
 // Adds every file below folder to list, depth first: in each folder its subfolders come first,
-// each with everything below it, then its own files, both in natural order (CompareNatural),
-// as a file manager shows them. Every file is taken, hidden ones included; anything that is not
-// a folder (after following links) counts as a file, a dangling link too. Links to folders are
-// followed, and each folder is walked at most once per scan, so a link cycle ends the descent.
-// A folder that cannot be read contributes nothing. Paths are not limited to 259 characters.
+// each with everything below it, then its own files, both in natural order (or as listed, by
+// order). Every file is taken, hidden ones included.
+// The chosen folder itself is read even when it is reached through a symbolic link (the user
+// named it), but no link below it is followed, as find and a file manager's recursive actions
+// do: a link to a folder could lead the rename anywhere on the system, and shows files under
+// a path they are not at. Such a link is counted in skips and left out; any other link (to a
+// file, dangling) is an entry of its own, renamed as the link, never its target. A folder
+// that cannot be read contributes nothing and is counted. Each folder is walked at most once
+// (bind mounts can still make a cycle). Paths are not limited to 259 characters.
 // Returns true when at least one file was added. The listings the walk read go to the list's
 // conflict check (OfferFolderListings). Blocks until the walk is done; FolderScan is the form
 // that leaves the calling thread free.
-bool ScanFolder(CAdapterFileList& list, const std::wstring& folder);
+bool ScanFolder(CAdapterFileList& list, const std::wstring& folder,
+                ScanOrder order = ScanOrder::Natural, ScanSkips* skips = nullptr);
 
 // A scan of several folders, in the order ScanFolder takes, on a worker thread of its own, so
 // that the thread that owns the list (the window's) stays free while slow folders are read.
@@ -45,6 +68,10 @@ public:
 
     // Before the walk: each folder's listing is kept once walked, for TakeListings.
     void KeepListings();
+    // Before the walk: the order of each folder's items (natural by default).
+    void SetOrder(ScanOrder order);
+    // What the walk passed over; complete once TakeFound has answered Finished.
+    ScanSkips skips() const;
     // What the walk kept so far (all of it once TakeFound has answered Finished); moved out.
     std::vector<ListedFolder> TakeListings();
 

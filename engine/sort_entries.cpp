@@ -43,6 +43,9 @@ bool CAdapterFileList::SortEntries(SortKey key, bool descending) {
     for (const uint32_t from : order)
         sorted.push_back(std::move(m_entries[from]));
     m_entries.swap(sorted);
+    // The check keeps per position what it gathered of each entry (its folder and current
+    // name); judged against the old order, a file would seem to hold another's target.
+    m_conflicts.invalidateSources();
     return true;
 }
 

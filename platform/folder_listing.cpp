@@ -69,7 +69,7 @@ void SetFolderReadHook(FolderReadHook hook) {
     g_readHook.store(hook);
 }
 
-bool FolderListing::read(const std::string& path) {
+bool FolderListing::read(const std::string& path, bool followLink) {
     if (const FolderReadHook hook = g_readHook.load())
         hook(path);
     m_names.clear();
@@ -77,16 +77,22 @@ bool FolderListing::read(const std::string& path) {
     m_kinds.clear();
     m_inodes.clear();
     m_identity = {};
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    m_error = 0;
+    const int fd =
+        open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        m_error = errno;
         return false;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0) {
+        m_error = errno;
         close(fd);
         return false;
     }
     FolderStream stream(fdopendir(fd));
     if (stream.get() == nullptr) {
+        m_error = errno;
         close(fd);
         return false;
     }
@@ -99,6 +105,7 @@ bool FolderListing::read(const std::string& path) {
             if (errno == 0)
                 break;
             // A folder whose reading fails half way contributes nothing rather than a part.
+            m_error = errno;
             m_names.clear();
             m_starts.assign(1, 0);
             m_kinds.clear();
@@ -124,6 +131,15 @@ std::string_view FolderListing::name(int index) const {
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FolderItemKind ItemKindOf(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return FolderItemKind::File;
+    if (S_ISDIR(st.st_mode))
+        return FolderItemKind::Folder;
+    return S_ISLNK(st.st_mode) ? FolderItemKind::Link : FolderItemKind::File;
 }
 
 }  // namespace qm

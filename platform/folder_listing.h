@@ -26,8 +26,13 @@ struct FolderIdentity {
 class FolderListing {
 public:
     // Reads the folder at path (file-name bytes). Returns false, with an empty listing, when
-    // the folder cannot be opened or read (missing, not a folder, no permission).
-    bool read(const std::string& path);
+    // the folder cannot be opened or read (missing, not a folder, no permission); error()
+    // then tells why. With followLink false a path whose last component is a symbolic link is
+    // not read (error() is ELOOP or ENOTDIR), even when the link was put there after the caller
+    // looked: a walk that stays inside its tree opens every subfolder this way.
+    bool read(const std::string& path, bool followLink = true);
+    // The errno of the last read that failed; 0 after one that succeeded.
+    int error() const { return m_error; }
 
     const FolderIdentity& identity() const { return m_identity; }
     int size() const { return static_cast<int>(m_kinds.size()); }
@@ -43,6 +48,7 @@ public:
 private:
     FolderIdentity m_identity;
     bool m_inodesExact = false;
+    int m_error = 0;
     std::vector<uint64_t> m_inodes;
     std::string m_names;             // all names, back to back
     std::vector<uint32_t> m_starts;  // where each name starts in m_names; one extra at the end
@@ -58,5 +64,9 @@ void SetFolderReadHook(FolderReadHook hook);
 
 // Whether path (file-name bytes) is a folder, following links. A dangling link is not.
 bool IsFolder(const std::string& path);
+
+// What path (file-name bytes) itself is, without following a link at its end: File for
+// anything that is neither a folder nor a link, and for a path that cannot be looked at.
+FolderItemKind ItemKindOf(const std::string& path);
 
 }  // namespace qm

@@ -1,7 +1,9 @@
 // Adding folders without freezing the window: the folders are read by a FolderScan on a worker
 // while the window keeps answering. The bottom bar counts the files found; Esc or the adding
 // notice's cancel button stops the scan, and then nothing of it is added. Until the scan ends
-// the list takes no change, as during a rename run.
+// the list takes no change, as during a rename run. Afterwards the bottom bar tells which
+// folders the scan passed over (links to folders, which it never follows, and folders it
+// could not read), until the next scan.
 #include <QKeyEvent>
 
 #include "engine/scan_folder.h"
@@ -75,6 +77,18 @@ void CMainDlg::OnFolderScanWake() {
         return;
     }
     const std::unique_ptr<FolderScan> scan = EndFolderScan();
+    if (const ScanSkips skips = scan->skips(); skips.any()) {
+        QStringList told;
+        if (skips.linkedFolders > 0) {
+            told << tr("跳过了%n个链接的文件夹", nullptr, skips.linkedFolders);
+        }
+        if (skips.unreadableFolders > 0) {
+            told << tr("%n个文件夹无法读取", nullptr, skips.unreadableFolders);
+        }
+        if (auto* status = FindChildByName2<kit::SStatic>(QStringLiteral("text_scan"))) {
+            status->SetWindowText(told.size() == 1 ? told[0] : tr("%1，%2").arg(told[0], told[1]));
+        }
+    }
     // Folder by folder, each settled on its own, so that a file reached from two of the
     // chosen folders is listed once.
     for (int i = 0; i < scan->folderCount(); ++i) {

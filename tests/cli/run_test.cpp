@@ -2,7 +2,10 @@
 // paths from standard input with names no text encoding can hold.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "tests/cli/cli_json.h"
 #include "tests/cli/cli_runner.h"
@@ -13,8 +16,11 @@ namespace {
 
 std::vector<std::string> Listing(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
-        names.push_back(item.path().string() + "=" + test::ReadContent(item.path().string()));
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        names.push_back(
+            item.path().string() +
+            (item.is_directory() ? "/" : "=" + test::ReadContent(item.path().string())));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -208,6 +214,111 @@ TEST(CliRun, NulSeparatedPathsKeepNewlinesAndUndecodableBytes) {
     EXPECT_EQ(test::ReadContent(folder.at("new " + odd)), "odd");
     EXPECT_EQ(test::ReadContent(folder.at("new " + multiLine)), "multi");
     EXPECT_EQ(test::ReadContent(folder.at("not given.txt")), "left");
+}
+
+// A link in the folder given must not lead a run out of it: the folder it leads to is neither
+// shown nor renamed, and the user is told. A link to a file is renamed as itself.
+TEST(CliRun, LinksBelowTheFolderGivenAreNotFollowed) {
+    test::TempFolder folder;
+    folder.file("tree/photo.jpg", "photo");
+    folder.file("outside/authorized_keys", "keys");
+    folder.file("outside/config", "config");
+    ASSERT_EQ(symlink("../outside", folder.at("tree/escape").c_str()), 0);
+    ASSERT_EQ(symlink("../outside/config", folder.at("tree/config-link").c_str()), 0);
+    const std::vector<std::string> outsideBefore = Listing(folder.at("outside"));
+
+    const test::CliResult dry = test::RunCli({"-p", "new_", "tree"}, folder.path());
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out.find("outside"), std::string::npos) << dry.out;
+    EXPECT_EQ(dry.out.find("authorized_keys"), std::string::npos) << dry.out;
+    EXPECT_EQ(dry.err,
+              "quillmark-cli: skipped 1 link to a folder (links below a folder given are not "
+              "followed)\n");
+
+    const test::CliResult run = test::RunCli({"-x", "-p", "new_", "tree"}, folder.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Listing(folder.at("outside")), outsideBefore);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.at("tree/new_0")));
+    EXPECT_EQ(test::ReadContent(folder.at("tree/new_0")), "config") << "the link, renamed";
+    EXPECT_EQ(test::ReadContent(folder.at("tree/new_1.jpg")), "photo");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.at("tree/escape")));
+}
+
+// A folder named through a link is read, as find -H does, and shown where it really is.
+TEST(CliRun, AFolderNamedThroughALinkIsShownWhereItIs) {
+    test::TempFolder folder;
+    folder.file("real/a.txt");
+    ASSERT_EQ(symlink("real", folder.at("alias").c_str()), 0);
+    const test::CliResult result = test::RunCli({"-c", "upper", "alias"}, folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = test::Lines(result.out);
+    ASSERT_EQ(lines.size(), 2u) << result.out;
+    EXPECT_EQ(lines[0], "real/a.txt → A.txt");
+}
+
+// Sorting must not leave the conflict check judging the order the files were given in:
+// 1 2 3 given as 3 2 1 and sorted by name are numbered 0 1 2 without a conflict.
+TEST(CliRun, SortedFilesAreCheckedInTheirNewOrder) {
+    test::TempFolder folder;
+    for (const char* name : {"1", "2", "3"})
+        folder.file(name, name);
+    const test::CliResult dry =
+        test::RunCli({"-d", "1", "--sort", "name", "3", "2", "1"}, folder.path());
+    EXPECT_EQ(dry.status, 0) << dry.out;
+    EXPECT_EQ(dry.out.find("目标已存在"), std::string::npos) << dry.out;
+
+    const test::CliResult run =
+        test::RunCli({"-x", "-d", "1", "--sort", "name", "3", "2", "1"}, folder.path());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(test::ReadContent(folder.at("0")), "1");
+    EXPECT_EQ(test::ReadContent(folder.at("1")), "2");
+    EXPECT_EQ(test::ReadContent(folder.at("2")), "3");
+}
+
+// A file given twice, in any spelling, is renamed once; the undo then brings back every name.
+TEST(CliRun, APathGivenTwiceIsRenamedOnce) {
+    test::TempFolder folder;
+    folder.file("2", "two");
+    folder.file("y", "why");
+    folder.file("sub/z", "zed");
+    const std::vector<std::string> before = Listing(folder.path());
+    const test::CliResult run = test::RunCli(
+        {"-x", "-d", "1", "--sort", "none", "2", "2", "./2", "sub/../2", "y", "sub", "sub/z"},
+        folder.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(test::ReadContent(folder.at("0")), "two");
+    EXPECT_EQ(test::ReadContent(folder.at("1")), "why");
+    EXPECT_EQ(test::ReadContent(folder.at("sub/2")), "zed");
+    EXPECT_NE(run.out.find("3个文件重命名成功!"), std::string::npos) << run.out;
+
+    const test::CliResult undo = test::RunCli({"--undo"}, folder.path());
+    EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+    EXPECT_EQ(Listing(folder.path()), before);
+}
+
+// --sort none numbers a folder's files in the order the folder lists them.
+TEST(CliRun, SortNoneKeepsTheOrderFoundOnDisk) {
+    test::TempFolder folder;
+    for (int i = 0; i < 40; ++i)
+        folder.file("many/f" + std::to_string(i));
+    std::vector<std::string> onDisk;
+    for (const auto& item : std::filesystem::directory_iterator(folder.at("many")))
+        onDisk.push_back("many/" + item.path().filename().string());
+    std::vector<std::string> natural = onDisk;
+    std::sort(natural.begin(), natural.end(), [](const std::string& a, const std::string& b) {
+        return std::stoi(a.substr(6)) < std::stoi(b.substr(6));
+    });
+    if (natural == onDisk)
+        GTEST_SKIP() << "this file system lists the folder in natural order: nothing to tell";
+    const test::CliResult result =
+        test::RunCli({"-p", "n", "--json", "--sort", "none", "many"}, folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> shown;
+    for (const std::string& line : test::Lines(result.out)) {
+        if (line.rfind("{\"old\"", 0) == 0)
+            shown.push_back(test::JsonField(line, "old"));
+    }
+    EXPECT_EQ(shown, onDisk);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // read or renamed.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "cli/path_input.h"
+
 #include "tests/cli/cli_runner.h"
 #include "tests/platform/temp_folder.h"
 
@@ -52,6 +56,41 @@ TEST(CliUsage, ContradictionsAndBadValuesAreUsageErrors) {
         EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
         EXPECT_EQ(test::ReadContent(folder.at("a.txt")), "x");
     }
+}
+
+// -0 reads standard input to its end: past its bounds it stops with a clear message instead
+// of taking memory without end.
+TEST(CliUsage, NulSeparatedInputPastItsBoundsIsRefused) {
+    signal(SIGPIPE, SIG_IGN);  // the command may stop reading before all input is fed
+    test::TempFolder folder;
+    folder.file("a.txt");
+    std::string tooManyPaths;
+    for (size_t i = 0; i <= cli::kMaxInputPaths; ++i)
+        tooManyPaths.append("a.txt").push_back('\0');
+    const std::string longPath = std::string(cli::kMaxInputPathBytes + 1, 'p');
+    std::string tooMuch;
+    while (tooMuch.size() <= cli::kMaxInputBytes)
+        tooMuch += std::string(cli::kMaxInputPathBytes - 1, 'q') + '\0';
+    const struct {
+        const char* name;
+        const std::string& input;
+        const char* message;
+    } cases[] = {
+        {"one path too long", longPath, "longer than 4096 bytes"},
+        {"too many bytes", tooMuch, "more than 64 MiB"},
+        {"too many paths", tooManyPaths, "more than 2097152 paths"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::CliResult result = test::RunCli({"-0", "-c", "upper"}, folder.path(), c.input);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    // Right up to the bound of one path is fine (it names nothing here).
+    const test::CliResult atBound = test::RunCli({"-0", "-c", "upper"}, folder.path(),
+                                                 std::string(cli::kMaxInputPathBytes, 'p'));
+    EXPECT_NE(atBound.err.find("cannot access"), std::string::npos) << atBound.err;
 }
 
 TEST(CliUsage, HelpAndVersionPrintAndSucceed) {

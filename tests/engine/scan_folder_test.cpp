@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/headless_host.h"
 #include "platform/file_name_text.h"
+#include "platform/folder_listing.h"
 #include "tests/engine/test_support.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform/unprivileged.h"
@@ -73,24 +75,79 @@ TEST_F(ScanFolderTest, FindsNothingInEmptyFoldersOrMissingOnes) {
     EXPECT_TRUE(scan(m_temp.file("plain"), false).empty());
 }
 
-TEST_F(ScanFolderTest, FollowsLinksToFoldersWithoutLoopingOnACycle) {
+// A link below the chosen folder could lead a rename anywhere on the system: a folder it
+// leads to is never entered, whether it lies outside the tree, inside it, or is the tree
+// itself; each is counted. A link to a file is an entry as itself.
+TEST_F(ScanFolderTest, DoesNotFollowLinksToFoldersBelowTheChosenOneAndCountsThem) {
     m_temp.file("top/a/file1");
-    ASSERT_EQ(symlink("..", m_temp.at("top/a/up").c_str()), 0);   // back to top: a cycle
-    ASSERT_EQ(symlink(".", m_temp.at("top/a/self").c_str()), 0);  // a cycle of one
-    ASSERT_EQ(symlink("a", m_temp.at("top/b").c_str()), 0);       // a second way into a
+    m_temp.file("outside/authorized_keys");
+    ASSERT_EQ(symlink("../../outside", m_temp.at("top/a/out").c_str()), 0);
+    ASSERT_EQ(symlink("..", m_temp.at("top/a/up").c_str()), 0);  // back to top
+    ASSERT_EQ(symlink("a", m_temp.at("top/b").c_str()), 0);      // a second way into a
+    ASSERT_EQ(symlink("../outside/authorized_keys", m_temp.at("top/keys").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", m_temp.at("top/dangling").c_str()), 0);
-    m_temp.file("outside/file2");
-    ASSERT_EQ(symlink("../outside", m_temp.at("top/out").c_str()), 0);
 
-    const Paths found = scan(m_temp.at("top"));
-    ASSERT_EQ(found.size(), 3u);
-    // a is reached either directly or through b, whichever comes first; then never again.
-    const auto has = [&](const std::string& relative) {
-        return std::find(found.begin(), found.end(), wide(m_temp.at(relative))) != found.end();
-    };
-    EXPECT_TRUE(has("top/a/file1") || has("top/b/file1"));
-    EXPECT_TRUE(has("top/out/file2"));
-    EXPECT_TRUE(has("top/dangling")) << "a dangling link is no folder, so it is a file";
+    CAdapterFileList list;
+    ScanSkips skips;
+    ASSERT_TRUE(ScanFolder(list, wide(m_temp.at("top")), ScanOrder::Natural, &skips));
+    EXPECT_EQ(FullPaths(list),
+              (Paths{wide(m_temp.at("top/a/file1")), wide(m_temp.at("top/dangling")),
+                     wide(m_temp.at("top/keys"))}))
+        << "links to files are entries of their own, named as the links";
+    EXPECT_EQ(skips.linkedFolders, 3);
+    EXPECT_EQ(skips.unreadableFolders, 0);
+
+    // The folder the user chose is read even through a link, as find -H does; the links below
+    // it are not.
+    ASSERT_EQ(symlink("top", m_temp.at("chosen").c_str()), 0);
+    CAdapterFileList throughLink;
+    ScanSkips skipsThroughLink;
+    ASSERT_TRUE(
+        ScanFolder(throughLink, wide(m_temp.at("chosen")), ScanOrder::Natural, &skipsThroughLink));
+    EXPECT_EQ(throughLink.count(), 3);
+    EXPECT_EQ(skipsThroughLink.linkedFolders, 3);
+}
+
+// A subfolder that turns into a link between its parent's listing and its own reading (an
+// attacker's swap) is not entered either.
+TEST_F(ScanFolderTest, ASubfolderReplacedByALinkWhileTheWalkRunsIsNotEntered) {
+    m_temp.file("top/sub/inside");
+    m_temp.file("outside/secret");
+    static std::string swapAt;
+    static std::string outside;
+    swapAt = m_temp.at("top/sub");
+    outside = m_temp.at("outside");
+    SetFolderReadHook([](const std::string& path) {
+        if (path != swapAt)
+            return;
+        std::filesystem::remove_all(swapAt);
+        symlink(outside.c_str(), swapAt.c_str());
+    });
+    CAdapterFileList list;
+    ScanSkips skips;
+    ScanFolder(list, wide(m_temp.at("top")), ScanOrder::Natural, &skips);
+    SetFolderReadHook(nullptr);
+    EXPECT_EQ(list.count(), 0) << "nothing of the link's folder is listed";
+    EXPECT_EQ(skips.linkedFolders, 1);
+}
+
+TEST_F(ScanFolderTest, OnDiskOrderKeepsEachFolderAsItListsItsItems) {
+    for (int i = 0; i < 300; ++i)
+        m_temp.file("top/f" + std::to_string(i));
+    m_temp.file("top/sub/inner");
+    std::vector<std::string> listed;
+    FolderListing listing;
+    ASSERT_TRUE(listing.read(m_temp.at("top")));
+    for (int i = 0; i < listing.size(); ++i) {
+        if (listing.kind(i) != FolderItemKind::Folder)
+            listed.push_back(std::string(listing.name(i)));
+    }
+    Paths expected{wide(m_temp.at("top/sub/inner"))};
+    for (const std::string& name : listed)
+        expected.push_back(wide(m_temp.at("top/" + name)));
+    CAdapterFileList list;
+    ASSERT_TRUE(ScanFolder(list, wide(m_temp.at("top")), ScanOrder::OnDisk));
+    EXPECT_EQ(FullPaths(list), expected);
 }
 
 TEST_F(ScanFolderTest, HandlesPathsLongerThan259Characters) {
@@ -102,13 +159,14 @@ TEST_F(ScanFolderTest, HandlesPathsLongerThan259Characters) {
     EXPECT_EQ(scan(m_temp.at("top")), Paths{wide(deep)});
 }
 
-TEST_F(ScanFolderTest, AnUnreadableFolderContributesNothing) {
+TEST_F(ScanFolderTest, AnUnreadableFolderContributesNothingAndIsCounted) {
     m_temp.file("top/a/1.txt");
     m_temp.file("top/locked/secret.txt");
     m_temp.file("top/z/2.txt");
     ASSERT_EQ(chmod(m_temp.path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(m_temp.at("top/locked").c_str(), 0), 0);
     Paths found;
+    ScanSkips skips;
     bool lockedWasReadable = false;
     {
         test::UnprivilegedFileAccess unprivileged;
@@ -116,14 +174,19 @@ TEST_F(ScanFolderTest, AnUnreadableFolderContributesNothing) {
         lockedWasReadable = probe != nullptr;
         if (probe != nullptr)
             closedir(probe);
-        if (!lockedWasReadable)
-            found = scan(m_temp.at("top"));
+        if (!lockedWasReadable) {
+            CAdapterFileList list;
+            EXPECT_TRUE(ScanFolder(list, wide(m_temp.at("top")), ScanOrder::Natural, &skips));
+            found = FullPaths(list);
+        }
     }
     chmod(m_temp.at("top/locked").c_str(), 0755);
     if (lockedWasReadable)
         GTEST_SKIP() << "this process reads folders whatever their mode";
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (Paths{wide(m_temp.at("top/a/1.txt")), wide(m_temp.at("top/z/2.txt"))}));
+    EXPECT_EQ(skips.unreadableFolders, 1);
+    EXPECT_EQ(skips.linkedFolders, 0);
 }
 
 TEST_F(ScanFolderTest, AddingFoldersSettlesAfterEachThatHeldFiles) {

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/adapter_file_list.h"
+#include "engine/headless_host.h"
+#include "engine/refresh_preview.h"
+#include "platform/file_name_text.h"
 #include "tests/engine/test_support.h"
+#include "tests/platform/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -65,6 +69,40 @@ TEST(SortEntries, IsRefusedDuringARun) {
     host.busyFlag = true;
     EXPECT_FALSE(list.SortEntries(Key::Name, false));
     EXPECT_EQ(test::FullPaths(list), (Paths{L"/b", L"/a"}));
+}
+
+// The conflict check keeps what it gathered of each entry by position: after a sort it must
+// judge the new order. Files 1, 2, 3 added as 3, 2, 1 and sorted by name are numbered 0, 1, 2:
+// a chain (each leaves the name the next takes), no conflict. Judged by the old order, 2 and 3
+// seemed to take names that stay.
+TEST(SortEntries, TheConflictCheckAndTheRunFollowTheNewOrder) {
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        test::TempFolder folder;
+        std::vector<std::wstring> added;
+        for (const char* name : {"3", "2", "1"})
+            added.push_back(FileNameToWide(folder.file(name, name)));
+        CAdapterFileList list;
+        HeadlessHost host(list);
+        host.addFiles(added);
+        ASSERT_EQ(list.conflictCount(), 0);
+        ASSERT_TRUE(list.SortEntries(Key::Name, descending));
+        RefreshPreview(list, host.rules());
+        EXPECT_EQ(list.conflictCount(), 0);
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_EQ(list.entryAt(i).state, EntryState::Pending) << i;
+
+        host.onRenameClicked();
+        ASSERT_TRUE(host.waitForRunEnd());
+        EXPECT_TRUE(host.conflictQuestions().empty());
+        // Ascending 1, 2, 3 become 0, 1, 2; descending 3, 2, 1 become 0, 1, 2.
+        const std::vector<std::string> contents = descending
+                                                      ? std::vector<std::string>{"3", "2", "1"}
+                                                      : std::vector<std::string>{"1", "2", "3"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(test::ReadContent(folder.at(std::to_string(i))), contents[i]) << i;
+        EXPECT_FALSE(std::filesystem::exists(folder.at("3")));
+    }
 }
 
 }  // namespace

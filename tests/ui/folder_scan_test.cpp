@@ -1,6 +1,7 @@
 // Adding a folder from the window while its scan is held at a gate in the middle of its walk:
 // the window keeps answering, counts what was found, refuses every list change with the adding
 // notice, and a cancelled scan adds nothing.
+#include <QFile>
 #include <QKeyEvent>
 
 #include "tests/platform/folder_gate.h"
@@ -113,6 +114,25 @@ TEST_F(HeldScanTest, EscapeOrTheNoticesCancelButtonStopsTheScanAndAddsNothing) {
         EXPECT_EQ(OldNames(), QStringList{QStringLiteral("listed.txt")});
         gate.close();
     }
+}
+
+// A link to a folder is not followed (it could lead anywhere on the system) and the bottom
+// bar says so; a link to a file is listed as itself.
+TEST_F(FolderScanWindowTest, LinksToFoldersAreSkippedAndTold) {
+    files.makeFile(QStringLiteral("pick/1.jpg"));
+    files.makeFile(QStringLiteral("outside/secret.txt"));
+    ASSERT_TRUE(QFile::link(files.pathOf(QStringLiteral("outside")),
+                            files.pathOf(QStringLiteral("pick/escape"))));
+    ASSERT_TRUE(QFile::link(files.pathOf(QStringLiteral("outside/secret.txt")),
+                            files.pathOf(QStringLiteral("pick/note"))));
+    dlg().AddFolderPaths({files.pathOf(QStringLiteral("pick"))});
+    ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
+    EXPECT_EQ(OldNames(), (QStringList{QStringLiteral("1.jpg"), QStringLiteral("note")}));
+    EXPECT_EQ(TextOf("text_scan"), QStringLiteral("跳过了1个链接的文件夹"));
+
+    dlg().AddFolderPaths({files.pathOf(QStringLiteral("outside"))});
+    ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
+    EXPECT_TRUE(TextOf("text_scan").isEmpty()) << "the next scan passed nothing over";
 }
 
 }  // namespace

@@ -78,5 +78,23 @@ TEST_F(ListSortTest, HeaderClicksSortByNameOrFolderReverseOnASecondClickAndRenum
     EXPECT_EQ(RowsBelow(root).last(), QStringLiteral("f/0.txt -> 4.txt"));
 }
 
+// The conflict check follows the sorted order: 1, 2, 3 chosen as 3, 2, 1 and sorted by name
+// are renamed 0, 1, 2 without a conflict question.
+TEST_F(ListSortTest, RenamingAfterASortAsksNoConflictQuestion) {
+    DialogAnswerer answerer;
+    answerer.chooser = [](const SeenTip&) { return QStringLiteral("btn_dir_ok"); };
+    QStringList chosen;
+    for (const char* name : {"3", "2", "1"}) {
+        chosen << files.makeFile(QString::fromLatin1(name));
+    }
+    AddThroughChooser(answerer, chosen);
+    Click("filename");
+    ASSERT_EQ(OldNames(), (QStringList{"1", "2", "3"}));
+    const size_t before = answerer.tips().size();
+    ASSERT_TRUE(RenameAndWait(answerer));
+    ASSERT_EQ(answerer.tips().size(), before + 1) << "only the summary";
+    EXPECT_EQ(answerer.tips().back().lines[1], QStringLiteral("3个文件重命名成功!"));
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -408,6 +408,24 @@
         <source>取消添加</source>
         <translation>Stop adding</translation>
     </message>
+    <message numerus="yes">
+        <source>跳过了%n个链接的文件夹</source>
+        <translation>
+            <numerusform>Skipped %n linked folder</numerusform>
+            <numerusform>Skipped %n linked folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件夹无法读取</source>
+        <translation>
+            <numerusform>%n folder could not be read</numerusform>
+            <numerusform>%n folders could not be read</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
