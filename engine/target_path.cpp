@@ -64,7 +64,8 @@ EntryState buildWindowsName(const FileEntry& entry, const FileSystemKind& kind,
     const TargetPieces whole{name, {}};
     if (namesNoFile(whole))
         return EntryState::ConflictIllegalName;
-    if (tooLong(whole, kind.nameMax))
+    // These file systems count a name in UTF-16 units, not in the bytes it takes here.
+    if (Utf16Length(name) > kind.nameMax)
         return EntryState::ConflictNameTooLong;
     if (CurrentName(entry) == name)
         return EntryState::Unchanged;

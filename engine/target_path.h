@@ -18,7 +18,8 @@ namespace qm {
 // - ConflictIllegalName for a name the file system refuses or that would leave the folder
 //   (a separator, a NUL character, nothing left, "." or "..", and on Windows-family file
 //   systems one of : * ? " < > | or a control character);
-// - ConflictNameTooLong for a name of more bytes than the file system takes.
+// - ConflictNameTooLong for a name longer than the file system takes (kind.nameMax: UTF-16
+//   units on Windows-family file systems, bytes elsewhere).
 //
 // On Windows-family file systems trailing dots and spaces are dropped; elsewhere the name is
 // used byte for byte. An extension of exactly "." adds nothing.

@@ -24,6 +24,8 @@ constexpr unsigned long kSmb2Magic = 0xFE534D42;
 constexpr unsigned long kSmbMagic = 0x517B;
 constexpr unsigned long kFuseMagic = 0x65735546;
 
+constexpr int kWindowsNameUnits = 255;
+
 bool windowsByMagic(unsigned long type) {
     switch (type) {
         case kMsdosMagic:
@@ -94,6 +96,11 @@ FileSystemKind FileSystemKindOf(const std::string& folder) {
             kind.windowsNames = IsWindowsFamilyMountType(mountTypeOf(st.st_dev));
     }
     kind.caseInsensitive = kind.windowsNames;
+    // These file systems store names as UTF-16, 255 units at most, whatever f_namelen says in
+    // bytes (exfat-fuse and NTFS-3G say 255, the kernel's exFAT 1530). A smaller figure (8.3
+    // names of msdos) stays.
+    if (kind.windowsNames && kind.nameMax > kWindowsNameUnits)
+        kind.nameMax = kWindowsNameUnits;
     return kind;
 }
 

@@ -13,7 +13,9 @@ struct FileSystemKind {
     // Names that differ only in letter case name the same file. Assumed for every
     // Windows-family file system, which errs on the side of reporting a conflict.
     bool caseInsensitive = false;
-    // The longest name component in bytes (statfs's f_namelen; 255 when unknown).
+    // The longest name component. On a Windows-family file system it counts UTF-16 code units,
+    // as Windows and the on-disk formats do (255: a name of 200 Chinese characters fits, though
+    // it takes 600 bytes); elsewhere it counts bytes (statfs's f_namelen; 255 when unknown).
     int nameMax = 255;
 };
 

@@ -196,8 +196,12 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
         // out which, and gives the same EINVAL for a refused name.
         return RenameWithoutNoReplaceFlag(from, to);
     }
-    if (error == EEXIST)
-        return onTargetExists(from, to, moveWithFlag);
+    if (error == EEXIST) {
+        // The flag got as far as finding the target, yet the hop through a temporary name may
+        // still be refused it: a case-insensitive NTFS-3G (lowntfs-3g ignore_case) answers a
+        // name that exists before it ever sees the flag, and the flag itself with EINVAL.
+        return onTargetExists(from, to, moveAny);
+    }
     return error;
 }
 

@@ -18,7 +18,8 @@ SharedLibrary::~SharedLibrary() {
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
     : m_handle(std::exchange(other.m_handle, nullptr)),
       m_keep(other.m_keep),
-      m_error(std::move(other.m_error)) {}
+      m_error(std::move(other.m_error)),
+      m_refusal(std::move(other.m_refusal)) {}
 
 SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
     if (this != &other) {
@@ -28,6 +29,7 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
         m_handle = std::exchange(other.m_handle, nullptr);
         m_keep = other.m_keep;
         m_error = std::move(other.m_error);
+        m_refusal = std::move(other.m_refusal);
     }
     return *this;
 }
@@ -49,12 +51,38 @@ void* SharedLibrary::Symbol(const char* name) const {
     return dlsym(m_handle, name);
 }
 
+SharedLibrary SharedLibrary::OpenHelper(const std::string& path) {
+    const HelperFile file = HelperFile::Open(path);
+    SharedLibrary library;
+    if (!file.trusted()) {
+        library.m_error = file.refusal();
+        if (!file.missing())
+            library.m_refusal = file.refusal();
+        return library;
+    }
+    // Loaded through the descriptor that was checked, so that a file put in its place since
+    // is not the one that runs. The loader keeps its own mapping; the descriptor may close.
+    const std::string usable = file.usePath();
+    if (usable.empty()) {
+        library.m_error = library.m_refusal = path + ": replaced while being checked";
+        return library;
+    }
+    library = Open(usable);
+    return library;
+}
+
 SharedLibrary OpenHelperLibrary(const std::string& fileName) {
     const std::string folder = HelperFolder();
-    if (!folder.empty() && PathExists(folder + fileName)) {
-        return SharedLibrary::Open(folder + fileName);
+    std::string refusal;
+    if (!folder.empty()) {
+        SharedLibrary library = SharedLibrary::OpenHelper(folder + fileName);
+        if (library.IsLoaded() || (library.Refusal().empty() && PathExists(folder + fileName)))
+            return library;
+        refusal = library.Refusal();
     }
-    return SharedLibrary::Open(fileName);
+    SharedLibrary library = SharedLibrary::Open(fileName);
+    library.m_refusal = std::move(refusal);
+    return library;
 }
 
 }  // namespace qm

@@ -63,6 +63,17 @@ int TipDlg::TextPadding(const QString& line1, const QString& line2, const QStrin
     return 10 * n;
 }
 
+void TipDlg::SetLines(const QString& line1, const QString& line2, const QString& line3,
+                      const QString& line4) {
+    m_lines[0] = line1;
+    m_lines[1] = line2;
+    m_lines[2] = line3;
+    m_lines[3] = line4;
+    if (isVisible()) {
+        OnInitDialog();
+    }
+}
+
 bool TipDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                            kit::LRESULT& result) {
     if (msg == kit::WM_INITDIALOG) {

@@ -29,6 +29,10 @@ public:
     /// Set before DoModal: true shows the one-button form.
     bool singleButton = false;
 
+    /// Changes the four lines, also while the dialog is shown.
+    void SetLines(const QString& line1, const QString& line2, const QString& line3,
+                  const QString& line4);
+
     const QString& Title() const { return m_title; }
     const QString& Line(int index) const { return m_lines[index]; }
 

@@ -3,6 +3,7 @@
 #include "app/crash/crash_report.h"
 #include "app/crash/dumpwarden_interface.h"
 #include "app/crash/plain_message.h"
+#include "app/settings/log_file.h"
 #include "platform/shared_library.h"
 
 namespace qm {
@@ -10,6 +11,10 @@ namespace {
 
 CrashCaptureState registerWith(SharedLibrary library) {
     if (!library.IsLoaded()) {
+        // A library that someone else could have put there is passed over as if missing;
+        // the log says why, since the message cannot.
+        if (!library.Refusal().empty())
+            WriteLogFile("crash capture library not loaded: " + library.Refusal() + "\n");
         ShowPlainMessage(L"提示", L"无法加载DLL,dumpwarden.dll");
         return CrashCaptureState::LibraryMissing;
     }
@@ -41,7 +46,7 @@ CrashCaptureState registerCrashCapture() {
 }
 
 CrashCaptureState registerCrashCaptureFrom(const std::string& libraryPath) {
-    return registerWith(SharedLibrary::Open(libraryPath));
+    return registerWith(SharedLibrary::OpenHelper(libraryPath));
 }
 
 }  // namespace qm

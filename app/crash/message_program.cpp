@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/crash/plain_message.h"
+#include "app/settings/log_file.h"
 #include "platform/code_page.h"
 #include "platform/helper_folder.h"
 
@@ -60,7 +61,15 @@ bool ShowMessageThroughProgram(const std::string& programPath, const std::wstrin
 
 void ShowPlainMessageInProgram(const std::wstring& caption, const std::wstring& text) {
     const std::string folder = HelperFolder();
-    if (folder.empty() || !ShowMessageThroughProgram(folder + kMessageProgramFile, caption, text)) {
+    // Started only when nobody but root or this user could have put it there, and through
+    // the very file checked; one that fails is passed over as if missing.
+    const HelperFile program =
+        folder.empty() ? HelperFile() : HelperFile::Open(folder + kMessageProgramFile);
+    if (!program.trusted() && !program.missing() && !program.refusal().empty()) {
+        WriteLogFile("message program not started: " + program.refusal() + "\n");
+    }
+    const std::string path = program.usePath();
+    if (path.empty() || !ShowMessageThroughProgram(path, caption, text)) {
         WritePlainMessageToStandardError(caption, text);
     }
 }

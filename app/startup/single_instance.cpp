@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QLocalSocket>
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -174,10 +175,23 @@ QString InstanceSessionKey() {
     return QString::fromLatin1(key);
 }
 
-CSingleInstance::CSingleInstance() = default;
+CSingleInstance::CSingleInstance() : m_clock([] { return std::chrono::steady_clock::now(); }) {
+    QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_server,
+                     [this] { DropOverdueConnections(); });
+}
 
 CSingleInstance::~CSingleInstance() {
+    // The sockets belong to the server and would call back into this object as they go.
+    for (const Connection& connection : m_connections) {
+        QObject::disconnect(connection.socket, nullptr, &m_server, nullptr);
+        connection.socket->disconnect();
+    }
+    m_connections.clear();
     m_server.close();
+}
+
+QString CSingleInstance::SocketPath() {
+    return instanceFilePath("socket");
 }
 
 bool CSingleInstance::Acquire() {
@@ -198,7 +212,7 @@ bool CSingleInstance::Acquire() {
 }
 
 bool CSingleInstance::SendToFirstInstance(const OpenRequest& paths, int timeoutMs) {
-    const QString path = instanceFilePath("socket");
+    const QString path = SocketPath();
     if (path.isEmpty()) {
         return false;
     }
@@ -210,8 +224,16 @@ bool CSingleInstance::SendToFirstInstance(const OpenRequest& paths, int timeoutM
     return true;
 }
 
+void CSingleInstance::SetServerLimits(const InstanceServerLimits& limits, InstanceClock clock) {
+    m_limits = limits;
+    m_limits.maxConnections = std::max(1, m_limits.maxConnections);
+    if (clock) {
+        m_clock = std::move(clock);
+    }
+}
+
 bool CSingleInstance::Listen(std::function<void(const OpenRequest&)> onRequest) {
-    const QString path = instanceFilePath("socket");
+    const QString path = SocketPath();
     if (path.isEmpty()) {
         return false;
     }
@@ -219,53 +241,119 @@ bool CSingleInstance::Listen(std::function<void(const OpenRequest&)> onRequest) 
     // The lock is ours, so a socket file left there can only be a dead instance's.
     QLocalServer::removeServer(path);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    // Connections beyond those being read wait here, accepted but unread, and then in the
+    // kernel's listen queue: neither holds more than a descriptor or the kernel's buffer.
+    m_server.setMaxPendingConnections(m_limits.maxConnections);
     QObject::connect(&m_server, &QLocalServer::newConnection, &m_server,
-                     [this] { OnNewConnection(); });
+                     [this] { TakeConnections(); });
     return m_server.listen(path);
 }
 
 void CSingleInstance::StopListening() {
     m_server.close();
     m_onRequest = nullptr;
+    while (!m_connections.empty()) {
+        Drop(m_connections.back().socket, true);
+    }
 }
 
-void CSingleInstance::OnNewConnection() {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+void CSingleInstance::TakeConnections() {
+    while (static_cast<int>(m_connections.size()) < m_limits.maxConnections) {
+        QLocalSocket* socket = m_server.nextPendingConnection();
+        if (socket == nullptr) {
+            break;
+        }
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsThisUser(*socket)) {
             socket->abort();
             continue;
         }
-        auto received = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
-            *received += socket->readAll();
-            OpenRequest paths;
-            const int state = parseRequest(*received, paths);
-            if (state == 0) {
-                return;
-            }
-            received->clear();
-            if (state < 0) {
-                socket->abort();
-                return;
-            }
-            if (m_onRequest) {
-                socket->write(kDoneAnswer);
-                socket->flush();
-                // Handled from the event loop, once this connection is done with: the handler
-                // may open a dialog, and neither the second start nor this socket should wait
-                // for the user to close it.
-                QMetaObject::invokeMethod(
-                    &m_server,
-                    [this, paths = std::move(paths)] {
-                        if (m_onRequest) {
-                            m_onRequest(paths);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-            socket->disconnectFromServer();
-        });
+        // Qt reads no further ahead than one whole request.
+        socket->setReadBufferSize(kMaxHeaderBytes + kMaxBodyBytes + 1);
+        m_connections.push_back({socket, QByteArray(), m_clock() + m_limits.requestDeadline});
+        QObject::connect(socket, &QLocalSocket::readyRead, &m_server,
+                         [this, socket] { OnReadyRead(socket); });
+        QObject::connect(socket, &QLocalSocket::disconnected, &m_server,
+                         [this, socket] { Drop(socket, false); });
+        if (!m_deadlineTimer.isActive()) {
+            const auto tick = std::max<std::chrono::milliseconds>(m_limits.requestDeadline / 4,
+                                                                  std::chrono::milliseconds(10));
+            m_deadlineTimer.start(tick);
+        }
+        if (socket->bytesAvailable() > 0) {
+            OnReadyRead(socket);
+        }
+    }
+}
+
+void CSingleInstance::OnReadyRead(QLocalSocket* socket) {
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+                                    [socket](const Connection& c) { return c.socket == socket; });
+    if (found == m_connections.end()) {
+        return;
+    }
+    // One byte past the largest request is enough to see that it is too large.
+    const qsizetype room = kMaxHeaderBytes + kMaxBodyBytes + 1 - found->received.size();
+    found->received += socket->read(std::max<qsizetype>(room, 1));
+    OpenRequest paths;
+    const int state = parseRequest(found->received, paths);
+    if (state == 0) {
+        return;
+    }
+    if (state < 0) {
+        Drop(socket, true);
+        return;
+    }
+    Drop(socket, false);
+    if (m_onRequest) {
+        socket->write(kDoneAnswer);
+        socket->flush();
+        // Handled from the event loop, once this connection is done with: the handler may
+        // open a dialog, and neither the second start nor this socket should wait for the
+        // user to close it.
+        QMetaObject::invokeMethod(
+            &m_server,
+            [this, paths = std::move(paths)] {
+                if (m_onRequest) {
+                    m_onRequest(paths);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    socket->disconnectFromServer();
+}
+
+void CSingleInstance::Drop(QLocalSocket* socket, bool abort) {
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+                                    [socket](const Connection& c) { return c.socket == socket; });
+    if (found == m_connections.end()) {
+        return;
+    }
+    m_connections.erase(found);
+    QObject::disconnect(socket, nullptr, &m_server, nullptr);
+    if (abort) {
+        socket->abort();
+        socket->deleteLater();
+    }
+    if (m_connections.empty()) {
+        m_deadlineTimer.stop();
+    }
+    // A place is free: the next waiting connection is taken up, from the event loop so that
+    // a socket being handled now is not torn down under its caller.
+    QMetaObject::invokeMethod(
+        &m_server, [this] { TakeConnections(); }, Qt::QueuedConnection);
+}
+
+void CSingleInstance::DropOverdueConnections() {
+    const auto now = m_clock();
+    std::vector<QLocalSocket*> overdue;
+    for (const Connection& connection : m_connections) {
+        if (connection.deadline <= now) {
+            overdue.push_back(connection.socket);
+        }
+    }
+    for (QLocalSocket* socket : overdue) {
+        Drop(socket, true);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +18,8 @@
 // main window forward, and ends. While the first has no main window yet nothing listens, so
 // nothing comes forward. A start in another session (another display, another login) uses
 // another lock and socket and gets a window of its own.
+class QLocalSocket;
+
 namespace qm {
 
 /// The user's private run folder: $XDG_RUNTIME_DIR when it is a folder of this user that no
@@ -30,6 +35,20 @@ QString InstanceSessionKey();
 
 /// What a second start hands over: the paths it was given (absolute, as bytes), in order.
 using OpenRequest = std::vector<std::string>;
+
+/// How much the first instance gives to the connections of second starts. A second start
+/// connects, writes one request of at most about 1 MiB at once and waits for the answer: a
+/// connection slower than that, or a larger request, is not a second start and is dropped.
+struct InstanceServerLimits {
+    /// How long a connection may take to deliver its whole request, from when it is taken up.
+    std::chrono::milliseconds requestDeadline{5000};
+    /// Connections read at once. Further ones wait, unread, in the listen queue until one of
+    /// these ends; past the queue a second start finds the socket refusing it.
+    int maxConnections = 8;
+};
+
+/// The clock the deadlines are measured on (steady_clock::now unless a test sets another).
+using InstanceClock = std::function<std::chrono::steady_clock::time_point()>;
 
 class CSingleInstance {
 public:
@@ -54,11 +73,35 @@ public:
     /// Stops listening: from here on a second start finds no one to bring forward.
     void StopListening();
 
+    /// The limits and the clock of the server; set before Listen (tests shorten the bound and
+    /// drive the clock themselves).
+    void SetServerLimits(const InstanceServerLimits& limits, InstanceClock clock = {});
+    /// The connections being read now.
+    int OpenConnections() const { return static_cast<int>(m_connections.size()); }
+    /// Drops every connection whose deadline has passed and takes up waiting ones in their
+    /// place. A timer calls it while connections are open; a test with its own clock may too.
+    void DropOverdueConnections();
+
+    /// The socket a first instance of this session listens on (empty without a run folder).
+    static QString SocketPath();
+
 private:
-    void OnNewConnection();
+    struct Connection {
+        QLocalSocket* socket = nullptr;
+        QByteArray received;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    void TakeConnections();
+    void OnReadyRead(QLocalSocket* socket);
+    void Drop(QLocalSocket* socket, bool abort);
 
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    QTimer m_deadlineTimer;
+    InstanceServerLimits m_limits;
+    InstanceClock m_clock;
+    std::vector<Connection> m_connections;
     std::function<void(const OpenRequest&)> m_onRequest;
 };
 

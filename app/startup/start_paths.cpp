@@ -32,16 +32,49 @@ PathKind kindOf(const std::string& path) {
     return folder ? PathKind::Folder : PathKind::File;
 }
 
-// The message lists the first paths and counts the rest: its dialog has four lines.
-void showSkipped(CMainDlg& mainDlg, const QStringList& skipped) {
+// The lines of the message: the first paths listed, the rest counted (its dialog has four
+// lines).
+void skippedLines(const QStringList& skipped, QString lines[3]) {
     constexpr int kListed = 2;
-    const QString rest = skipped.size() > kListed + 1
-                             ? QStringLiteral("等%1个路径").arg(skipped.size())
-                             : skipped.value(kListed);
-    TipDlg tip(QStringLiteral("以下路径不存在，已跳过："), skipped.value(0), skipped.value(1), rest,
-               QStringLiteral("确定"), QString(), QStringLiteral("提示"));
+    lines[0] = skipped.value(0);
+    lines[1] = skipped.value(1);
+    lines[2] = skipped.size() > kListed + 1 ? QStringLiteral("等%1个路径").arg(skipped.size())
+                                            : skipped.value(kListed);
+}
+
+// One message at a time: paths skipped while it is open join the open one, so that a burst of
+// second starts gives one message rather than a stack of them.
+struct SkippedMessage {
+    QStringList paths;
+    TipDlg* open = nullptr;
+};
+
+SkippedMessage& skippedMessage() {
+    static SkippedMessage message;
+    return message;
+}
+
+void showSkipped(CMainDlg& mainDlg, const QStringList& skipped) {
+    SkippedMessage& message = skippedMessage();
+    for (const QString& path : skipped) {
+        if (!message.paths.contains(path)) {
+            message.paths << path;
+        }
+    }
+    QString lines[3];
+    skippedLines(message.paths, lines);
+    const QString title = QStringLiteral("以下路径不存在，已跳过：");
+    if (message.open != nullptr) {
+        message.open->SetLines(title, lines[0], lines[1], lines[2]);
+        return;
+    }
+    TipDlg tip(title, lines[0], lines[1], lines[2], QStringLiteral("确定"), QString(),
+               QStringLiteral("提示"));
     tip.singleButton = true;
+    message.open = &tip;
     tip.DoModal(&mainDlg);
+    message.open = nullptr;
+    message.paths.clear();
 }
 
 // For a start from a terminal: the window's message says the same.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/settings/app_info.h"
+#include "app/settings/log_file.h"
 #include "app/update/vendor_services.h"
 #include "platform/helper_folder.h"
 
@@ -66,6 +67,19 @@ bool LaunchUpdater() {
     if (path.empty() || !VendorServicesEnabled()) {
         return false;
     }
+    // Started only when nobody but root or this user could have put it there, through the
+    // very file checked; one that fails is passed over as if missing.
+    const HelperFile updater = HelperFile::Open(path);
+    if (!updater.trusted()) {
+        if (!updater.missing()) {
+            WriteLogFile("updater not started: " + updater.refusal() + "\n");
+        }
+        return false;
+    }
+    const std::string checked = updater.usePath();
+    if (checked.empty()) {
+        return false;
+    }
     std::vector<std::string> arguments = UpdaterArguments();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -79,7 +93,8 @@ bool LaunchUpdater() {
     }
     // The updater is not waited for: it is meant to run on after this process has ended.
     pid_t child = 0;
-    return posix_spawn(&child, path.c_str(), nullptr, attributes.get(), argv.data(), environ) == 0;
+    return posix_spawn(&child, checked.c_str(), nullptr, attributes.get(), argv.data(), environ) ==
+           0;
 }
 
 }  // namespace qm

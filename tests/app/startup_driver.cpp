@@ -8,6 +8,7 @@
 //                       empty), log it and end it with <code>
 //   see:<text>          the same, but leave it open
 //   end-seen:<code>     end the dialog of the latest "see" with <code>
+//   log-seen            log the dialog of the latest "see" again, as it reads now
 //   window              wait until the main window is shown, log its state
 //   click:<name>        fire the command of the main window's control <name>
 //   menu:<id>           the main menu's command <id>
@@ -223,6 +224,12 @@ private:
                         tip->EndDialog(code);
                     }
                 });
+            }
+            return true;
+        }
+        if (kind == u"log-seen") {
+            if (m_seen) {
+                LogTip(m_seen);
             }
             return true;
         }

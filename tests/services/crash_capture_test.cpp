@@ -1,6 +1,10 @@
 #include "app/crash/crash_capture.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "app/crash/crash_report.h"
 #include "app/crash/plain_message.h"
@@ -74,6 +78,44 @@ TEST_F(CrashCaptureTest, AWorkingLibraryGetsTheObserverOnce) {
     EXPECT_EQ(addCount(), 1);
     EXPECT_EQ(lastObserver(), static_cast<CDumpWardenObserverBase*>(&CrashObserver()));
     dlclose(handle);
+}
+
+// A crash-capture library that someone other than root or this user could have put there is
+// not loaded: it is taken for missing, and the log says why.
+TEST_F(CrashCaptureTest, APlantedLibraryIsNotLoaded) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    test::ScopedEnv data("XDG_DATA_HOME", temp() + "/data");
+    for (const char* folder : {"/data", "/data/Quillmark", "/data/Quillmark/log"})
+        ASSERT_EQ(mkdir((temp() + folder).c_str(), 0700), 0);
+    const std::string built =
+        test::ReadFile(test::BinaryFolder() + "libfake_dumpwarden_recording.so");
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+    } cases[] = {
+        {"owned by another user",
+         [](const std::string& f) { ASSERT_EQ(chown(f.c_str(), 65534, -1), 0); }},
+        {"writable by its group", [](const std::string& f) { chmod(f.c_str(), 0775); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string folder = temp() + "/helpers" + std::to_string(n++);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string library = folder + "/libdumpwarden.so";
+        test::WriteFile(library, built);
+        chmod(library.c_str(), 0755);
+        c.plant(library);
+        shownMessages().clear();
+        EXPECT_EQ(registerCrashCaptureFrom(library), CrashCaptureState::LibraryMissing) << c.name;
+        EXPECT_EQ(shownMessages().size(), 1u) << c.name;
+        EXPECT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << c.name;
+    }
+    std::string logged;
+    for (const std::string& log : test::ListFolder(temp() + "/data/Quillmark/log"))
+        logged += test::ReadFile(temp() + "/data/Quillmark/log/" + log);
+    EXPECT_NE(logged.find("belongs to user 65534"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("writable by its group"), std::string::npos) << logged;
 }
 
 TEST_F(CrashCaptureTest, TheBuiltLibraryIsFoundBesideTheExecutable) {
