@@ -1,14 +1,20 @@
 #include "engine/repair_run.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
 #include "engine/run_plan.h"
+#include "platform/file_name_text.h"
+#include "platform/file_system_kind.h"
 #include "platform/rename_no_replace.h"
+#include "platform/text_case.h"
 
 namespace qm {
 
@@ -30,6 +36,87 @@ Probe probe(const std::string& path) {
 bool isFile(const Probe& p, const JournalEntry& entry) {
     return p.exists && static_cast<uint64_t>(p.info.st_dev) == entry.device &&
            static_cast<uint64_t>(p.info.st_ino) == entry.inode;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Each folder's case rule, asked once per folder (the kind reads the mount table on FUSE).
+class CaseRules {
+public:
+    bool caseInsensitive(const std::string& path) {
+        const std::string folder = folderOf(path);
+        const auto found = m_kinds.find(folder);
+        if (found != m_kinds.end())
+            return found->second;
+        const bool insensitive = FileSystemKindOf(folder).caseInsensitive;
+        m_kinds.emplace(folder, insensitive);
+        return insensitive;
+    }
+
+    // Whether a and b are one name under their folder's rule: the same bytes, or, where the
+    // folder ignores letter case, the same name in another case. Such names are one directory
+    // entry, never a file and its second link.
+    bool sameName(const std::string& a, const std::string& b) {
+        if (a == b)
+            return true;
+        if (!caseInsensitive(a))
+            return false;
+        std::wstring wideA = FileNameToWide(a);
+        std::wstring wideB = FileNameToWide(b);
+        m_lower.apply(wideA);
+        m_lower.apply(wideB);
+        return wideA == wideB;
+    }
+
+private:
+    std::map<std::string, bool> m_kinds;
+    CaseMapper m_lower{CaseMapper::Direction::Lower};
+};
+
+// Whether the folder of path lists an entry spelt exactly as path's last component. A file
+// system that ignores case (or folds names another way, as casefold ext4 does) answers lstat
+// for every spelling of a name, but lists only the one it stores.
+bool listedExactly(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    DIR* dir = opendir(folderOf(path).c_str());
+    if (dir == nullptr)
+        return false;
+    const char* name = path.c_str() + slash + 1;
+    bool found = false;
+    while (const dirent* item = readdir(dir)) {
+        if (std::strcmp(item->d_name, name) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// Removes extra only when it is provably a second hard link of the file under kept: both
+// names are listed as entries of their own, both stand for the same inode, and that inode has
+// at least two links, checked once more right before the unlink. Anything less (one entry
+// reached by two spellings, a file the user replaced meanwhile) leaves both names alone.
+bool removeSecondLink(const std::string& kept, const std::string& extra) {
+    struct stat keptInfo {};
+    struct stat extraInfo {};
+    const auto sameInode = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    if (lstat(kept.c_str(), &keptInfo) != 0 || lstat(extra.c_str(), &extraInfo) != 0 ||
+        !sameInode(keptInfo, extraInfo) || keptInfo.st_nlink < 2 || S_ISDIR(keptInfo.st_mode))
+        return false;
+    if (!listedExactly(kept) || !listedExactly(extra))
+        return false;
+    if (lstat(kept.c_str(), &keptInfo) != 0 || !sameInode(keptInfo, extraInfo) ||
+        keptInfo.st_nlink < 2)
+        return false;
+    return unlink(extra.c_str()) == 0;
 }
 
 bool isEmptyFolder(const std::string& path) {
@@ -59,8 +146,12 @@ bool removePlaceholder(const std::string& path, const Probe& p, int64_t since,
 // Cleans what the run (or an undo of it) left of entry: extra hard links of the file beyond the
 // one name it should keep, and placeholders under names it was on its way to.
 int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice,
-               const std::set<FileId>& runFiles) {
+               const std::set<FileId>& runFiles, CaseRules& rules) {
     const JournalEntry& entry = journal.entries[index];
+    // A move onto the same name under the folder's rule (a case-only change where case is
+    // ignored) can leave no second name: both ends are the user's one file.
+    if (rules.sameName(entry.oldPath, entry.newPath))
+        return 0;
     const bool undoing = journal.status == JournalStatus::Undoing;
     const std::string undoTemp = UndoTempPath(journal, index);
     // The names the file may stand under, the one to keep first: with Restore the old one;
@@ -78,21 +169,21 @@ int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice,
     for (const std::string* name : names)
         probes.push_back(probe(*name));
     int cleaned = 0;
-    bool kept = false;
+    const std::string* kept = nullptr;
     for (size_t i = 0; i < names.size(); ++i) {
         if (!isFile(probes[i], entry))
             continue;
-        if (!kept) {
-            kept = true;
+        if (kept == nullptr) {
+            kept = names[i];
             continue;
         }
         // A second link of the same file: its content stays under the name kept.
-        if (unlink(names[i]->c_str()) == 0) {
+        if (!rules.sameName(*kept, *names[i]) && removeSecondLink(*kept, *names[i])) {
             ++cleaned;
             probes[i].exists = false;
         }
     }
-    if (!kept)
+    if (kept == nullptr)
         return cleaned;  // the file is gone or changed: nothing here is known to be ours
     // Placeholders stand only under names a move was heading for: the run's targets, or, once
     // an undo has begun, the undo's.
@@ -101,7 +192,7 @@ int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice,
                 : std::vector<const std::string*>{&entry.newPath, &entry.tempPath};
     for (size_t i = 0; i < names.size(); ++i) {
         const bool target = std::find(targets.begin(), targets.end(), names[i]) != targets.end();
-        if (target && !isFile(probes[i], entry) &&
+        if (target && !isFile(probes[i], entry) && !rules.sameName(*kept, *names[i]) &&
             removePlaceholder(*names[i], probes[i], journal.timeSeconds, runFiles))
             ++cleaned;
     }
@@ -182,8 +273,9 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
     std::set<FileId> runFiles;
     for (const JournalEntry& entry : journal.entries)
         runFiles.insert({entry.device, entry.inode});
+    CaseRules rules;
     for (size_t i = 0; i < journal.entries.size(); ++i)
-        report.cleaned += cleanEntry(journal, i, choice, runFiles);
+        report.cleaned += cleanEntry(journal, i, choice, runFiles, rules);
     if (choice == RepairChoice::Restore) {
         store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
         report.undo.id = id;
