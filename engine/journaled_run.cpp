@@ -109,9 +109,9 @@ std::vector<SourceId> readAllSourceIds(const std::vector<PlannedMove>& moves) {
 
 JournalEntryView viewOf(const JournalEntry& id, const PlannedMove& move,
                         std::string_view temporary) {
-    return {id.device,     id.inode,        move.from,     move.to,
-            temporary,     id.identity,     id.size,       id.mtimeSeconds,
-            id.mtimeNanos, id.birthSeconds, id.birthNanos, id.generation};
+    return {id.device,     id.inode,      move.from,       move.to,       temporary,
+            id.identity,   id.size,       id.mtimeSeconds, id.mtimeNanos, id.birthSeconds,
+            id.birthNanos, id.generation, id.mountId};
 }
 
 }  // namespace

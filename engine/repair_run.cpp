@@ -33,10 +33,18 @@ Probe probe(const std::string& path) {
     return p;
 }
 
-bool isFile(const Probe& p, const JournalEntry& entry) {
-    return p.exists && static_cast<uint64_t>(p.info.st_dev) == entry.device &&
-           static_cast<uint64_t>(p.info.st_ino) == entry.inode;
-}
+// What is known to be the run's: the inodes of its files where inode numbers hold, and every
+// path under which one of its files was found.
+struct RunFiles {
+    std::set<FileId> inodes;
+    std::set<std::string> paths;
+
+    bool claims(const std::string& path, const Probe& p) const {
+        return inodes.count({static_cast<uint64_t>(p.info.st_dev),
+                             static_cast<uint64_t>(p.info.st_ino)}) != 0 ||
+               paths.count(path) != 0;
+    }
+};
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -128,10 +136,8 @@ bool isEmptyFolder(const std::string& path) {
 // the placeholder of the no-flag rename. File systems that keep coarse times (two seconds on
 // FAT) may stamp it a little before the journal's time.
 bool removePlaceholder(const std::string& path, const Probe& p, int64_t since,
-                       const std::set<FileId>& runFiles) {
-    if (!p.exists || p.info.st_uid != geteuid() ||
-        runFiles.count(
-            {static_cast<uint64_t>(p.info.st_dev), static_cast<uint64_t>(p.info.st_ino)}) != 0)
+                       const RunFiles& runFiles) {
+    if (!p.exists || p.info.st_uid != geteuid() || runFiles.claims(path, p))
         return false;
     const int64_t changed = std::max<int64_t>(p.info.st_ctim.tv_sec, p.info.st_mtim.tv_sec);
     if (changed < since - 2)
@@ -144,56 +150,55 @@ bool removePlaceholder(const std::string& path, const Probe& p, int64_t since,
 }
 
 // Cleans what the run (or an undo of it) left of entry: extra hard links of the file beyond the
-// one name it should keep, and placeholders under names it was on its way to.
-int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice,
-               const std::set<FileId>& runFiles, CaseRules& rules) {
+// one name it should keep, and placeholders under names it was on its way to. spot (where the
+// file was found) loses the names removed.
+int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice, JournalSpot& spot,
+               const RunFiles& runFiles, CaseRules& rules) {
     const JournalEntry& entry = journal.entries[index];
     // A move onto the same name under the folder's rule (a case-only change where case is
     // ignored) can leave no second name: both ends are the user's one file.
     if (rules.sameName(entry.oldPath, entry.newPath))
         return 0;
     const bool undoing = journal.status == JournalStatus::Undoing;
-    const std::string undoTemp = UndoTempPath(journal, index);
     // The names the file may stand under, the one to keep first: with Restore the old one;
     // with Keep the end of the move that was under way.
-    std::vector<const std::string*> names;
+    std::vector<uint8_t> places;
     if (choice == RepairChoice::Restore || undoing)
-        names = {&entry.oldPath, &entry.newPath};
+        places = {kAtOld, kAtNew};
     else
-        names = {&entry.newPath, &entry.oldPath};
+        places = {kAtNew, kAtOld};
     if (!entry.tempPath.empty())
-        names.push_back(&entry.tempPath);
-    names.push_back(&undoTemp);
+        places.push_back(kAtTemp);
+    places.push_back(kAtUndoTemp);
 
-    std::vector<Probe> probes;
-    for (const std::string* name : names)
-        probes.push_back(probe(*name));
     int cleaned = 0;
-    const std::string* kept = nullptr;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!isFile(probes[i], entry))
+    std::string kept;
+    for (const uint8_t place : places) {
+        if ((spot.places & place) == 0)
             continue;
-        if (kept == nullptr) {
-            kept = names[i];
+        const std::string name = JournalPlacePath(journal, index, place);
+        if (kept.empty()) {
+            kept = name;
             continue;
         }
         // A second link of the same file: its content stays under the name kept.
-        if (!rules.sameName(*kept, *names[i]) && removeSecondLink(*kept, *names[i])) {
+        if (!rules.sameName(kept, name) && removeSecondLink(kept, name)) {
             ++cleaned;
-            probes[i].exists = false;
+            spot.places &= static_cast<uint8_t>(~place);
         }
     }
-    if (kept == nullptr)
+    if (kept.empty())
         return cleaned;  // the file is gone or changed: nothing here is known to be ours
     // Placeholders stand only under names a move was heading for: the run's targets, or, once
     // an undo has begun, the undo's.
-    const std::vector<const std::string*> targets =
-        undoing ? std::vector<const std::string*>{&entry.oldPath, &undoTemp}
-                : std::vector<const std::string*>{&entry.newPath, &entry.tempPath};
-    for (size_t i = 0; i < names.size(); ++i) {
-        const bool target = std::find(targets.begin(), targets.end(), names[i]) != targets.end();
-        if (target && !isFile(probes[i], entry) && !rules.sameName(*kept, *names[i]) &&
-            removePlaceholder(*names[i], probes[i], journal.timeSeconds, runFiles))
+    const std::vector<uint8_t> targets =
+        undoing ? std::vector<uint8_t>{kAtOld, kAtUndoTemp} : std::vector<uint8_t>{kAtNew, kAtTemp};
+    for (const uint8_t place : targets) {
+        if ((spot.places & place) != 0 || (place == kAtTemp && entry.tempPath.empty()))
+            continue;
+        const std::string name = JournalPlacePath(journal, index, place);
+        if (!rules.sameName(kept, name) &&
+            removePlaceholder(name, probe(name), journal.timeSeconds, runFiles))
             ++cleaned;
     }
     return cleaned;
@@ -201,16 +206,16 @@ int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice,
 
 // With Keep: a file still aside under a temporary name (outside a ring) goes on to where its
 // move was heading, or back where it came from when that name is taken.
-int finishAside(const RunJournal& journal, size_t index) {
+int finishAside(const RunJournal& journal, size_t index, const JournalSpot& spot) {
     const JournalEntry& entry = journal.entries[index];
     const bool undoing = journal.status == JournalStatus::Undoing;
-    const std::string undoTemp = UndoTempPath(journal, index);
-    for (const std::string* aside : {&entry.tempPath, &undoTemp}) {
-        if (!isFile(probe(*aside), entry))
+    for (const uint8_t place : {kAtTemp, kAtUndoTemp}) {
+        if ((spot.places & place) == 0)
             continue;
+        const std::string aside = JournalPlacePath(journal, index, place);
         const std::string& ahead = undoing ? entry.oldPath : entry.newPath;
         const std::string& behind = undoing ? entry.newPath : entry.oldPath;
-        if (RenameNoReplace(*aside, ahead) == 0 || RenameNoReplace(*aside, behind) == 0)
+        if (RenameNoReplace(aside, ahead) == 0 || RenameNoReplace(aside, behind) == 0)
             return 1;
         return 0;
     }
@@ -221,7 +226,8 @@ int finishAside(const RunJournal& journal, size_t index) {
 // under a temporary name cannot simply go on, as the names it was heading for may still be
 // held by the ring's other files. The ring is all or nothing: its files go back to their old
 // names. Returns the entries of such rings.
-std::vector<size_t> ringsCutShort(const RunJournal& journal) {
+std::vector<size_t> ringsCutShort(const RunJournal& journal,
+                                  const std::vector<JournalSpot>& spots) {
     // The run's own plan of the entries tells its rings; its temporary names are not needed.
     std::vector<PlannedMove> moves(journal.entries.size());
     for (size_t i = 0; i < moves.size(); ++i) {
@@ -237,12 +243,9 @@ std::vector<size_t> ringsCutShort(const RunJournal& journal) {
         // The ring's first member closes it again as the last step.
         const std::span<const PlanStep> ring = steps.first(steps.size() - 1);
         bool aside = false;
-        for (const PlanStep& step : ring) {
-            const auto i = static_cast<size_t>(step.move);
-            const JournalEntry& entry = journal.entries[i];
-            aside = aside || isFile(probe(entry.tempPath), entry) ||
-                    isFile(probe(UndoTempPath(journal, i)), entry);
-        }
+        for (const PlanStep& step : ring)
+            aside = aside ||
+                    (spots[static_cast<size_t>(step.move)].places & (kAtTemp | kAtUndoTemp)) != 0;
         if (aside) {
             for (const PlanStep& step : ring)
                 out.push_back(static_cast<size_t>(step.move));
@@ -270,12 +273,26 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
     report.error = store.read(id, journal);
     if (report.error != JournalError::None)
         return report;
-    std::set<FileId> runFiles;
-    for (const JournalEntry& entry : journal.entries)
-        runFiles.insert({entry.device, entry.inode});
+    std::vector<JournalSpot> spots = LocateJournalFiles(journal);
+    RunFiles runFiles;
+    for (size_t i = 0; i < journal.entries.size(); ++i) {
+        const JournalEntry& entry = journal.entries[i];
+        if ((entry.identity & kIdentityUnstableInode) == 0)
+            runFiles.inodes.insert({entry.device, entry.inode});
+        for (const uint8_t place : {kAtOld, kAtNew, kAtTemp, kAtUndoTemp}) {
+            if ((spots[i].places & place) != 0)
+                runFiles.paths.insert(JournalPlacePath(journal, i, place));
+        }
+        if (spots[i].places != 0)
+            ++report.identified;
+    }
+    // Not one file of the run found (a file system mounted elsewhere, files the user moved):
+    // nothing is known to be the run's, and the run stays unfinished for a later try.
+    if (report.identified == 0 && !journal.entries.empty())
+        return report;
     CaseRules rules;
     for (size_t i = 0; i < journal.entries.size(); ++i)
-        report.cleaned += cleanEntry(journal, i, choice, runFiles, rules);
+        report.cleaned += cleanEntry(journal, i, choice, spots[i], runFiles, rules);
     if (choice == RepairChoice::Restore) {
         store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
         report.undo.id = id;
@@ -283,14 +300,16 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
         store.setStatus(id, JournalStatus::Undone, journal.renamedCount);
         return report;
     }
-    const std::vector<size_t> rings = ringsCutShort(journal);
+    const std::vector<size_t> rings = ringsCutShort(journal, spots);
     if (!rings.empty()) {
         UndoReport rolledBack;
         UndoJournalEntries(journal, workers, rolledBack, &rings);
         report.ringsRolledBack = rolledBack.restored;
+        for (const size_t i : rings)
+            spots[i].places = 0;  // back under their old names, or left where they stood
     }
     for (size_t i = 0; i < journal.entries.size(); ++i)
-        report.keptAside += finishAside(journal, i);
+        report.keptAside += finishAside(journal, i, spots[i]);
     store.setStatus(id, JournalStatus::Finished, journal.renamedCount);
     return report;
 }

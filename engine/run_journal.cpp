@@ -280,7 +280,7 @@ std::string EncodeJournal(const RunJournal& journal) {
     for (const JournalEntry& entry : journal.entries)
         views.push_back({entry.device, entry.inode, entry.oldPath, entry.newPath, entry.tempPath,
                          entry.identity, entry.size, entry.mtimeSeconds, entry.mtimeNanos,
-                         entry.birthSeconds, entry.birthNanos, entry.generation});
+                         entry.birthSeconds, entry.birthNanos, entry.generation, entry.mountId});
     return EncodeJournal(journal, views);
 }
 
@@ -332,6 +332,8 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
         }
         if ((entry.identity & kIdentityGeneration) != 0)
             putVarint(out, entry.generation);
+        if ((entry.identity & kIdentityUnstableInode) != 0)
+            putVarint(out, entry.mountId);
         putPath(entry.oldPath);
         putPath(entry.newPath);
         if (!entry.tempPath.empty())
@@ -426,6 +428,8 @@ JournalError DecodeJournal(std::string_view bytes, RunJournal& out) {
             }
             if ((entry.identity & kIdentityGeneration) != 0)
                 entry.generation = static_cast<uint32_t>(reader.varint());
+            if ((entry.identity & kIdentityUnstableInode) != 0)
+                entry.mountId = reader.varint();
         }
         if (reader.failed() || (flags & ~kHasTemp) != 0 || !readPath(entry.oldPath) ||
             !readPath(entry.newPath) || ((flags & kHasTemp) != 0 && !readPath(entry.tempPath)))
@@ -486,8 +490,15 @@ void SetJournalIdentity(JournalEntry& entry, const FileIdentity& now, bool unsta
         entry.identity |= kIdentityGeneration;
         entry.generation = now.generation;
     }
-    if (unstable)
+    if (unstable) {
         entry.identity |= kIdentityUnstableInode;
+        entry.mountId = now.mountId;
+    }
+}
+
+bool IsLooseIdentity(const JournalEntry& entry, const FileIdentity& now) {
+    return (entry.identity & kIdentityUnstableInode) != 0 &&
+           (entry.mountId == 0 || now.mountId != entry.mountId);
 }
 
 bool IsJournaledFile(const JournalEntry& entry, const FileIdentity& now) {
@@ -495,11 +506,14 @@ bool IsJournaledFile(const JournalEntry& entry, const FileIdentity& now) {
     const bool sizeTime = (bits & kIdentitySizeTime) != 0 && now.size == entry.size &&
                           now.mtimeSeconds == entry.mtimeSeconds;
     if ((bits & kIdentityUnstableInode) != 0) {
-        // Numbers change at a remount: only what the file system stores with the file counts,
-        // to the second (FAT keeps no finer modification times on disk). A birth time, where
-        // given both times, must agree too.
-        return sizeTime && ((bits & kIdentityBirth) == 0 || !now.hasBirth ||
-                            now.birthSeconds == entry.birthSeconds);
+        // Numbers hold while the mount lasts; after a remount only what the file system stores
+        // with the file counts, to the second (FAT keeps no finer modification times on disk).
+        // A birth time, where given both times, must agree too.
+        if (!sizeTime || ((bits & kIdentityBirth) != 0 && now.hasBirth &&
+                          now.birthSeconds != entry.birthSeconds))
+            return false;
+        return IsLooseIdentity(entry, now) ||
+               (now.device == entry.device && now.inode == entry.inode);
     }
     if (now.device != entry.device || now.inode != entry.inode)
         return false;

@@ -38,6 +38,7 @@ struct JournalEntry {
     int64_t birthSeconds = 0;
     uint32_t birthNanos = 0;
     uint32_t generation = 0;
+    uint64_t mountId = 0;  // with kIdentityUnstableInode: the mount's unique id, 0 if unknown
 };
 
 // The identity bits and fields of an entry for a file read as now (unstable: the file system
@@ -46,9 +47,13 @@ void SetJournalIdentity(JournalEntry& entry, const FileIdentity& now, bool unsta
 
 // Whether now, read at one of entry's own paths, is entry's file: the same device and inode
 // with the same birth time, generation, or else size and modification time; where inode
-// numbers are not stable, the same size and modification time (and birth time where
-// recorded). Needs now's generation (ReadFileIdentity with generation) when NeedsGeneration.
+// numbers are not stable, the same device and inode while the mount is the one recorded (its
+// unique id), else the same size and modification time (and birth time where recorded). Needs now's
+// generation (ReadFileIdentity with generation) when NeedsGeneration.
 bool IsJournaledFile(const JournalEntry& entry, const FileIdentity& now);
+// Whether IsJournaledFile judges now by size and time alone (a remount since, or a mount
+// whose identity was not recorded): two such files may be told apart by nothing.
+bool IsLooseIdentity(const JournalEntry& entry, const FileIdentity& now);
 inline bool NeedsGeneration(const JournalEntry& entry) {
     return (entry.identity & kIdentityGeneration) != 0;
 }
@@ -104,6 +109,7 @@ struct JournalEntryView {
     int64_t birthSeconds = 0;
     uint32_t birthNanos = 0;
     uint32_t generation = 0;
+    uint64_t mountId = 0;
 };
 // The same bytes for header's time, status and folder with these entries (header.entries is
 // not read).

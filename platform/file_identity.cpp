@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace qm {
 
 namespace {
@@ -16,6 +18,12 @@ namespace {
 constexpr unsigned long kMsdosMagic = 0x4d44;
 constexpr unsigned long kExfatMagic = 0x2011BAB0;
 constexpr unsigned long kFuseMagic = 0x65735546;
+
+// statx's unique mount id (linux/stat.h of Linux 6.8), and where the kernel's structure holds
+// it (the C library's structure names that field only as padding).
+constexpr unsigned kStatxUniqueMountId = 0x4000U;
+constexpr size_t kStatxMountIdAt = 0x90;
+static_assert(sizeof(struct statx) >= kStatxMountIdAt + sizeof(uint64_t));
 
 bool readGeneration(const std::string& path, uint32_t& out) {
     // O_NONBLOCK: a FIFO put there meanwhile does not hold the caller.
@@ -36,10 +44,10 @@ bool readGeneration(const std::string& path, uint32_t& out) {
 
 bool ReadFileIdentity(const std::string& path, FileIdentity& out, bool generation) {
     struct statx info {};
-    if (path.empty() ||
-        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW,
-              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_NLINK | STATX_BTIME,
-              &info) != 0)
+    if (path.empty() || statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW,
+                              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_NLINK |
+                                  STATX_BTIME | kStatxUniqueMountId,
+                              &info) != 0)
         return false;
     out = FileIdentity();
     // The same number stat gives as st_dev.
@@ -50,6 +58,9 @@ bool ReadFileIdentity(const std::string& path, FileIdentity& out, bool generatio
     out.mtimeNanos = info.stx_mtime.tv_nsec;
     out.links = info.stx_nlink;
     out.folder = S_ISDIR(info.stx_mode);
+    if ((info.stx_mask & kStatxUniqueMountId) != 0)
+        std::memcpy(&out.mountId, reinterpret_cast<const char*>(&info) + kStatxMountIdAt,
+                    sizeof out.mountId);
     if ((info.stx_mask & STATX_BTIME) != 0) {
         out.hasBirth = true;
         out.birthSeconds = info.stx_btime.tv_sec;

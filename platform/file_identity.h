@@ -22,6 +22,9 @@ struct FileIdentity {
     uint32_t generation = 0;
     uint64_t links = 0;
     bool folder = false;
+    // The mount's identifier, never reused while the system runs (statx's unique mount id,
+    // Linux 6.8 and later; 0 where not given): the same value means no remount since.
+    uint64_t mountId = 0;
 };
 
 // Reads the identity of path (file-name bytes) without following a link: one statx. When

@@ -73,18 +73,10 @@ void WriteFile(const std::string& path, const std::string& content) {
 // A Running journal of renames between names of folder, as a run about to start writes it.
 std::string WriteJournal(JournalStore& store, const std::string& folder,
                          const std::vector<std::pair<std::string, std::string>>& names) {
-    RunJournal journal;
-    for (const auto& [from, to] : names) {
-        struct stat info {};
-        EXPECT_EQ(lstat((folder + "/" + from).c_str(), &info), 0) << from;
-        journal.entries.push_back({static_cast<uint64_t>(info.st_dev),
-                                   static_cast<uint64_t>(info.st_ino), folder + "/" + from,
-                                   folder + "/" + to, ""});
-    }
-    StampRunJournal(journal);
-    std::string id;
-    EXPECT_EQ(store.write(journal, id), JournalError::None);
-    return id;
+    std::vector<JournalEntry> entries;
+    for (const auto& [from, to] : names)
+        entries.push_back(EntryOf(folder + "/" + from, folder + "/" + to));
+    return WriteRunningJournal(store, std::move(entries));
 }
 
 // Runs the renames in a child that stops after its first rename and is killed there.
