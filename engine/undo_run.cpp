@@ -1,10 +1,12 @@
 #include "engine/undo_run.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/plan_executor.h"
 #include "engine/repair_run.h"
@@ -48,6 +50,32 @@ std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<s
         outcomes[m] = executor.outcome(static_cast<int>(m));
     return outcomes;
 }
+
+// The names each folder lists, spelt as stored: read once per folder, and only for files
+// found under both their names.
+class ExactNames {
+public:
+    bool holds(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return false;
+        const std::string folder = path.substr(0, slash + 1);
+        auto found = m_folders.find(folder);
+        if (found == m_folders.end()) {
+            std::unordered_set<std::string> names;
+            if (DIR* dir = opendir(folder.c_str())) {
+                while (const dirent* item = readdir(dir))
+                    names.emplace(item->d_name);
+                closedir(dir);
+            }
+            found = m_folders.emplace(folder, std::move(names)).first;
+        }
+        return found->second.count(path.substr(slash + 1)) != 0;
+    }
+
+private:
+    std::unordered_map<std::string, std::unordered_set<std::string>> m_folders;
+};
 
 UndoState stateOf(const MoveOutcome& outcome) {
     switch (outcome.status) {
@@ -148,6 +176,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
     // it, or aside under a temporary name of a run or undo cut short. A file still under its
     // old name was not renamed; one found nowhere changed since. Those that move are planned
     // together, so a chain broken by a kill moves on from where its renamed part begins.
+    ExactNames exactNames;
     std::vector<size_t> moving;  // items, counted from first
     std::vector<size_t> movingEntries;
     std::vector<Source> sources;
@@ -159,6 +188,13 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
         item.newPath = entry.newPath;
         const JournalSpot& spot = spots[i];
         uint8_t from = 0;
+        // Found under both names: where the folder ignores case they may be one entry, whose
+        // stored spelling tells whether the run renamed it (a second link stays to the repair).
+        if ((spot.places & (kAtOld | kAtNew)) == (kAtOld | kAtNew) &&
+            exactNames.holds(entry.oldPath)) {
+            item.state = UndoState::NotRenamed;
+            continue;
+        }
         for (const uint8_t place : {kAtNew, kAtTemp, kAtUndoTemp}) {
             if ((spot.places & place) != 0) {
                 from = place;

@@ -146,7 +146,10 @@ TEST(RepairCaseTest, ACaseOnlyMoveKeepsItsFileOnAFolderThatIgnoresCase) {
 
             const std::vector<JournalInfo> unfinished = FindUnfinishedRuns(store);
             ASSERT_EQ(unfinished.size(), 1u);
-            ASSERT_EQ(RepairRun(store, unfinished[0].id, choice, 2).error, JournalError::None);
+            const RepairReport report = RepairRun(store, unfinished[0].id, choice, 2);
+            ASSERT_EQ(report.error, JournalError::None);
+            // A file the run never renamed is no failure to restore.
+            EXPECT_EQ(report.undo.failed, 0);
 
             const Contents after = FolderContents(folder);
             EXPECT_EQ(after.size(), names.size());
