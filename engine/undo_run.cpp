@@ -126,7 +126,7 @@ int JournalPlaceIndex(uint8_t place) {
 }
 
 std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
-                                            const std::vector<size_t>* only) {
+                                            const std::vector<size_t>* only, bool everywhere) {
     std::vector<JournalSpot> spots(journal.entries.size());
     const size_t count = only == nullptr ? journal.entries.size() : only->size();
     // Paths matched by size and time alone, with how many entries matched each.
@@ -134,8 +134,10 @@ std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
     for (size_t k = 0; k < count; ++k) {
         const size_t i = only == nullptr ? k : (*only)[k];
         const JournalEntry& entry = journal.entries[i];
-        for (const uint8_t place : {kAtOld, kAtNew, kAtTemp, kAtUndoTemp}) {
-            if (place == kAtTemp && entry.tempPath.empty())
+        for (const uint8_t place : {kAtNew, kAtOld, kAtTemp, kAtUndoTemp}) {
+            // Old and new names are looked at always: they are the names two entries share.
+            if ((place == kAtTemp && entry.tempPath.empty()) ||
+                (!everywhere && place >= kAtTemp && (spots[i].places & kAtNew) != 0))
                 continue;
             const std::string path = JournalPlacePath(journal, i, place);
             FileIdentity now;
@@ -171,7 +173,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
     const size_t count = only == nullptr ? journal.entries.size() : only->size();
     const size_t first = report.items.size();
     report.items.resize(first + count);
-    const std::vector<JournalSpot> spots = LocateJournalFiles(journal, only);
+    const std::vector<JournalSpot> spots = LocateJournalFiles(journal, only, false);
     // Each file goes back from where it stands: under its new name, where a finished run left
     // it, or aside under a temporary name of a run or undo cut short. A file still under its
     // old name was not renamed; one found nowhere changed since. Those that move are planned

@@ -83,10 +83,13 @@ struct JournalSpot {
 };
 
 // Finds every entry's file (only, when given: those entries; the others stay empty), one
-// statx per path looked at. Where size and time alone decide (inode numbers renumbered by a
-// remount), a path that two entries' files would both match is taken for neither.
+// statx per path looked at: every path of each entry, or (everywhere false, enough for an
+// undo) the temporary names only for a file not found under its new name. Where size and time alone
+// decide (inode numbers renumbered by a remount), a path that two entries' files would both match
+// is taken for neither.
 std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
-                                            const std::vector<size_t>* only = nullptr);
+                                            const std::vector<size_t>* only = nullptr,
+                                            bool everywhere = true);
 // The path of place (a single JournalPlace bit) for entry index.
 std::string JournalPlacePath(const RunJournal& journal, size_t index, uint8_t place);
 // The index of a JournalPlace bit in JournalSpot's arrays.
