@@ -206,7 +206,9 @@ int cleanEntry(const RunJournal& journal, size_t index, RepairChoice choice, Jou
 
 // With Keep: a file still aside under a temporary name (outside a ring) goes on to where its
 // move was heading, or back where it came from when that name is taken.
-int finishAside(const RunJournal& journal, size_t index, const JournalSpot& spot) {
+enum class Aside { None, WentOn, WentBack };
+
+Aside finishAside(const RunJournal& journal, size_t index, const JournalSpot& spot) {
     const JournalEntry& entry = journal.entries[index];
     const bool undoing = journal.status == JournalStatus::Undoing;
     for (const uint8_t place : {kAtTemp, kAtUndoTemp}) {
@@ -215,11 +217,11 @@ int finishAside(const RunJournal& journal, size_t index, const JournalSpot& spot
         const std::string aside = JournalPlacePath(journal, index, place);
         const std::string& ahead = undoing ? entry.oldPath : entry.newPath;
         const std::string& behind = undoing ? entry.newPath : entry.oldPath;
-        if (RenameNoReplace(aside, ahead) == 0 || RenameNoReplace(aside, behind) == 0)
-            return 1;
-        return 0;
+        if (RenameNoReplace(aside, ahead) == 0)
+            return Aside::WentOn;
+        return RenameNoReplace(aside, behind) == 0 ? Aside::WentBack : Aside::None;
     }
-    return 0;
+    return Aside::None;
 }
 
 // With Keep: a ring of the run (or of an undo) cut short while one of its files stood aside
@@ -297,7 +299,8 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
         store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
         report.undo.id = id;
         UndoJournalEntries(journal, workers, report.undo);
-        store.setStatus(id, JournalStatus::Undone, journal.renamedCount);
+        // The history tells how many files the repair put back.
+        store.setStatus(id, JournalStatus::Undone, static_cast<uint32_t>(report.undo.restored));
         return report;
     }
     const std::vector<size_t> rings = ringsCutShort(journal, spots);
@@ -308,9 +311,17 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
         for (const size_t i : rings)
             spots[i].places = 0;  // back under their old names, or left where they stood
     }
-    for (size_t i = 0; i < journal.entries.size(); ++i)
-        report.keptAside += finishAside(journal, i, spots[i]);
-    store.setStatus(id, JournalStatus::Finished, journal.renamedCount);
+    // The history tells how many files the run renamed, as a finished run's does: those now
+    // under their new names alone.
+    uint32_t renamed = 0;
+    for (size_t i = 0; i < journal.entries.size(); ++i) {
+        const Aside aside = finishAside(journal, i, spots[i]);
+        report.keptAside += aside != Aside::None ? 1 : 0;
+        renamed += aside == Aside::WentOn ||
+                   (spots[i].places & (kAtNew | kAtOld | kAtTemp | kAtUndoTemp)) == kAtNew;
+    }
+    const bool undoing = journal.status == JournalStatus::Undoing;
+    store.setStatus(id, JournalStatus::Finished, undoing ? journal.renamedCount : renamed);
     return report;
 }
 

@@ -40,25 +40,39 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
         std::string temp;
         Contents restored;
         Contents kept;
+        uint32_t restoredCount;  // the count the history shows afterwards
+        uint32_t keptCount;
     };
     const Case cases[] = {
-        {"not started", [](RepairRunTest&) {}, "", {{"a", "a"}}, {{"a", "a"}}},
-        {"renamed", [](RepairRunTest& t) { t.move("a", "b"); }, "", {{"a", "a"}}, {{"b", "a"}}},
+        {"not started", [](RepairRunTest&) {}, "", {{"a", "a"}}, {{"a", "a"}}, 0, 0},
+        {"renamed",
+         [](RepairRunTest& t) { t.move("a", "b"); },
+         "",
+         {{"a", "a"}},
+         {{"b", "a"}},
+         1,
+         1},
         {"placeholder under the target",
          [](RepairRunTest& t) { t.touch("b"); },
          "",
          {{"a", "a"}},
-         {{"a", "a"}}},
+         {{"a", "a"}},
+         0,
+         0},
         {"second hard link",
          [](RepairRunTest& t) { ASSERT_EQ(link(t.path("a").c_str(), t.path("b").c_str()), 0); },
          "",
          {{"a", "a"}},
-         {{"b", "a"}}},
+         {{"b", "a"}},
+         0,
+         1},
         {"aside under the cycle's temporary name",
          [](RepairRunTest& t) { t.move("a", "t"); },
          "t",
          {{"a", "a"}},
-         {{"b", "a"}}},
+         {{"b", "a"}},
+         1,
+         1},
         {"aside, with the target taken since",
          [](RepairRunTest& t) {
              t.move("a", "t");
@@ -66,7 +80,9 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
          },
          "t",
          {{"a", "a"}, {"b", "foreign"}},
-         {{"a", "a"}, {"b", "foreign"}}},
+         {{"a", "a"}, {"b", "foreign"}},
+         1,
+         0},
     };
     for (const Case& c : cases) {
         for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
@@ -86,6 +102,8 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
             ASSERT_EQ(m_store.read(id, after), JournalError::None);
             EXPECT_EQ(after.status, choice == RepairChoice::Restore ? JournalStatus::Undone
                                                                     : JournalStatus::Finished);
+            EXPECT_EQ(after.renamedCount,
+                      choice == RepairChoice::Restore ? c.restoredCount : c.keptCount);
             ASSERT_TRUE(m_store.remove(id));
         }
     }
