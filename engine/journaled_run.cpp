@@ -9,6 +9,7 @@
 
 #include "engine/path_index.h"
 #include "engine/plan_executor.h"
+#include "platform/file_identity.h"
 #include "platform/folder_listing.h"
 #include "platform/threads.h"
 
@@ -37,36 +38,52 @@ namespace {
 
 struct SourceId {
     bool found = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;
+    JournalEntry identity;  // device, inode and the identity fields; no paths
 };
 
+// Whether inode numbers are stable in the folder of path, asked once per run of moves from
+// one folder (they mostly follow each other).
+class StableInodes {
+public:
+    bool of(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        const std::string_view folder =
+            std::string_view(path).substr(0, slash == std::string::npos ? 0 : slash + 1);
+        if (!m_asked || folder != m_folder) {
+            m_folder.assign(folder);
+            m_stable = InodeNumbersStable(m_folder.empty() ? std::string(".") : m_folder);
+            m_asked = true;
+        }
+        return m_stable;
+    }
+
+private:
+    std::string m_folder;
+    bool m_asked = false;
+    bool m_stable = true;
+};
+
+// One statx per source (and, where the file system gives no birth time, its generation).
 void readSourceIds(const std::vector<PlannedMove>& moves, const std::vector<size_t>& which,
                    size_t begin, size_t end, std::vector<SourceId>& ids) {
+    StableInodes stable;
     for (size_t k = begin; k < end; ++k) {
         const size_t i = which[k];
-        struct stat info {};
-        if (lstat(moves[i].from.c_str(), &info) != 0)
+        FileIdentity now;
+        if (!ReadFileIdentity(moves[i].from, now, true))
             continue;
-        ids[i] = {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+        ids[i].found = true;
+        SetJournalIdentity(ids[i].identity, now, !stable.of(moves[i].from));
     }
 }
 
-}  // namespace
-
-std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
-    const std::vector<PlannedMove>& moves = plan.moves();
+// The ids of the moves that go somewhere, read on up to HardwareConcurrency threads for a
+// large run (each writes its own range of ids).
+std::vector<SourceId> readAllSourceIds(const std::vector<PlannedMove>& moves) {
     std::vector<SourceId> ids(moves.size());
-    // A run's moves carry the ids its conflict check read from the folders' listings, where
-    // those give exact inodes. What no listing told costs one system call per file, spread
-    // over threads for a large run (each writes its own range of ids).
     std::vector<size_t> rest;
     for (size_t i = 0; i < moves.size(); ++i) {
-        if (moves[i].from == moves[i].to)
-            continue;
-        if (moves[i].identityKnown)
-            ids[i] = {true, moves[i].device, moves[i].inode};
-        else
+        if (moves[i].from != moves[i].to)
             rest.push_back(i);
     }
     constexpr size_t kPerThread = 8192;
@@ -87,13 +104,29 @@ std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
     readSourceIds(moves, rest, 0, std::min(rest.size(), share), ids);
     for (std::thread& helper : helpers)
         helper.join();
+    return ids;
+}
 
+JournalEntryView viewOf(const JournalEntry& id, const PlannedMove& move,
+                        std::string_view temporary) {
+    return {id.device,     id.inode,      move.from,       move.to,       temporary,
+            id.identity,   id.size,       id.mtimeSeconds, id.mtimeNanos, id.birthSeconds,
+            id.birthNanos, id.generation, id.mountId};
+}
+
+}  // namespace
+
+std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
+    // Every source is read once more here, even where the conflict check's listing gave its
+    // inode: the journal needs what tells the file from a later one under the same number.
+    const std::vector<PlannedMove>& moves = plan.moves();
+    const std::vector<SourceId> ids = readAllSourceIds(moves);
     std::vector<JournalEntryView> entries;
     entries.reserve(moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
         if (ids[i].found)
-            entries.push_back({ids[i].device, ids[i].inode, moves[i].from, moves[i].to,
-                               plan.temporaryOf(static_cast<int>(i))});
+            entries.push_back(
+                viewOf(ids[i].identity, moves[i], plan.temporaryOf(static_cast<int>(i))));
     }
     return entries;
 }
@@ -150,9 +183,11 @@ JournaledRunResult RunJournaledRenames(
     // Only sources that exist take part; their positions in renames are kept.
     std::vector<size_t> positions;
     std::vector<PlannedMove> moves;
+    std::vector<JournalEntry> ids;
+    StableInodes stable;
     for (size_t i = 0; i < renames.size(); ++i) {
-        struct stat info {};
-        if (lstat(renames[i].first.c_str(), &info) != 0)
+        FileIdentity now;
+        if (!ReadFileIdentity(renames[i].first, now, true))
             continue;
         positions.push_back(i);
         PlannedMove move;
@@ -160,18 +195,17 @@ JournaledRunResult RunJournaledRenames(
         move.to = renames[i].second;
         move.checkIdentity = true;
         move.identityKnown = true;
-        move.device = static_cast<uint64_t>(info.st_dev);
-        move.inode = static_cast<uint64_t>(info.st_ino);
+        move.device = now.device;
+        move.inode = now.inode;
         moves.push_back(std::move(move));
+        ids.emplace_back();
+        SetJournalIdentity(ids.back(), now, !stable.of(renames[i].first));
     }
     const RunPlan plan(std::move(moves));
     std::vector<JournalEntryView> entries;
     entries.reserve(plan.moves().size());
-    for (size_t i = 0; i < plan.moves().size(); ++i) {
-        const PlannedMove& move = plan.moves()[i];
-        entries.push_back(
-            {move.device, move.inode, move.from, move.to, plan.temporaryOf(static_cast<int>(i))});
-    }
+    for (size_t i = 0; i < plan.moves().size(); ++i)
+        entries.push_back(viewOf(ids[i], plan.moves()[i], plan.temporaryOf(static_cast<int>(i))));
     RunJournal header;
     StampRunJournal(header, entries.empty() ? std::string_view() : entries.front().oldPath);
     result.error = store.write(header, entries, result.id);

@@ -20,7 +20,7 @@ namespace qm {
 class IRunJournalHook {
 public:
     virtual ~IRunJournalHook() = default;
-    // planned: every rename the run will attempt, with the file's device and inode (views of
+    // planned: every rename the run will attempt, with its file's identity (views of
     // the plan's paths, valid during the call).
     virtual void BeforeFirstRename(const std::vector<JournalEntryView>& planned) = 0;
 };
@@ -50,9 +50,9 @@ private:
     JournalError m_lastError = JournalError::None;
 };
 
-// The journal entries of a run's plan, as views of the plan's paths: each move with the device
-// and inode its file has now (a move whose source cannot be read is left out) and the
-// temporary path of a cycle.
+// The journal entries of a run's plan, as views of the plan's paths: each move with the
+// identity its file has now (one statx each, on several threads for a large run; a move whose
+// source cannot be read is left out) and the temporary path of a cycle.
 std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan);
 
 // The run controller's before-first-rename hook that journals the plan into writer (not owned;
@@ -72,7 +72,7 @@ struct JournaledRunResult {
     int renamed = 0;
 };
 
-// Plans the renames as a run does (RunPlan), records each source's device and inode and each
+// Plans the renames as a run does (RunPlan), records each source's identity and each
 // cycle's temporary name, writes the journal to store, renames through the run's PlanExecutor
 // on up to workers threads (afterEach is called on the worker's thread after every rename, a
 // cycle's step aside included), and marks the journal finished with the number renamed. A source

@@ -11,7 +11,8 @@
 // keep the result. Either way, what the run itself left behind is cleaned up, and only that:
 // a file aside under a cycle's temporary name, the empty placeholder the no-flag rename
 // creates under a target name, and the second hard link its link-then-unlink step leaves. The
-// journal says which are ours (its device and inode, its paths, its time).
+// journal says which are ours (each file's identity, its paths, its time); a name is removed
+// as a second link only when it provably is one (a name of its own, the same inode, two links).
 namespace qm {
 
 enum class RepairChoice {
@@ -21,8 +22,10 @@ enum class RepairChoice {
 
 struct RepairReport {
     JournalError error = JournalError::None;  // when set, nothing was changed
-    int cleaned = 0;                          // placeholders and second links removed
-    UndoReport undo;                          // with Restore: the undo of the finished part
+    int identified = 0;       // entries whose file was found (under any of their names); when none
+                              // is, nothing is changed and the run stays unfinished
+    int cleaned = 0;          // placeholders and second links removed
+    UndoReport undo;          // with Restore: the undo of the finished part
     int ringsRolledBack = 0;  // with Keep: files of rings cut short put back under old names
     int keptAside = 0;        // with Keep: other files moved on from a temporary name
 };
@@ -30,7 +33,9 @@ struct RepairReport {
 // The runs whose journals lack the finished mark (a run or an undo cut short), newest first.
 std::vector<JournalInfo> FindUnfinishedRuns(const JournalStore& store);
 
-// Repairs run id as chosen, then marks it Undone (Restore) or Finished (Keep).
+// Repairs run id as chosen, then marks it Undone (Restore) or Finished (Keep). Files are known
+// by their identity in the journal (IsJournaledFile): where inode numbers are renumbered at a
+// mount, by size and time under the journal's exact names.
 RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice choice,
                        int workers);
 

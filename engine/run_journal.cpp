@@ -1,5 +1,6 @@
 #include "engine/run_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -8,7 +9,17 @@ namespace qm {
 
 namespace {
 
-constexpr char kSignature[8] = {'Q', 'M', 'J', 'R', 'N', 'L', '0', '1'};
+// The signature ends in the format's version: 02 records each file's identity beyond device and
+// inode; 01, without it, is still read.
+constexpr char kSignature[8] = {'Q', 'M', 'J', 'R', 'N', 'L', '0', '2'};
+constexpr char kSignatureV1[8] = {'Q', 'M', 'J', 'R', 'N', 'L', '0', '1'};
+// A path longer than the system's limit cannot have been renamed by a run.
+constexpr size_t kLongestPath = 4096;
+// Decoding never builds more than this many bytes of paths per byte of journal (each folder
+// is stored once and named by index, so a path may be much longer than its bytes in the
+// file), nor more than this much beside.
+constexpr size_t kPathBytesPerByte = 256;
+constexpr size_t kPathBytesBeside = 64 * 1024;
 // Offsets of the header's fields (little-endian).
 constexpr size_t kStatusAt = kJournalStatusOffset;  // u32 status, u32 renamed, u32 check
 constexpr size_t kTimeAt = 20;                      // i64 seconds, u32 nanos
@@ -20,6 +31,8 @@ constexpr size_t kHeaderCheckAt = 56;               // u32
 static_assert(kHeaderCheckAt + 4 == kJournalHeaderSize);
 
 constexpr uint8_t kHasTemp = 1;
+constexpr uint8_t kKnownIdentity =
+    kIdentitySizeTime | kIdentityBirth | kIdentityGeneration | kIdentityUnstableInode;
 
 // CRC-32 (the polynomial of zlib and PNG), enough to tell a damaged or foreign file. Eight
 // tables, so that eight bytes are folded in per step: a run of 100,000 files writes some
@@ -83,6 +96,14 @@ void putVarint(std::string& out, uint64_t value) {
     out.push_back(static_cast<char>(value));
 }
 
+uint64_t zigzag(int64_t value) {
+    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+}
+
+int64_t unzigzag(uint64_t value) {
+    return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1);
+}
+
 void putBytes(std::string& out, std::string_view bytes) {
     putVarint(out, bytes.size());
     out.append(bytes);
@@ -130,6 +151,7 @@ public:
 
     bool failed() const { return m_failed; }
     bool atEnd() const { return m_at == m_bytes.size(); }
+    size_t left() const { return m_bytes.size() - m_at; }
 
 private:
     std::string_view m_bytes;
@@ -177,15 +199,25 @@ struct BodyFrame {
     uint32_t check = 0;
     uint32_t entries = 0;
     size_t at = 0;  // the body's offset in the file
+    int version = 2;
 };
 
 JournalError decodeHeader(std::string_view bytes, RunJournal& out, BodyFrame& body) {
-    if (bytes.size() < sizeof kSignature ||
-        std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
-        return bytes.size() < sizeof kSignature && !bytes.empty() &&
-                       std::memcmp(bytes.data(), kSignature, bytes.size()) == 0
-                   ? JournalError::Truncated
-                   : JournalError::NotJournal;
+    const auto signs = [&](const char(&signature)[8]) {
+        return bytes.size() >= sizeof signature &&
+               std::memcmp(bytes.data(), signature, sizeof signature) == 0;
+    };
+    if (signs(kSignature)) {
+        body.version = 2;
+    } else if (signs(kSignatureV1)) {
+        body.version = 1;
+    } else {
+        // The first bytes of a signature: a journal cut short.
+        const bool start = !bytes.empty() && bytes.size() < sizeof kSignature &&
+                           (std::memcmp(bytes.data(), kSignature, bytes.size()) == 0 ||
+                            std::memcmp(bytes.data(), kSignatureV1, bytes.size()) == 0);
+        return start ? JournalError::Truncated : JournalError::NotJournal;
+    }
     if (bytes.size() < kJournalHeaderSize)
         return JournalError::Truncated;
     const uint64_t folderLength = getFixed(bytes, kFolderLengthAt, 4);
@@ -246,7 +278,9 @@ std::string EncodeJournal(const RunJournal& journal) {
     std::vector<JournalEntryView> views;
     views.reserve(journal.entries.size());
     for (const JournalEntry& entry : journal.entries)
-        views.push_back({entry.device, entry.inode, entry.oldPath, entry.newPath, entry.tempPath});
+        views.push_back({entry.device, entry.inode, entry.oldPath, entry.newPath, entry.tempPath,
+                         entry.identity, entry.size, entry.mtimeSeconds, entry.mtimeNanos,
+                         entry.birthSeconds, entry.birthNanos, entry.generation, entry.mountId});
     return EncodeJournal(journal, views);
 }
 
@@ -261,7 +295,7 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
         room += 10 + path.size();
     };
     for (const JournalEntryView& entry : entries) {
-        room += 21;
+        room += 60;
         gather(entry.oldPath);
         gather(entry.newPath);
         if (!entry.tempPath.empty())
@@ -286,6 +320,20 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
         putVarint(out, entry.device);
         putVarint(out, entry.inode);
         out.push_back(static_cast<char>(entry.tempPath.empty() ? 0 : kHasTemp));
+        out.push_back(static_cast<char>(entry.identity & kKnownIdentity));
+        if ((entry.identity & kIdentitySizeTime) != 0) {
+            putVarint(out, entry.size);
+            putVarint(out, zigzag(entry.mtimeSeconds));
+            putVarint(out, entry.mtimeNanos);
+        }
+        if ((entry.identity & kIdentityBirth) != 0) {
+            putVarint(out, zigzag(entry.birthSeconds));
+            putVarint(out, entry.birthNanos);
+        }
+        if ((entry.identity & kIdentityGeneration) != 0)
+            putVarint(out, entry.generation);
+        if ((entry.identity & kIdentityUnstableInode) != 0)
+            putVarint(out, entry.mountId);
         putPath(entry.oldPath);
         putPath(entry.newPath);
         if (!entry.tempPath.empty())
@@ -333,23 +381,31 @@ JournalError DecodeJournal(std::string_view bytes, RunJournal& out) {
     Reader reader(body);
     const uint64_t folderCount = reader.varint();
     // Every folder takes at least one byte: a count beyond the body's size is damage.
-    if (reader.failed() || folderCount > body.size())
+    if (reader.failed() || folderCount > reader.left())
         return JournalError::Damaged;
     std::vector<std::string_view> folders;
     folders.reserve(folderCount);
-    for (uint64_t i = 0; i < folderCount; ++i)
+    for (uint64_t i = 0; i < folderCount; ++i) {
         folders.push_back(reader.bytes());
-    // Each entry takes at least six bytes.
-    if (reader.failed() || count > body.size() / 6)
+        if (reader.failed() || folders.back().size() > kLongestPath)
+            return JournalError::Damaged;
+    }
+    // Each entry takes at least seven bytes (six in the first version).
+    const size_t smallest = frame.version == 1 ? 6 : 7;
+    if (count > reader.left() / smallest)
         return JournalError::Damaged;
+    size_t budget = kPathBytesBeside + kPathBytesPerByte * bytes.size();
     out.entries.resize(count);
     auto readPath = [&](std::string& path) {
         const uint64_t folder = reader.varint();
         const std::string_view name = reader.bytes();
-        if (reader.failed() || folder >= folders.size()) {
+        if (reader.failed() || folder >= folders.size())
             return false;
-        }
-        path.reserve(folders[folder].size() + name.size());
+        const size_t length = folders[folder].size() + name.size();
+        if (length > kLongestPath || length > budget)
+            return false;
+        budget -= length;
+        path.reserve(length);
         path.assign(folders[folder]).append(name);
         return true;
     };
@@ -357,13 +413,120 @@ JournalError DecodeJournal(std::string_view bytes, RunJournal& out) {
         entry.device = reader.varint();
         entry.inode = reader.varint();
         const uint8_t flags = reader.byte();
+        if (frame.version >= 2) {
+            entry.identity = reader.byte();
+            if ((entry.identity & ~kKnownIdentity) != 0)
+                return JournalError::Damaged;
+            if ((entry.identity & kIdentitySizeTime) != 0) {
+                entry.size = reader.varint();
+                entry.mtimeSeconds = unzigzag(reader.varint());
+                entry.mtimeNanos = static_cast<uint32_t>(reader.varint());
+            }
+            if ((entry.identity & kIdentityBirth) != 0) {
+                entry.birthSeconds = unzigzag(reader.varint());
+                entry.birthNanos = static_cast<uint32_t>(reader.varint());
+            }
+            if ((entry.identity & kIdentityGeneration) != 0)
+                entry.generation = static_cast<uint32_t>(reader.varint());
+            if ((entry.identity & kIdentityUnstableInode) != 0)
+                entry.mountId = reader.varint();
+        }
         if (reader.failed() || (flags & ~kHasTemp) != 0 || !readPath(entry.oldPath) ||
             !readPath(entry.newPath) || ((flags & kHasTemp) != 0 && !readPath(entry.tempPath)))
             return JournalError::Damaged;
     }
     if (!reader.atEnd())
         return JournalError::Damaged;
-    return JournalError::None;
+    return JournalPathsSafe(out) ? JournalError::None : JournalError::Damaged;
+}
+
+namespace {
+
+// An absolute path of plain components: no empty one (a doubled or final separator), no "."
+// or "..", no NUL byte (the system would end the path there).
+bool plainAbsolute(std::string_view path) {
+    if (path.size() < 2 || path.size() > kLongestPath || path.front() != '/' ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    size_t at = 1;
+    for (;;) {
+        const size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view component = path.substr(at, end - at);
+        if (component.empty() || component == "." || component == "..")
+            return false;
+        if (end == path.size())
+            return true;
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
+bool JournalPathsSafe(const RunJournal& journal) {
+    for (const JournalEntry& entry : journal.entries) {
+        if (!plainAbsolute(entry.oldPath) || !plainAbsolute(entry.newPath) ||
+            (!entry.tempPath.empty() && !plainAbsolute(entry.tempPath)))
+            return false;
+        const std::string_view folder = splitFolder(entry.oldPath).first;
+        if (splitFolder(entry.newPath).first != folder ||
+            (!entry.tempPath.empty() && splitFolder(entry.tempPath).first != folder))
+            return false;
+    }
+    return true;
+}
+
+void SetJournalIdentity(JournalEntry& entry, const FileIdentity& now, bool unstable) {
+    entry.device = now.device;
+    entry.inode = now.inode;
+    entry.identity = kIdentitySizeTime;
+    entry.size = now.size;
+    entry.mtimeSeconds = now.mtimeSeconds;
+    entry.mtimeNanos = now.mtimeNanos;
+    if (now.hasBirth) {
+        entry.identity |= kIdentityBirth;
+        entry.birthSeconds = now.birthSeconds;
+        entry.birthNanos = now.birthNanos;
+    } else if (now.hasGeneration) {
+        entry.identity |= kIdentityGeneration;
+        entry.generation = now.generation;
+    }
+    if (unstable) {
+        entry.identity |= kIdentityUnstableInode;
+        entry.mountId = now.mountId;
+    }
+}
+
+bool IsLooseIdentity(const JournalEntry& entry, const FileIdentity& now) {
+    return (entry.identity & kIdentityUnstableInode) != 0 &&
+           (entry.mountId == 0 || now.mountId != entry.mountId);
+}
+
+bool IsJournaledFile(const JournalEntry& entry, const FileIdentity& now) {
+    const uint8_t bits = entry.identity;
+    const bool sizeTime = (bits & kIdentitySizeTime) != 0 && now.size == entry.size &&
+                          now.mtimeSeconds == entry.mtimeSeconds;
+    if ((bits & kIdentityUnstableInode) != 0) {
+        // Numbers hold while the mount lasts; after a remount only what the file system stores
+        // with the file counts, to the second (FAT keeps no finer modification times on disk).
+        // A birth time, where given both times, must agree too.
+        if (!sizeTime || ((bits & kIdentityBirth) != 0 && now.hasBirth &&
+                          now.birthSeconds != entry.birthSeconds))
+            return false;
+        return IsLooseIdentity(entry, now) ||
+               (now.device == entry.device && now.inode == entry.inode);
+    }
+    if (now.device != entry.device || now.inode != entry.inode)
+        return false;
+    // A new file that reuses the inode number was born later or has another generation; a
+    // file the user only edited since keeps both.
+    if ((bits & kIdentityBirth) != 0)
+        return now.hasBirth && now.birthSeconds == entry.birthSeconds &&
+               now.birthNanos == entry.birthNanos;
+    if ((bits & kIdentityGeneration) != 0)
+        return now.hasGeneration && now.generation == entry.generation;
+    if ((bits & kIdentitySizeTime) != 0)
+        return sizeTime && now.mtimeNanos == entry.mtimeNanos;
+    return true;  // a journal of the first version: device and inode are all it knows
 }
 
 }  // namespace qm

@@ -5,11 +5,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 // The journal of one rename run: what the run is about to do, written and flushed once before
 // its first rename, so that the run can be undone later and repaired after a crash. The file
 // system itself tells afterwards which renames happened (the file's inode stands under its old
 // or its new path), so nothing is written per file during the run.
 namespace qm {
+
+// What a journal entry records of its file beyond device and inode (bits of
+// JournalEntry::identity). A journal of the first version records none of them.
+enum JournalIdentityBits : uint8_t {
+    kIdentitySizeTime = 1,    // size and modification time
+    kIdentityBirth = 2,       // the inode's birth time
+    kIdentityGeneration = 4,  // the inode's generation
+    // The file system numbers inodes afresh at each mount (FAT, exFAT, FUSE): device and inode
+    // say nothing after a remount, and size and times at the journal's exact paths decide.
+    kIdentityUnstableInode = 8,
+};
 
 // One planned rename. Paths are file-name bytes.
 struct JournalEntry {
@@ -18,7 +31,32 @@ struct JournalEntry {
     std::string oldPath;   // where the file was
     std::string newPath;   // where the run moves it
     std::string tempPath;  // the temporary name of a cycle the file passes through, or empty
+    uint8_t identity = 0;  // JournalIdentityBits: which of the fields below were recorded
+    uint64_t size = 0;
+    int64_t mtimeSeconds = 0;
+    uint32_t mtimeNanos = 0;
+    int64_t birthSeconds = 0;
+    uint32_t birthNanos = 0;
+    uint32_t generation = 0;
+    uint64_t mountId = 0;  // with kIdentityUnstableInode: the mount's unique id, 0 if unknown
 };
+
+// The identity bits and fields of an entry for a file read as now (unstable: the file system
+// does not keep inode numbers across mounts).
+void SetJournalIdentity(JournalEntry& entry, const FileIdentity& now, bool unstable);
+
+// Whether now, read at one of entry's own paths, is entry's file: the same device and inode
+// with the same birth time, generation, or else size and modification time; where inode
+// numbers are not stable, the same device and inode while the mount is the one recorded (its
+// unique id), else the same size and modification time (and birth time where recorded). Needs now's
+// generation (ReadFileIdentity with generation) when NeedsGeneration.
+bool IsJournaledFile(const JournalEntry& entry, const FileIdentity& now);
+// Whether IsJournaledFile judges now by size and time alone (a remount since, or a mount
+// whose identity was not recorded): two such files may be told apart by nothing.
+bool IsLooseIdentity(const JournalEntry& entry, const FileIdentity& now);
+inline bool NeedsGeneration(const JournalEntry& entry) {
+    return (entry.identity & kIdentityGeneration) != 0;
+}
 
 // Where a run's journal stands. The values are stored in the file.
 enum class JournalStatus : uint32_t {
@@ -42,7 +80,8 @@ enum class JournalError {
     None,
     Truncated,   // shorter than its header or its lengths say
     NotJournal,  // no journal's signature, or a version this program does not know
-    Damaged,     // a checksum does not match, or a length or index points nowhere
+    Damaged,     // a checksum does not match, a length or index points nowhere, or a path
+                 // is not one a run writes (JournalPathsSafe)
     Io,          // the file or the folder could not be read or written
     Unsafe,      // the journal folder is not private to this user, or a name is a link
     NotFound,    // no such journal, or nothing to undo
@@ -63,14 +102,29 @@ struct JournalEntryView {
     std::string_view oldPath;
     std::string_view newPath;
     std::string_view tempPath;  // empty: none
+    uint8_t identity = 0;       // as JournalEntry's
+    uint64_t size = 0;
+    int64_t mtimeSeconds = 0;
+    uint32_t mtimeNanos = 0;
+    int64_t birthSeconds = 0;
+    uint32_t birthNanos = 0;
+    uint32_t generation = 0;
+    uint64_t mountId = 0;
 };
 // The same bytes for header's time, status and folder with these entries (header.entries is
 // not read).
 std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEntryView>& entries);
 
-// Reads a whole journal, checking every length and both checksums. On failure out is left
-// in an unspecified state.
+// Reads a whole journal (this version or the first), checking every length against the bytes
+// that hold it (a journal never decodes to much more than its own size) and both checksums,
+// then its paths (JournalPathsSafe): Damaged when they are not. On failure out is left in an
+// unspecified state.
 JournalError DecodeJournal(std::string_view bytes, RunJournal& out);
+
+// Whether every path of journal is absolute, no longer than the system's limit (4096 bytes),
+// free of empty, "." and ".." components and NUL bytes, and
+// every move stays in its folder: old, new and temporary name side by side.
+bool JournalPathsSafe(const RunJournal& journal);
 
 // Reads the header only (status, time, count, folder), checking the header's checksum: enough
 // for a listing, without reading the entries. entries stays empty.

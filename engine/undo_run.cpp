@@ -1,39 +1,44 @@
 #include "engine/undo_run.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/plan_executor.h"
+#include "engine/repair_run.h"
 #include "engine/run_plan.h"
+#include "platform/file_identity.h"
 #include "platform/rename_no_replace.h"
 
 namespace qm {
 
 namespace {
 
-bool holds(const std::string& path, const JournalEntry& entry) {
-    struct stat info {};
-    return !path.empty() && lstat(path.c_str(), &info) == 0 &&
-           static_cast<uint64_t>(info.st_dev) == entry.device &&
-           static_cast<uint64_t>(info.st_ino) == entry.inode;
-}
-
 // Moves the files of entries back from sources to their old names, planned and carried out as
-// a run's, each only while the file at its source is still the one the run renamed (device and
-// inode). A cycle goes aside under UndoTempPath. The outcomes are in the order of entries.
+// a run's, each only while the file at its source is still the one found there (device and
+// inode, checked just before the rename). A cycle goes aside under UndoTempPath. The outcomes
+// are in the order of entries.
+struct Source {
+    std::string path;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
 std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<size_t>& entries,
-                                  std::vector<std::string>& sources, int workers) {
+                                  std::vector<Source>& sources, int workers) {
     std::vector<PlannedMove> moves(entries.size());
     for (size_t m = 0; m < moves.size(); ++m) {
         const JournalEntry& entry = journal.entries[entries[m]];
-        moves[m].from = std::move(sources[m]);
+        moves[m].from = std::move(sources[m].path);
         moves[m].to = entry.oldPath;
         moves[m].checkIdentity = true;
         moves[m].identityKnown = true;
-        moves[m].device = entry.device;
-        moves[m].inode = entry.inode;
+        moves[m].device = sources[m].device;
+        moves[m].inode = sources[m].inode;
     }
     const RunPlan plan(std::move(moves), [&journal, &entries](int move) {
         return UndoTempPath(journal, entries[static_cast<size_t>(move)]);
@@ -45,6 +50,32 @@ std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<s
         outcomes[m] = executor.outcome(static_cast<int>(m));
     return outcomes;
 }
+
+// The names each folder lists, spelt as stored: read once per folder, and only for files
+// found under both their names.
+class ExactNames {
+public:
+    bool holds(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return false;
+        const std::string folder = path.substr(0, slash + 1);
+        auto found = m_folders.find(folder);
+        if (found == m_folders.end()) {
+            std::unordered_set<std::string> names;
+            if (DIR* dir = opendir(folder.c_str())) {
+                while (const dirent* item = readdir(dir))
+                    names.emplace(item->d_name);
+                closedir(dir);
+            }
+            found = m_folders.emplace(folder, std::move(names)).first;
+        }
+        return found->second.count(path.substr(slash + 1)) != 0;
+    }
+
+private:
+    std::unordered_map<std::string, std::unordered_set<std::string>> m_folders;
+};
 
 UndoState stateOf(const MoveOutcome& outcome) {
     switch (outcome.status) {
@@ -76,64 +107,118 @@ std::string UndoTempPath(const RunJournal& journal, size_t index) {
     return (slash == std::string::npos ? std::string() : old.substr(0, slash + 1)) + name;
 }
 
+std::string JournalPlacePath(const RunJournal& journal, size_t index, uint8_t place) {
+    const JournalEntry& entry = journal.entries[index];
+    switch (place) {
+        case kAtOld:
+            return entry.oldPath;
+        case kAtNew:
+            return entry.newPath;
+        case kAtTemp:
+            return entry.tempPath;
+        default:
+            return UndoTempPath(journal, index);
+    }
+}
+
+int JournalPlaceIndex(uint8_t place) {
+    return place == kAtOld ? 0 : place == kAtNew ? 1 : place == kAtTemp ? 2 : 3;
+}
+
+std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
+                                            const std::vector<size_t>* only, bool everywhere) {
+    std::vector<JournalSpot> spots(journal.entries.size());
+    const size_t count = only == nullptr ? journal.entries.size() : only->size();
+    // Paths matched by size and time alone, with how many entries matched each.
+    std::unordered_map<std::string, int> loose;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = only == nullptr ? k : (*only)[k];
+        const JournalEntry& entry = journal.entries[i];
+        for (const uint8_t place : {kAtNew, kAtOld, kAtTemp, kAtUndoTemp}) {
+            // Old and new names are looked at always: they are the names two entries share.
+            if ((place == kAtTemp && entry.tempPath.empty()) ||
+                (!everywhere && place >= kAtTemp && (spots[i].places & kAtNew) != 0))
+                continue;
+            const std::string path = JournalPlacePath(journal, i, place);
+            FileIdentity now;
+            if (!ReadFileIdentity(path, now, NeedsGeneration(entry)) ||
+                !IsJournaledFile(entry, now))
+                continue;
+            JournalSpot& spot = spots[i];
+            spot.places |= place;
+            spot.device[JournalPlaceIndex(place)] = now.device;
+            spot.inode[JournalPlaceIndex(place)] = now.inode;
+            if (IsLooseIdentity(entry, now)) {
+                spot.loose |= place;
+                ++loose[path];
+            }
+        }
+    }
+    if (loose.empty())
+        return spots;
+    // Two files of one size and time, each under a name the other's entry also names: which
+    // is which cannot be told, so neither is moved.
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = only == nullptr ? k : (*only)[k];
+        for (const uint8_t place : {kAtOld, kAtNew, kAtTemp, kAtUndoTemp}) {
+            if ((spots[i].loose & place) != 0 && loose[JournalPlacePath(journal, i, place)] > 1)
+                spots[i].places &= static_cast<uint8_t>(~place);
+        }
+    }
+    return spots;
+}
+
 void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
                         const std::vector<size_t>* only) {
     const size_t count = only == nullptr ? journal.entries.size() : only->size();
     const size_t first = report.items.size();
     report.items.resize(first + count);
-    std::vector<size_t> entries(count);
-    std::vector<std::string> sources(count);
+    const std::vector<JournalSpot> spots = LocateJournalFiles(journal, only, false);
+    // Each file goes back from where it stands: under its new name, where a finished run left
+    // it, or aside under a temporary name of a run or undo cut short. A file still under its
+    // old name was not renamed; one found nowhere changed since. Those that move are planned
+    // together, so a chain broken by a kill moves on from where its renamed part begins.
+    ExactNames exactNames;
+    std::vector<size_t> moving;  // items, counted from first
+    std::vector<size_t> movingEntries;
+    std::vector<Source> sources;
     for (size_t k = 0; k < count; ++k) {
-        entries[k] = only == nullptr ? k : (*only)[k];
-        const JournalEntry& entry = journal.entries[entries[k]];
-        report.items[first + k].oldPath = entry.oldPath;
-        report.items[first + k].newPath = entry.newPath;
-        sources[k] = entry.newPath;
-    }
-    // First every file from its new name, where a finished run left it; the executor checks each
-    // file just before moving it, so a file that stands elsewhere costs nothing extra here.
-    const std::vector<MoveOutcome> outcomes = moveBack(journal, entries, sources, workers);
-    // Then the rest: files a run or undo cut short left aside or never moved, and the moves that
-    // waited on them.
-    std::vector<size_t> again;  // items, counted from first
-    std::vector<size_t> againEntries;
-    std::vector<std::string> againSources;
-    for (size_t k = 0; k < count; ++k) {
-        const size_t i = entries[k];
+        const size_t i = only == nullptr ? k : (*only)[k];
         const JournalEntry& entry = journal.entries[i];
         UndoItem& item = report.items[first + k];
-        item.state = stateOf(outcomes[k]);
-        item.error = outcomes[k].error;
-        // Each file that did not move is looked for where a cut-short run or undo may have
-        // left it; those found go again, planned anew without the ones that stand still (a
-        // chain broken by a run cut short moves on from where its renamed part begins).
-        std::string source;
-        const MoveStatus status = outcomes[k].status;
-        if (status == MoveStatus::Blocked || status == MoveStatus::NotSameFile) {
-            std::string undoTemp = UndoTempPath(journal, i);
-            if (holds(entry.newPath, entry))
-                source = entry.newPath;
-            else if (holds(entry.tempPath, entry))
-                source = entry.tempPath;
-            else if (holds(undoTemp, entry))
-                source = std::move(undoTemp);
-            else
-                item.state =
-                    holds(entry.oldPath, entry) ? UndoState::NotRenamed : UndoState::Changed;
+        item.oldPath = entry.oldPath;
+        item.newPath = entry.newPath;
+        const JournalSpot& spot = spots[i];
+        uint8_t from = 0;
+        // Found under both names: where the folder ignores case they may be one entry, whose
+        // stored spelling tells whether the run renamed it (a second link stays to the repair).
+        if ((spot.places & (kAtOld | kAtNew)) == (kAtOld | kAtNew) &&
+            exactNames.holds(entry.oldPath)) {
+            item.state = UndoState::NotRenamed;
+            continue;
         }
-        if (!source.empty()) {
-            again.push_back(k);
-            againEntries.push_back(i);
-            againSources.push_back(std::move(source));
+        for (const uint8_t place : {kAtNew, kAtTemp, kAtUndoTemp}) {
+            if ((spot.places & place) != 0) {
+                from = place;
+                break;
+            }
         }
+        if (from == 0) {
+            item.state = (spot.places & kAtOld) != 0 ? UndoState::NotRenamed : UndoState::Changed;
+            continue;
+        }
+        const int at = JournalPlaceIndex(from);
+        moving.push_back(k);
+        movingEntries.push_back(i);
+        sources.push_back({JournalPlacePath(journal, i, from), spot.device[at], spot.inode[at]});
     }
-    if (!again.empty()) {
-        const std::vector<MoveOutcome> retried =
-            moveBack(journal, againEntries, againSources, workers);
-        for (size_t m = 0; m < again.size(); ++m) {
-            UndoItem& item = report.items[first + again[m]];
-            item.state = stateOf(retried[m]);
-            item.error = retried[m].error;
+    if (!moving.empty()) {
+        const std::vector<MoveOutcome> outcomes =
+            moveBack(journal, movingEntries, sources, workers);
+        for (size_t m = 0; m < moving.size(); ++m) {
+            UndoItem& item = report.items[first + moving[m]];
+            item.state = stateOf(outcomes[m]);
+            item.error = outcomes[m].error;
         }
     }
     for (size_t k = 0; k < count; ++k) {
@@ -164,13 +249,12 @@ JournalError FindNewestUndoable(const JournalStore& store, JournalInfo& out) {
             out = std::move(info);
             return out.error;
         }
-        const JournalStatus status = info.header.status;
-        if (status == JournalStatus::Finished || status == JournalStatus::Undoing) {
+        // Runs already undone are passed over; a run cut short is not: an older run's undo
+        // would mix two generations of names.
+        if (info.header.status != JournalStatus::Undone) {
             out = std::move(info);
             return JournalError::None;
         }
-        // Runs already undone are passed over; a run still going (or cut short and waiting
-        // for its repair) is not undone from here.
     }
     return JournalError::NotFound;
 }
@@ -182,12 +266,23 @@ UndoReport UndoRun(JournalStore& store, const std::string& id, int workers) {
     report.error = store.read(id, journal);
     if (report.error == JournalError::None && journal.status == JournalStatus::Undone)
         report.error = JournalError::NotFound;
-    if (report.error == JournalError::None)
-        report.error = store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
+    if (report.error != JournalError::None)
+        return report;
+    if (journal.status == JournalStatus::Running || journal.status == JournalStatus::Undoing) {
+        // Cut short: temporary names, placeholders and second links are the repair's to clean.
+        RepairReport repair = RepairRun(store, id, RepairChoice::Restore, workers);
+        repair.undo.error = repair.error;
+        repair.undo.id = id;
+        return repair.undo;
+    }
+    report.error = store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
     if (report.error != JournalError::None)
         return report;
     UndoJournalEntries(journal, workers, report);
-    store.setStatus(id, JournalStatus::Undone, journal.renamedCount);
+    // Nothing restored while some files could not be: the run stays as it was, to be tried
+    // again once what stood in the way is gone.
+    const bool nothingDone = report.restored == 0 && report.failed > 0;
+    store.setStatus(id, nothingDone ? journal.status : JournalStatus::Undone, journal.renamedCount);
     return report;
 }
 

@@ -36,13 +36,17 @@ struct UndoReport {
     int failed = 0;  // Changed, NameTaken and Failed
 };
 
-// The newest kept run that can still be undone: a run finished (or an undo of it interrupted),
-// skipping runs already undone. NotFound when there is none; the error of the newest journal
-// when it cannot be read, which is then refused rather than skipped.
+// The newest kept run that can still be undone, skipping runs already undone: a run finished,
+// or one cut short (a run or an undo not marked finished), which is never passed over for an
+// older run: undoing it repairs it. NotFound when there is none; the error of the newest
+// journal when it cannot be read, which is then refused rather than skipped.
 JournalError FindNewestUndoable(const JournalStore& store, JournalInfo& out);
 
 // Undoes run id on up to workers threads: marks it Undoing (flushed), moves the files back,
-// marks it Undone with the number restored. A journal that cannot be read changes nothing.
+// marks it Undone. A run cut short (Running or Undoing) goes through the repair instead
+// (RepairRun with Restore), which first cleans up what it left. An undo that finds files but
+// restores none leaves the mark as it was, so that it can be tried again. A journal that
+// cannot be read changes nothing.
 UndoReport UndoRun(JournalStore& store, const std::string& id, int workers);
 
 // FindNewestUndoable, then UndoRun.
@@ -62,5 +66,33 @@ RunSummary UndoSummaryOf(const UndoReport& report);
 // The temporary name the undo of journal gives to entry index when it breaks a cycle: fixed by
 // the journal, so that a repair finds it after an interrupted undo.
 std::string UndoTempPath(const RunJournal& journal, size_t index);
+
+// Where an entry's file stands now: the entry's own paths that hold it (IsJournaledFile), as
+// bits, and the device and inode found at each, for the check just before a move.
+enum JournalPlace : uint8_t {
+    kAtOld = 1,
+    kAtNew = 2,
+    kAtTemp = 4,      // the run's cycle
+    kAtUndoTemp = 8,  // an undo's cycle (UndoTempPath)
+};
+struct JournalSpot {
+    uint8_t places = 0;
+    uint8_t loose = 0;        // places matched by size and time alone (IsLooseIdentity)
+    uint64_t device[4] = {};  // by place: old, new, temp, undo's temp
+    uint64_t inode[4] = {};
+};
+
+// Finds every entry's file (only, when given: those entries; the others stay empty), one
+// statx per path looked at: every path of each entry, or (everywhere false, enough for an
+// undo) the temporary names only for a file not found under its new name. Where size and time alone
+// decide (inode numbers renumbered by a remount), a path that two entries' files would both match
+// is taken for neither.
+std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
+                                            const std::vector<size_t>* only = nullptr,
+                                            bool everywhere = true);
+// The path of place (a single JournalPlace bit) for entry index.
+std::string JournalPlacePath(const RunJournal& journal, size_t index, uint8_t place);
+// The index of a JournalPlace bit in JournalSpot's arrays.
+int JournalPlaceIndex(uint8_t place);
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 // The journal's record of a plan whose moves carry no ids (a run's moves carry those its
-// conflict check listed; UndoOfAListRunTest covers them): each source's device and inode
-// exactly as lstat tells them, asked on one thread or several; a move that goes nowhere and a
-// source that is gone are left out.
+// conflict check listed; UndoOfAListRunTest covers them): each source's device, inode, size
+// and modification time exactly as lstat tells them, asked on one thread or several; a move that
+// goes nowhere and a source that is gone are left out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -39,6 +39,11 @@ TEST(JournalEntriesTest, SourcesCarryTheirOwnDeviceAndInode) {
             ASSERT_EQ(lstat(oldPath.c_str(), &info), 0) << oldPath;
             EXPECT_EQ(entry.device, static_cast<uint64_t>(info.st_dev)) << oldPath;
             EXPECT_EQ(entry.inode, static_cast<uint64_t>(info.st_ino)) << oldPath;
+            // And what tells it from a later file under the same inode number.
+            EXPECT_NE(entry.identity & kIdentitySizeTime, 0) << oldPath;
+            EXPECT_EQ(entry.size, static_cast<uint64_t>(info.st_size)) << oldPath;
+            EXPECT_EQ(entry.mtimeSeconds, info.st_mtim.tv_sec) << oldPath;
+            EXPECT_EQ(entry.mtimeNanos, static_cast<uint32_t>(info.st_mtim.tv_nsec)) << oldPath;
             EXPECT_EQ(entry.newPath, folder.at("g" + oldPath.substr(oldPath.rfind('/') + 2)));
         }
     }

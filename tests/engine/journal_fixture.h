@@ -10,6 +10,7 @@
 
 #include "engine/journal_store.h"
 #include "engine/journaled_run.h"
+#include "platform/file_identity.h"
 #include "tests/platform/temp_folder.h"
 
 namespace qm::test {
@@ -27,6 +28,33 @@ inline std::map<std::string, std::string> FolderContents(const std::string& fold
     }
     closedir(dir);
     return out;
+}
+
+// The journal entry a run would record for moving the file at from (which must exist) to to,
+// through temp (empty: none).
+inline JournalEntry EntryOf(const std::string& from, const std::string& to,
+                            const std::string& temp = {}) {
+    JournalEntry entry;
+    FileIdentity now;
+    EXPECT_TRUE(ReadFileIdentity(from, now, true)) << from;
+    SetJournalIdentity(entry, now, !InodeNumbersStable(from.substr(0, from.rfind('/') + 1)));
+    entry.oldPath = from;
+    entry.newPath = to;
+    entry.tempPath = temp;
+    return entry;
+}
+
+// Writes a Running journal of entries to store, as a run about to start does; returns its id.
+// timeShift moves the run's time (seconds).
+inline std::string WriteRunningJournal(JournalStore& store, std::vector<JournalEntry> entries,
+                                       int64_t timeShift = 0) {
+    RunJournal journal;
+    journal.entries = std::move(entries);
+    StampRunJournal(journal);
+    journal.timeSeconds += timeShift;
+    std::string id;
+    EXPECT_EQ(store.write(journal, id), JournalError::None);
+    return id;
 }
 
 // A folder of files to rename and a journal store of its own, beside it.

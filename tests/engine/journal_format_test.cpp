@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/run_journal.h"
 
@@ -23,8 +24,21 @@ RunJournal sampleJournal() {
          "/home/u/photos/.qm-cycle-1-2-1"},
         // Bytes that are not UTF-8, a name without a folder, another folder.
         {UINT64_MAX, 7, "/mnt/x/caf\xe9", "/mnt/x/\xff\xfe", ""},
-        {1, 2, "relative", "other", ""},
+        {1, 2, "/r/relative", "/r/other", ""},
     };
+    // What this version adds: birth time; generation; size and time alone where inodes are
+    // numbered afresh at each mount.
+    journal.entries[0].identity = kIdentitySizeTime | kIdentityBirth;
+    journal.entries[0].size = 123456789012ull;
+    journal.entries[0].mtimeSeconds = -5;
+    journal.entries[0].mtimeNanos = 999999999;
+    journal.entries[0].birthSeconds = 1765670000;
+    journal.entries[0].birthNanos = 7;
+    journal.entries[1].identity = kIdentitySizeTime | kIdentityGeneration;
+    journal.entries[1].generation = 0xfedcba98u;
+    journal.entries[2].identity = kIdentitySizeTime | kIdentityUnstableInode;
+    journal.entries[2].size = 3;
+    journal.entries[2].mtimeSeconds = 1765670399;
     return journal;
 }
 
@@ -46,6 +60,13 @@ TEST(JournalFormatTest, WhatIsWrittenReadsBackExactly) {
         EXPECT_EQ(read.entries[i].oldPath, journal.entries[i].oldPath);
         EXPECT_EQ(read.entries[i].newPath, journal.entries[i].newPath);
         EXPECT_EQ(read.entries[i].tempPath, journal.entries[i].tempPath);
+        EXPECT_EQ(read.entries[i].identity, journal.entries[i].identity);
+        EXPECT_EQ(read.entries[i].size, journal.entries[i].size);
+        EXPECT_EQ(read.entries[i].mtimeSeconds, journal.entries[i].mtimeSeconds);
+        EXPECT_EQ(read.entries[i].mtimeNanos, journal.entries[i].mtimeNanos);
+        EXPECT_EQ(read.entries[i].birthSeconds, journal.entries[i].birthSeconds);
+        EXPECT_EQ(read.entries[i].birthNanos, journal.entries[i].birthNanos);
+        EXPECT_EQ(read.entries[i].generation, journal.entries[i].generation);
     }
     // The header alone gives what the history lists.
     RunJournal header;
@@ -56,23 +77,94 @@ TEST(JournalFormatTest, WhatIsWrittenReadsBackExactly) {
     EXPECT_EQ(header.renamedCount, 3u);
 }
 
-// The sample as an earlier build wrote it. Its checks are the standard CRC-32, as zlib
-// computes it; a journal kept from before must still read, and the same run must still be
-// written byte for byte the same.
-TEST(JournalFormatTest, BytesOfAnEarlierBuildReadBackAndAreWrittenTheSame) {
-    const std::string hex =
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// The sample as the first version of the format wrote it (without identities). Its checks are
+// the standard CRC-32, as zlib computes it; a journal kept from before must still read.
+TEST(JournalFormatTest, JournalsOfTheFirstVersionStillRead) {
+    const std::string earlier = FromHex(
+        "514d4a524e4c30310100000003000000c5687c6100fe3d690000000015cd5b07040000000000000081000000"
+        "00000000b4457a020e000000e829a4d52f686f6d652f752f70686f746f73030f2f686f6d652f752f70686f74"
+        "6f732f072f6d6e742f782f032f722f81108301000005612e6a70670005622e6a7067811080d0acf30e010005"
+        "622e6a70670005612e6a7067000f2e716d2d6379636c652d312d322d31ffffffffffffffffff010700010463"
+        "6166e90102fffe010200020872656c617469766502056f74686572");
+    RunJournal read;
+    ASSERT_EQ(DecodeJournal(earlier, read), JournalError::None);
+    const RunJournal sample = sampleJournal();
+    ASSERT_EQ(read.entries.size(), sample.entries.size());
+    for (size_t i = 0; i < sample.entries.size(); ++i) {
+        EXPECT_EQ(read.entries[i].inode, sample.entries[i].inode);
+        EXPECT_EQ(read.entries[i].newPath, sample.entries[i].newPath);
+        EXPECT_EQ(read.entries[i].tempPath, sample.entries[i].tempPath);
+        EXPECT_EQ(read.entries[i].identity, 0);  // device and inode are all it knows
+    }
+    // The same run with a relative path, as that version also wrote without complaint.
+    const std::string relative = FromHex(
         "514d4a524e4c30310100000003000000c5687c6100fe3d690000000015cd5b0704000000000000007e000000"
         "00000000ab0790400e000000572492af2f686f6d652f752f70686f746f73030f2f686f6d652f752f70686f74"
         "6f732f072f6d6e742f782f0081108301000005612e6a70670005622e6a7067811080d0acf30e010005622e6a"
         "70670005612e6a7067000f2e716d2d6379636c652d312d322d31ffffffffffffffffff0107000104636166e9"
-        "0102fffe010200020872656c617469766502056f74686572";
-    std::string earlier;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        earlier.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        "0102fffe010200020872656c617469766502056f74686572");
+    EXPECT_EQ(DecodeJournal(relative, read), JournalError::Damaged);
+}
+
+TEST(JournalFormatTest, PathsARunCannotHaveWrittenAreRefused) {
+    struct Case {
+        const char* what;
+        const char* oldPath;
+        const char* newPath;
+        const char* tempPath;
+    };
+    const Case cases[] = {
+        {"relative", "a", "b", ""},
+        {"a parent component", "/home/u/../../etc/a", "/home/u/../../etc/b", ""},
+        {"a current component", "/home/./u/a", "/home/./u/b", ""},
+        {"an empty component", "/home//u/a", "/home//u/b", ""},
+        {"a final separator", "/home/u/a/", "/home/u/b/", ""},
+        {"the root alone", "/", "/", ""},
+        {"new name in another folder", "/home/u/Downloads/x", "/home/u/.config/autostart/x", ""},
+        {"temporary name in another folder", "/home/u/a", "/home/u/b", "/tmp/.quillmark-1.tmp"},
+        {"a temporary name going up", "/home/u/a", "/home/u/b", "/home/u/../t"},
+    };
+    for (const Case& c : cases) {
+        RunJournal journal = sampleJournal();
+        journal.entries[1].oldPath = c.oldPath;
+        journal.entries[1].newPath = c.newPath;
+        journal.entries[1].tempPath = c.tempPath;
+        RunJournal read;
+        EXPECT_EQ(DecodeJournal(EncodeJournal(journal), read), JournalError::Damaged) << c.what;
+    }
+    RunJournal withNul = sampleJournal();
+    withNul.entries[0].newPath = std::string("/home/u/photos/b\0x", 18);
     RunJournal read;
-    ASSERT_EQ(DecodeJournal(earlier, read), JournalError::None);
-    EXPECT_EQ(read.entries.size(), sampleJournal().entries.size());
-    EXPECT_EQ(EncodeJournal(sampleJournal()), earlier);
+    EXPECT_EQ(DecodeJournal(EncodeJournal(withNul), read), JournalError::Damaged);
+}
+
+TEST(JournalFormatTest, AJournalNeverDecodesToMuchMoreThanItsSize) {
+    // Each folder is stored once: 30,000 entries under one folder of 4,000 bytes take some
+    // hundred kilobytes, but would decode to 360 MB of paths.
+    const std::string folder = "/" + std::string(3998, 'f') + "/";
+    const std::string from = folder + "a";
+    const std::string to = folder + "b";
+    std::vector<JournalEntryView> entries(30000);
+    for (JournalEntryView& entry : entries) {
+        entry.oldPath = from;
+        entry.newPath = to;
+    }
+    RunJournal header;
+    const std::string bytes = EncodeJournal(header, entries);
+    ASSERT_LT(bytes.size(), 400000u);
+    RunJournal read;
+    EXPECT_EQ(DecodeJournal(bytes, read), JournalError::Damaged);
+    // A few of them read.
+    entries.resize(10);
+    ASSERT_EQ(DecodeJournal(EncodeJournal(header, entries), read), JournalError::None);
+    EXPECT_EQ(read.entries.size(), 10u);
 }
 
 TEST(JournalFormatTest, StatusBlockRewrittenInPlace) {

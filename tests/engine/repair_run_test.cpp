@@ -22,19 +22,10 @@ public:
     // about to start would; timeShift moves the run's time (seconds).
     std::string writeJournal(const std::vector<std::array<std::string, 3>>& renames,
                              int64_t timeShift = 0) {
-        RunJournal journal;
-        for (const auto& [from, to, temp] : renames) {
-            struct stat info {};
-            EXPECT_EQ(lstat(path(from).c_str(), &info), 0) << from;
-            journal.entries.push_back({static_cast<uint64_t>(info.st_dev),
-                                       static_cast<uint64_t>(info.st_ino), path(from), path(to),
-                                       temp.empty() ? std::string() : path(temp)});
-        }
-        StampRunJournal(journal);
-        journal.timeSeconds += timeShift;
-        std::string id;
-        EXPECT_EQ(m_store.write(journal, id), JournalError::None);
-        return id;
+        std::vector<JournalEntry> entries;
+        for (const auto& [from, to, temp] : renames)
+            entries.push_back(EntryOf(path(from), path(to), temp.empty() ? "" : path(temp)));
+        return WriteRunningJournal(m_store, std::move(entries), timeShift);
     }
     void touch(const std::string& name) { m_temp.file("files/" + name, ""); }
     void move(const std::string& from, const std::string& to) {
@@ -49,25 +40,39 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
         std::string temp;
         Contents restored;
         Contents kept;
+        uint32_t restoredCount;  // the count the history shows afterwards
+        uint32_t keptCount;
     };
     const Case cases[] = {
-        {"not started", [](RepairRunTest&) {}, "", {{"a", "a"}}, {{"a", "a"}}},
-        {"renamed", [](RepairRunTest& t) { t.move("a", "b"); }, "", {{"a", "a"}}, {{"b", "a"}}},
+        {"not started", [](RepairRunTest&) {}, "", {{"a", "a"}}, {{"a", "a"}}, 0, 0},
+        {"renamed",
+         [](RepairRunTest& t) { t.move("a", "b"); },
+         "",
+         {{"a", "a"}},
+         {{"b", "a"}},
+         1,
+         1},
         {"placeholder under the target",
          [](RepairRunTest& t) { t.touch("b"); },
          "",
          {{"a", "a"}},
-         {{"a", "a"}}},
+         {{"a", "a"}},
+         0,
+         0},
         {"second hard link",
          [](RepairRunTest& t) { ASSERT_EQ(link(t.path("a").c_str(), t.path("b").c_str()), 0); },
          "",
          {{"a", "a"}},
-         {{"b", "a"}}},
+         {{"b", "a"}},
+         0,
+         1},
         {"aside under the cycle's temporary name",
          [](RepairRunTest& t) { t.move("a", "t"); },
          "t",
          {{"a", "a"}},
-         {{"b", "a"}}},
+         {{"b", "a"}},
+         1,
+         1},
         {"aside, with the target taken since",
          [](RepairRunTest& t) {
              t.move("a", "t");
@@ -75,7 +80,9 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
          },
          "t",
          {{"a", "a"}, {"b", "foreign"}},
-         {{"a", "a"}, {"b", "foreign"}}},
+         {{"a", "a"}, {"b", "foreign"}},
+         1,
+         0},
     };
     for (const Case& c : cases) {
         for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
@@ -95,6 +102,8 @@ TEST_F(RepairRunTest, WhatAKilledRunLeavesIsCleanedUpEitherWay) {
             ASSERT_EQ(m_store.read(id, after), JournalError::None);
             EXPECT_EQ(after.status, choice == RepairChoice::Restore ? JournalStatus::Undone
                                                                     : JournalStatus::Finished);
+            EXPECT_EQ(after.renamedCount,
+                      choice == RepairChoice::Restore ? c.restoredCount : c.keptCount);
             ASSERT_TRUE(m_store.remove(id));
         }
     }
@@ -142,6 +151,22 @@ TEST_F(RepairRunTest, EmptyFilesTheJournalCannotClaimAreLeftAlone) {
     const std::string chain = writeJournal({{"c", "d", ""}, {"d", "e", ""}});
     ASSERT_EQ(RepairRun(m_store, chain, RepairChoice::Keep, 1).error, JournalError::None);
     EXPECT_EQ(FolderContents(files()), (Contents{{"a", "a"}, {"b", ""}, {"c", "c"}, {"d", ""}}));
+}
+
+TEST_F(RepairRunTest, ARepairThatFindsNoFileOfTheRunLeavesItUnfinished) {
+    // The file is gone and another stands under its new name: nothing is known to be the
+    // run's, so nothing is touched and the run waits for a later try.
+    createFiles({"a"});
+    const std::string id = writeJournal({{"a", "b", ""}});
+    ASSERT_EQ(unlink(path("a").c_str()), 0);
+    m_temp.file("files/b", "someone else's b");
+    for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
+        const RepairReport report = RepairRun(m_store, id, choice, 1);
+        ASSERT_EQ(report.error, JournalError::None);
+        EXPECT_EQ(report.identified, 0);
+        EXPECT_EQ(FolderContents(files()), (Contents{{"b", "someone else's b"}}));
+        ASSERT_EQ(FindUnfinishedRuns(m_store).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -156,6 +156,80 @@ TEST_F(UndoRunTest, AJournalThatCannotBeReadChangesNothing) {
     }
 }
 
+TEST_F(UndoRunTest, ANewFileThatTookTheNameAndInodeIsNotMoved) {
+    // a2 → b2, then b2 deleted and a new b2 written, which the file system may give the same
+    // inode number: the journal is made to say exactly that, so that only the file's birth
+    // (or, without one, its size and time) can tell the new file from the renamed one.
+    createFiles({"a2"});
+    const JournaledRunResult result = run({{"a2", "b2"}});
+    ASSERT_EQ(result.renamed, 1);
+    RunJournal journal;
+    ASSERT_EQ(m_store.read(result.id, journal), JournalError::None);
+    ASSERT_EQ(unlink(path("b2").c_str()), 0);
+    m_temp.file("files/b2", "a new file, not the renamed one");
+    struct stat info {};
+    ASSERT_EQ(lstat(path("b2").c_str(), &info), 0);
+    journal.entries[0].inode = static_cast<uint64_t>(info.st_ino);
+    std::string id;
+    ASSERT_EQ(m_store.write(journal, id), JournalError::None);
+
+    const UndoReport undo = UndoRun(m_store, id, 1);
+    ASSERT_EQ(undo.error, JournalError::None);
+    ASSERT_EQ(undo.items.size(), 1u);
+    EXPECT_EQ(undo.items[0].state, UndoState::Changed);
+    EXPECT_EQ(undo.restored, 0);
+    EXPECT_EQ(FolderContents(files()),
+              (std::map<std::string, std::string>{{"b2", "a new file, not the renamed one"}}));
+}
+
+TEST_F(UndoRunTest, AnUndoThatRestoresNothingLeavesTheRunToTryAgain) {
+    // The older run's file moved on with the newer run: undoing the older first finds it
+    // changed and restores nothing, which must not close the older run for good.
+    createFiles({"a"});
+    const JournaledRunResult older = run({{"a", "b"}});
+    ASSERT_EQ(run({{"b", "c"}}).renamed, 1);
+    const UndoReport tooEarly = UndoRun(m_store, older.id, 1);
+    EXPECT_EQ(tooEarly.restored, 0);
+    EXPECT_EQ(tooEarly.failed, 1);
+    RunJournal header;
+    ASSERT_EQ(m_store.read(older.id, header), JournalError::None);
+    EXPECT_EQ(header.status, JournalStatus::Finished);
+
+    EXPECT_EQ(UndoNewestRun(m_store, 1).restored, 1);  // the newer run: c → b
+    EXPECT_EQ(UndoNewestRun(m_store, 1).restored, 1);  // then the older: b → a
+    EXPECT_EQ(FolderContents(files()), (std::map<std::string, std::string>{{"a", "a"}}));
+}
+
+TEST_F(UndoRunTest, ARunCutShortIsRepairedNotPassedOver) {
+    // A finished run, then one cut short while its link-then-unlink step had left a second
+    // link and a cycle's file stood aside. The undo takes the run cut short, not the older
+    // one, and cleans up as the repair does.
+    createFiles({"x", "a", "c", "d"});
+    const JournaledRunResult older = run({{"x", "y"}});
+    const std::string cut = WriteRunningJournal(
+        m_store, {EntryOf(path("a"), path("b")), EntryOf(path("c"), path("d"), path(".t")),
+                  EntryOf(path("d"), path("c"))});
+    ASSERT_EQ(link(path("a").c_str(), path("b").c_str()), 0);
+    ASSERT_EQ(rename(path("c").c_str(), path(".t").c_str()), 0);
+
+    JournalInfo next;
+    ASSERT_EQ(FindNewestUndoable(m_store, next), JournalError::None);
+    EXPECT_EQ(next.id, cut);
+    const UndoReport undo = UndoNewestRun(m_store, 2);
+    ASSERT_EQ(undo.error, JournalError::None);
+    EXPECT_EQ(undo.id, cut);
+    EXPECT_EQ(FolderContents(files()),
+              (std::map<std::string, std::string>{{"a", "a"}, {"c", "c"}, {"d", "d"}, {"y", "x"}}));
+    struct stat info {};
+    ASSERT_EQ(lstat(path("a").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+    RunJournal after;
+    ASSERT_EQ(m_store.read(cut, after), JournalError::None);
+    EXPECT_EQ(after.status, JournalStatus::Undone);
+    ASSERT_EQ(m_store.read(older.id, after), JournalError::None);
+    EXPECT_EQ(after.status, JournalStatus::Finished);
+}
+
 TEST(UndoOfAListRunTest, TheListsRunIsJournaledAndUndone) {
     TempFolder temp;
     CAdapterFileList list;

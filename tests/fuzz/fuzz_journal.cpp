@@ -57,9 +57,9 @@ void checkBuilt(std::string_view text, uint8_t control) {
             journal.folder = std::string(part);
         } else {
             qm::JournalEntry& entry = journal.entries.emplace_back();
-            entry.oldPath = std::string(part);
-            entry.newPath = journal.folder + "/" + std::string(part);
-            entry.tempPath = field % 3 == 0 ? entry.newPath + ".tmp" : std::string();
+            entry.oldPath = journal.folder + "/" + std::string(part);
+            entry.newPath = entry.oldPath + ".new";
+            entry.tempPath = field % 3 == 0 ? entry.oldPath + ".tmp" : std::string();
             entry.device = field;
             entry.inode = part.size() * 31 + field;
         }
@@ -70,6 +70,11 @@ void checkBuilt(std::string_view text, uint8_t control) {
     }
     std::string bytes = qm::EncodeJournal(journal);
     qm::RunJournal decoded;
+    // Paths no run writes (relative, with "..", a move out of its folder) are refused.
+    if (!qm::JournalPathsSafe(journal)) {
+        QM_FUZZ_CHECK(qm::DecodeJournal(bytes, decoded) == qm::JournalError::Damaged);
+        return;
+    }
     QM_FUZZ_CHECK(qm::DecodeJournal(bytes, decoded) == qm::JournalError::None);
     QM_FUZZ_CHECK(sameJournal(journal, decoded));
     // A flipped byte outside the status block (which is rewritten in place and carries no
