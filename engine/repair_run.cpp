@@ -165,8 +165,9 @@ std::vector<size_t> ringsCutShort(const RunJournal& journal) {
 std::vector<JournalInfo> FindUnfinishedRuns(const JournalStore& store) {
     std::vector<JournalInfo> out;
     for (JournalInfo& info : store.list()) {
-        if (info.error == JournalError::None && (info.header.status == JournalStatus::Running ||
-                                                 info.header.status == JournalStatus::Undoing))
+        if (info.error == JournalError::None && !info.running &&
+            (info.header.status == JournalStatus::Running ||
+             info.header.status == JournalStatus::Undoing))
             out.push_back(std::move(info));
     }
     return out;
@@ -188,7 +189,11 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
         store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
         report.undo.id = id;
         UndoJournalEntries(journal, workers, report.undo);
-        store.setStatus(id, JournalStatus::Undone, journal.renamedCount);
+        // A run cut short was never counted: the history shows what the repair put back.
+        store.setStatus(id, JournalStatus::Undone,
+                        journal.status == JournalStatus::Running
+                            ? static_cast<uint32_t>(report.undo.restored)
+                            : journal.renamedCount);
         return report;
     }
     const std::vector<size_t> rings = ringsCutShort(journal);
