@@ -252,5 +252,24 @@ TEST_F(CliUndo, FilesPlantedInAnOpenJournalFolderAreRefused) {
     EXPECT_EQ(files(), std::vector<std::string>{"a.md=a"});
 }
 
+// A journal that cannot be written does not stop the run; the one line that says so is in the
+// language of its reason, as every journal message of the command line.
+TEST_F(CliUndo, AJournalThatCannotBeWrittenIsToldInOneLanguage) {
+    m_files.file("a.txt", "a");
+    // The state home is a file: no journal folder can be made under it.
+    const std::string state = m_state.file("not-a-folder");
+    const test::CliResult run =
+        test::RunCli({"-x", "-e", "md", "a.txt"}, m_files.path(), {}, state);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(files(), std::vector<std::string>{"a.md=a"});
+    const std::vector<std::string> lines = test::Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    const std::string prefix = "quillmark-cli: ";
+    ASSERT_EQ(lines[0].rfind(prefix, 0), 0u);
+    EXPECT_EQ(lines[0].find_first_of("abcdefghijklmnopqrstuvwxyz", prefix.size()),
+              std::string::npos)
+        << lines[0];
+}
+
 }  // namespace
 }  // namespace qm
