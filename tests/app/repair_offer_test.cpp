@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "engine/journaled_run.h"
@@ -104,6 +105,7 @@ TEST_F(RepairOfferTest, ADamagedJournalIsToldOnceAndSetAside) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_NE(log[0].find(".quillmark-0123456789abcdef-7.tmp"), std::string::npos) << log[0];
     log.clear();
+    std::remove(logPath().c_str());
     result = runDriver("window;click:btn_close", log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     EXPECT_EQ(log, (Lines{"window|normal", "destroyed|busy=0"}));
