@@ -1,8 +1,17 @@
 #include "cli/cli_app.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -102,7 +111,101 @@ private:
     std::thread m_thread;
 };
 
-int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
+// Ctrl+C and SIGTERM during -x. They are blocked from the start in every thread (threads
+// inherit the mask of the one that starts them) and read from a signalfd by a thread of their
+// own, so that no rename is cut off in the middle. Before the run's first rename nothing has
+// been touched and the process just ends; after it, the run is cancelled: the renames under
+// way finish, no other starts, and the run ends as any run does — journal marked with the
+// number renamed, summary printed — with the exit status of the signal.
+class InterruptWatch {
+public:
+    InterruptWatch() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        if (pthread_sigmask(SIG_BLOCK, &signals, &m_saved) != 0)
+            return;
+        m_signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+        if (m_signalFd >= 0 && pipe2(m_stop, O_CLOEXEC) == 0) {
+            try {
+                m_thread = std::thread([this] { watch(); });
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        // No watch to be had: the signals keep their usual effect.
+        closeAll();
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+
+    ~InterruptWatch() {
+        if (m_thread.joinable()) {
+            const char byte = 0;
+            while (::write(m_stop[1], &byte, 1) < 0 && errno == EINTR) {
+            }
+            m_thread.join();
+        }
+        closeAll();
+    }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    // The run is about to journal its plan and rename: from now on a signal cancels it.
+    void runBegins() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = true;
+    }
+    const std::atomic<bool>& cancelFlag() const { return m_cancel; }
+    // The signal that cancelled the run, or 0.
+    int signal() const { return m_signal.load(); }
+
+private:
+    void watch() {
+        pollfd fds[2] = {{m_signalFd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        for (;;) {
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[1].revents != 0)
+                return;
+            signalfd_siginfo info{};
+            if (read(m_signalFd, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+                continue;
+            const int number = static_cast<int>(info.ssi_signo);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_running)
+                _exit(128 + number);  // nothing renamed yet, nothing to finish
+            if (m_cancel.exchange(true))
+                continue;
+            m_signal = number;
+            ReportError(
+                DisplayText(L"收到中断信号：进行中的重命名完成后停止，其余文件不再重命名。"));
+        }
+    }
+
+    void closeAll() {
+        for (int* fd : {&m_signalFd, &m_stop[0], &m_stop[1]}) {
+            if (*fd >= 0)
+                close(*fd);
+            *fd = -1;
+        }
+    }
+
+    sigset_t m_saved{};
+    int m_signalFd = -1;
+    int m_stop[2] = {-1, -1};
+    std::mutex m_mutex;
+    bool m_running = false;  // guarded by m_mutex
+    std::atomic<bool> m_cancel{false};
+    std::atomic<int> m_signal{0};
+    std::thread m_thread;
+};
+
+int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report,
+            InterruptWatch& interrupt) {
     limitWorkersToFolders(list);
     // Every run keeps its journal, as the window's do, so that --undo can take it back.
     RunJournalWriter journal;
@@ -114,7 +217,9 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     const int total = list.settledCount();
     RowsCollector rows(report, list);
     const auto writeJournal = JournalHookOf(&journal);
-    host.run().setBeforeFirstRename([&writeJournal, &rows](const RunPlan& plan) {
+    host.run().setCancelFlag(&interrupt.cancelFlag());
+    host.run().setBeforeFirstRename([&writeJournal, &rows, &interrupt](const RunPlan& plan) {
+        interrupt.runBegins();
         const bool go = writeJournal(plan);
         rows.wait();
         return go;
@@ -133,8 +238,9 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     host.setRunJournal(nullptr);
     rows.wait();  // a press that started no run never asked for them
     if (journal.lastError() != JournalError::None) {
-        ReportError("the run kept no journal and cannot be undone: " +
-                    DisplayText(JournalErrorText(journal.lastError())));
+        // In the language of the reason, as every journal message of the command line.
+        ReportError(DisplayText(L"这次重命名没有留下记录，无法撤销：" +
+                                JournalErrorText(journal.lastError())));
     }
     report.collectStates(list);
     // Counted from the states the run left, so that a conflicting file kept in place counts as
@@ -149,6 +255,8 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report) {
     }
     report.writeEntryLines(STDOUT_FILENO);
     WriteAll(STDOUT_FILENO, report.runSummary(host.lastSummary(), total, renamed, failed));
+    if (interrupt.signal() != 0)
+        return 128 + interrupt.signal();
     return failed > 0 ? kExitSomeFailed : kExitDone;
 }
 
@@ -167,7 +275,7 @@ int RunCli(int argc, const char* const argv[]) {
         WriteAll(STDOUT_FILENO, std::string("quillmark-cli ") + QM_VERSION + "\n");
         return kExitDone;
     }
-    if (options.undo || options.history) {
+    if (options.undo || options.repair || options.history || options.keep) {
         if (!CheckJournalCommand(options, error))
             return usageError(error);
         if (options.history)
@@ -177,11 +285,15 @@ int RunCli(int argc, const char* const argv[]) {
             ReportError("cannot read the current folder");
             return kExitUsage;
         }
-        return RunUndo(options, cwd);
+        return options.repair ? RunRepair(options, cwd) : RunUndo(options, cwd);
     }
     RuleSet rules;
     if (!BuildRuleSet(options, rules, error))
         return usageError(error);
+    // Before any thread starts, so that every thread has the signals blocked.
+    std::optional<InterruptWatch> interrupt;
+    if (options.execute)
+        interrupt.emplace();
 
     std::vector<std::string> given = options.paths;
     if (options.nulSeparated && !ReadNulSeparatedPaths(STDIN_FILENO, given, error)) {
@@ -213,7 +325,11 @@ int RunCli(int argc, const char* const argv[]) {
         ReportError("no files found in the paths given");
         return kExitUsage;
     }
-    return leave(options.execute ? execute(list, host, report) : dryRun(list, report));
+    if (!options.execute)
+        return leave(dryRun(list, report));
+    const int status = execute(list, host, report, *interrupt);
+    interrupt.reset();
+    return leave(status);
 }
 
 }  // namespace qm::cli

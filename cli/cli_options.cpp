@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/journal_store.h"
+
 namespace qm::cli {
 namespace {
 
@@ -16,7 +18,7 @@ struct OptionSpec {
     bool CliOptions::*flag;
 };
 
-constexpr std::array<OptionSpec, 17> kOptions{{
+constexpr std::array<OptionSpec, 18> kOptions{{
     {'p', "prefix", &CliOptions::prefix, nullptr},
     {'m', "main", &CliOptions::mainName, nullptr},
     {'d', "digits", &CliOptions::digits, nullptr},
@@ -32,6 +34,7 @@ constexpr std::array<OptionSpec, 17> kOptions{{
     {'x', "execute", nullptr, &CliOptions::execute},
     {0, "json", nullptr, &CliOptions::json},
     {0, "history", nullptr, &CliOptions::history},
+    {0, "keep", nullptr, &CliOptions::keep},
     {'h', "help", nullptr, &CliOptions::help},
     {'V', "version", nullptr, &CliOptions::version},
 }};
@@ -123,10 +126,14 @@ private:
     bool longOption(std::string_view body) {
         const size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
-        if (name == "undo")
-            return undoOption(equals == std::string_view::npos
-                                  ? std::nullopt
-                                  : std::optional<std::string>(body.substr(equals + 1)));
+        if (name == "undo" || name == "repair") {
+            const bool undo = name == "undo";
+            return runOption(undo ? "--undo" : "--repair", undo ? m_options.undo : m_options.repair,
+                             undo ? m_options.undoRun : m_options.repairRun,
+                             equals == std::string_view::npos
+                                 ? std::nullopt
+                                 : std::optional<std::string>(body.substr(equals + 1)));
+        }
         if (name == "sort") {
             std::string value;
             if (!valueOf("--sort", body, equals, value))
@@ -190,12 +197,13 @@ private:
         return true;
     }
 
-    // --undo takes its run only as --undo=RUN here; a run given as the next word arrives as a
-    // path and is taken over in finish, since --undo admits no paths.
-    bool undoOption(std::optional<std::string> run) {
+    // --undo and --repair take their run only as --undo=RUN here; a run given as the next word
+    // arrives as a path and is taken over in finish, since they admit no paths.
+    bool runOption(const char* shown, bool& given, std::string& slot,
+                   std::optional<std::string> run) {
         if (run)
-            m_options.undoRun = *run;
-        return setOnce("--undo", m_options.undo);
+            slot = *run;
+        return setOnce(shown, given);
     }
 
     bool setFlag(const OptionSpec& spec) { return setOnce(nameOf(spec), m_options.*(spec.flag)); }
@@ -220,8 +228,11 @@ private:
     }
 
     bool finish() {
-        if (m_options.undo && m_options.undoRun.empty() && m_options.paths.size() == 1) {
-            m_options.undoRun = m_options.paths.front();
+        std::string* run = m_options.undo     ? &m_options.undoRun
+                           : m_options.repair ? &m_options.repairRun
+                                              : nullptr;
+        if (run != nullptr && run->empty() && m_options.paths.size() == 1) {
+            *run = m_options.paths.front();
             m_options.paths.clear();
         }
         return checkValues(m_options, m_error);
@@ -248,14 +259,22 @@ bool AnyRuleGiven(const CliOptions& options) {
 }
 
 bool CheckJournalCommand(const CliOptions& options, std::string& error) {
-    if (options.undo && options.history) {
-        error = "--undo and --history exclude each other";
+    const std::string shown = options.undo ? "--undo" : options.repair ? "--repair" : "--history";
+    const std::string& run = options.undo ? options.undoRun : options.repairRun;
+    if (int(options.undo) + int(options.repair) + int(options.history) > 1) {
+        error = "--undo, --repair and --history exclude each other";
     } else if (AnyRuleGiven(options) || options.sortGiven || options.nulSeparated) {
-        error = std::string(options.undo ? "--undo" : "--history") + " takes no rules";
+        error = shown + " takes no rules";
     } else if (!options.paths.empty()) {
-        error = options.undo ? "--undo takes one run at most" : "--history takes no paths";
-    } else if (options.history && options.execute) {
-        error = "--history takes no -x";
+        error = options.history ? "--history takes no paths" : shown + " takes one run at most";
+    } else if ((options.history || options.repair) && options.execute) {
+        error = shown + " takes no -x";
+    } else if (options.keep && !options.repair) {
+        error = "--keep goes with --repair only";
+    } else if (!options.history && !run.empty() && !IsJournalName(run)) {
+        // A run is a file of the journal folder as --history names it; a path could reach a
+        // file the store never wrote.
+        error = shown + " takes a run as --history names it (NAME.qmj), not a path";
     } else {
         return true;
     }
@@ -287,15 +306,25 @@ Options:
   -x, --execute        rename; without it a dry run prints the plan and touches nothing
       --json           one JSON object per line for each file (old, new, state code, state
                        text), then one for the summary
-      --undo [RUN]     undo the last run, or the run named, as the window's undo
-      --history        list the runs that can be undone
+      --undo [RUN]     undo the last run, or the run named (as --history names it), as the
+                       window's undo; a run cut short (killed, a crash) is repaired instead:
+                       the files it renamed get their old names back
+      --repair [RUN]   repair the newest run cut short, or the run named: restore the old
+                       names and clean up what the run left (temporary names, placeholders)
+      --keep           with --repair: keep the new names and close the run instead
+      --history        list the kept runs: finished, undone, unfinished (cut short, to be
+                       repaired), in progress (another quillmark holds it) or damaged
   -h, --help           show this help and exit
   -V, --version        show the version and exit
+
+A run of -x ended by Ctrl+C (SIGINT) or SIGTERM finishes the renames under way, starts no
+other, marks its journal and prints its summary.
 
 Exit status:
   0  every file renamed, or a dry run without conflicts
   1  some files failed, or a dry run found conflicts
   2  a usage error or bad input
+  130, 143  a run of -x ended by SIGINT or SIGTERM
 )";
 }
 

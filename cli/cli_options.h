@@ -33,6 +33,9 @@ struct CliOptions {
     bool json = false;
     bool undo = false;
     std::string undoRun;  // --undo RUN; empty for the last run
+    bool repair = false;
+    std::string repairRun;  // --repair RUN; empty for the newest run cut short
+    bool keep = false;      // --keep: the repair keeps the new names
     bool history = false;
     bool help = false;
     bool version = false;
@@ -50,8 +53,9 @@ bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, 
 // Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c) was given.
 bool AnyRuleGiven(const CliOptions& options);
 
-// --undo and --history stand alone: with anything but --json (and -x, which an undo implies)
-// they are a usage error, reported in error.
+// --undo, --repair and --history stand alone: with anything but --json (and -x, which an undo
+// implies; --keep, with --repair only) they are a usage error, reported in error. A run is named
+// as --history lists it, never by a path.
 bool CheckJournalCommand(const CliOptions& options, std::string& error);
 
 // The text of --help.

@@ -10,6 +10,7 @@
 #include "cli/output.h"
 #include "cli/run_report.h"
 #include "engine/journal_store.h"
+#include "engine/repair_run.h"
 #include "engine/undo_entry_state.h"
 #include "engine/undo_run.h"
 #include "platform/file_name_text.h"
@@ -32,14 +33,64 @@ std::string localTime(int64_t seconds) {
     return text;
 }
 
+std::string shown(const std::string& bytes) {
+    return DisplayText(FileNameToWide(bytes));
+}
+
+// A file in the journal folder that is no journal of ours to use: it is set aside and the
+// search goes on, as if it were not there.
+bool isRefused(const JournalInfo& info) {
+    return info.error == JournalError::Unsafe || info.error == JournalError::TooLarge;
+}
+
+// A run that has begun and not ended (a run or an undo cut short) and that no process holds.
+bool isCutShort(const JournalInfo& info) {
+    return info.error == JournalError::None && !info.running &&
+           (info.header.status == JournalStatus::Running ||
+            info.header.status == JournalStatus::Undoing);
+}
+
+// Tells why journal id cannot be used and sets it aside, so that it is told once: a damaged
+// one with the temporary names it still holds (files a run cut short may have left aside
+// under them), or where to look for them.
+void tellAndSetAside(JournalStore& store, const std::string& id, JournalError why,
+                     const std::string& folder) {
+    if (why == JournalError::Unsafe || why == JournalError::TooLarge) {
+        ReportError(DisplayText(L"重命名记录 " + FileNameToWide(id) + L" 未使用：" +
+                                JournalErrorText(why) + L"已移到一旁，不再列出。"));
+        store.setAside(id, why);
+        return;
+    }
+    std::wstring text = L"重命名记录 " + FileNameToWide(id) + L" 已损坏，无法撤销或修复；" +
+                        L"已移到一旁，历史中显示为“记录已损坏”。";
+    const std::vector<std::string> names = store.temporaryNames(id);
+    const std::wstring where =
+        folder.empty() ? std::wstring(L"重命名过的文件夹") : L"文件夹 " + FileNameToWide(folder);
+    if (!names.empty()) {
+        text += L"中断的重命名可能把文件留在以下临时名称下，请在" + where + L"中查找：";
+        for (size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? L"" : L"、") + FileNameToWide(names[i]);
+    } else {
+        text +=
+            L"中断的重命名可能把文件留在名称以 .quillmark- 或 .qm-undo- 开头的隐藏文件下，请在" +
+            where + L"中查找。";
+    }
+    ReportError(DisplayText(text));
+    store.setAside(id, why);
+}
+
 // The status words of the history, as the window's history shows them, and a code for scripts.
 struct StatusText {
     const char* code;
     const wchar_t* text;
 };
 
-StatusText statusOf(JournalStatus status) {
-    switch (status) {
+StatusText statusOf(const JournalInfo& info) {
+    if (info.error != JournalError::None)
+        return {"damaged", L"记录已损坏"};
+    if (info.running)
+        return {"running", L"重命名进行中"};
+    switch (info.header.status) {
         case JournalStatus::Running:
             return {"unfinished", L"未完成"};
         case JournalStatus::Finished:
@@ -52,63 +103,22 @@ StatusText statusOf(JournalStatus status) {
     return {"unknown", L""};
 }
 
-}  // namespace
-
-int RunHistory(const CliOptions& options) {
-    JournalStore store;
+bool openStore(JournalStore& store, int& status) {
     if (store.folder().empty()) {
         ReportError("no home folder: no run journal is kept");
-        return kExitUsage;
+        status = kExitUsage;
+        return false;
     }
     const JournalError opened = store.open();
-    if (opened != JournalError::None)
-        return journalError(opened);
-    std::string out;
-    for (const JournalInfo& info : store.list()) {
-        const RunJournal& run = info.header;
-        const bool damaged = info.error != JournalError::None;
-        const StatusText status =
-            damaged ? StatusText{"damaged", L"记录已损坏"} : statusOf(run.status);
-        const std::string time = damaged ? std::string() : localTime(run.timeSeconds);
-        const std::string folder =
-            damaged ? std::string() : DisplayText(FileNameToWide(run.folder));
-        const bool counted = !damaged && run.status != JournalStatus::Running;
-        if (options.json) {
-            out += '{';
-            AppendJsonField(out, "run", info.id);
-            out += ',';
-            AppendJsonField(out, "time", time);
-            out += ',';
-            AppendJsonField(out, "folder", folder);
-            out += ",\"renamed\":" + (counted ? std::to_string(run.renamedCount) : "null") + ',';
-            AppendJsonField(out, "state", status.code);
-            out += ',';
-            AppendJsonField(out, "text", DisplayText(status.text));
-            out += "}\n";
-            continue;
-        }
-        out += info.id + "  " + time + "  " + DisplayText(status.text);
-        if (counted)
-            out += "  " + std::to_string(run.renamedCount) + "个文件";
-        if (!folder.empty())
-            out += "  " + folder;
-        out += '\n';
+    if (opened != JournalError::None) {
+        status = journalError(opened);
+        return false;
     }
-    WriteAll(STDOUT_FILENO, out);
-    return kExitDone;
+    return true;
 }
 
-int RunUndo(const CliOptions& options, const std::string& cwd) {
-    JournalStore store;
-    if (store.folder().empty()) {
-        ReportError("no home folder: no run journal is kept");
-        return kExitUsage;
-    }
-    const int workers = HardwareConcurrency();
-    const UndoReport report = options.undoRun.empty() ? UndoNewestRun(store, workers)
-                                                      : UndoRun(store, options.undoRun, workers);
-    if (report.error != JournalError::None)
-        return journalError(report.error);
+// The rows and the summary of an undo (or of a repair's restore).
+int printUndo(const UndoReport& report, const CliOptions& options, const std::string& cwd) {
     RunReport rows(cwd, options.json);
     int total = 0;
     for (const UndoItem& item : report.items) {
@@ -122,6 +132,194 @@ int RunUndo(const CliOptions& options, const std::string& cwd) {
     WriteAll(STDOUT_FILENO, rows.runSummary(UndoSummaryOf(report), total, report.restored,
                                             report.failed, "restored"));
     return report.failed > 0 ? kExitSomeFailed : kExitDone;
+}
+
+int repair(JournalStore& store, const JournalInfo& run, bool keep, const CliOptions& options,
+           const std::string& cwd) {
+    const RepairReport report = RepairRun(
+        store, run.id, keep ? RepairChoice::Keep : RepairChoice::Restore, HardwareConcurrency());
+    if (report.error == JournalError::Damaged || report.error == JournalError::Truncated ||
+        report.error == JournalError::NotJournal) {
+        tellAndSetAside(store, run.id, report.error, run.header.folder);
+        return kExitUsage;
+    }
+    if (report.error != JournalError::None)
+        return journalError(report.error);
+    if (!keep)
+        return printUndo(report.undo, options, cwd);
+    std::vector<std::wstring> texts{L"上次重命名已修复，保留了新名称。"};
+    if (report.cleaned > 0)
+        texts.push_back(L"清理了" + std::to_wstring(report.cleaned) + L"个中断留下的文件。");
+    if (report.ringsRolledBack > 0)
+        texts.push_back(std::to_wstring(report.ringsRolledBack) +
+                        L"个未换完名称的文件已恢复原名。");
+    std::string out;
+    if (options.json) {
+        out = "{\"summary\":{\"repaired\":\"keep\",\"cleaned\":" + std::to_string(report.cleaned) +
+              ",\"restored\":" + std::to_string(report.ringsRolledBack) +
+              ",\"movedOn\":" + std::to_string(report.keptAside) + ",\"texts\":[";
+        for (size_t i = 0; i < texts.size(); ++i) {
+            out += i == 0 ? "\"" : ",\"";
+            AppendJsonEscaped(DisplayText(texts[i]), out);
+            out += '"';
+        }
+        out += "]}}\n";
+    } else {
+        for (const std::wstring& text : texts)
+            out += DisplayText(text) + "\n";
+    }
+    WriteAll(STDOUT_FILENO, out);
+    return kExitDone;
+}
+
+// The journal named on the command line, as the store lists it.
+bool findNamed(JournalStore& store, const std::string& id, JournalInfo& out) {
+    for (JournalInfo& info : store.list()) {
+        if (info.id == id) {
+            out = std::move(info);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunHistory(const CliOptions& options) {
+    JournalStore store;
+    int status = kExitDone;
+    if (!openStore(store, status))
+        return status;
+    // What cannot be used is told here once and set aside: a damaged run is then listed as
+    // such, a refused file no more.
+    for (const JournalInfo& info : store.list()) {
+        if (info.error != JournalError::None && info.error != JournalError::NotFound)
+            tellAndSetAside(store, info.id, info.error, {});
+    }
+    std::string out;
+    for (const JournalInfo& info : store.list(true)) {
+        const RunJournal& run = info.header;
+        const bool damaged = info.error != JournalError::None;
+        const StatusText state = statusOf(info);
+        const std::string time = damaged ? std::string() : localTime(run.timeSeconds);
+        const std::string folder = damaged ? std::string() : shown(run.folder);
+        // A run still under way or cut short has no count yet.
+        const bool counted = !damaged && !info.running && run.status != JournalStatus::Running;
+        if (options.json) {
+            out += '{';
+            AppendJsonField(out, "run", info.id);
+            out += ',';
+            AppendJsonField(out, "time", time);
+            out += ',';
+            AppendJsonField(out, "folder", folder);
+            out += ",\"renamed\":" + (counted ? std::to_string(run.renamedCount) : "null") + ',';
+            AppendJsonField(out, "state", state.code);
+            out += ',';
+            AppendJsonField(out, "text", DisplayText(state.text));
+            out += "}\n";
+            continue;
+        }
+        out += shown(info.id) + "  " + time + "  " + DisplayText(state.text);
+        if (counted)
+            out += "  " + std::to_string(run.renamedCount) + "个文件";
+        if (!folder.empty())
+            out += "  " + folder;
+        out += '\n';
+    }
+    WriteAll(STDOUT_FILENO, out);
+    return kExitDone;
+}
+
+int RunUndo(const CliOptions& options, const std::string& cwd) {
+    JournalStore store;
+    int status = kExitDone;
+    if (!openStore(store, status))
+        return status;
+    JournalInfo target;
+    if (!options.undoRun.empty()) {
+        if (!findNamed(store, options.undoRun, target))
+            return journalError(JournalError::NotFound);
+    } else {
+        // The newest run not undone. One that another process is doing is not ours to touch,
+        // and it stops the search as a run cut short does: an older run is never undone past
+        // a newer one, whose files may be the older run's.
+        bool found = false;
+        for (JournalInfo& info : store.list()) {
+            if (isRefused(info)) {
+                tellAndSetAside(store, info.id, info.error, {});
+                continue;
+            }
+            if (info.error == JournalError::None && !info.running &&
+                info.header.status == JournalStatus::Undone)
+                continue;
+            target = std::move(info);
+            found = true;
+            break;
+        }
+        if (!found)
+            return journalError(JournalError::NotFound);
+    }
+    if (target.running)
+        return journalError(JournalError::Busy);
+    if (target.error != JournalError::None) {
+        tellAndSetAside(store, target.id, target.error, {});
+        return kExitUsage;
+    }
+    if (isCutShort(target)) {
+        ReportError(
+            DisplayText(L"重命名 " + FileNameToWide(target.id) + L" 未完成：修复它，恢复原名。"));
+        return repair(store, target, false, options, cwd);
+    }
+    const UndoReport report = UndoRun(store, target.id, HardwareConcurrency());
+    if (report.error == JournalError::Damaged || report.error == JournalError::Truncated ||
+        report.error == JournalError::NotJournal) {
+        tellAndSetAside(store, target.id, report.error, target.header.folder);
+        return kExitUsage;
+    }
+    if (report.error != JournalError::None)
+        return journalError(report.error);
+    return printUndo(report, options, cwd);
+}
+
+int RunRepair(const CliOptions& options, const std::string& cwd) {
+    JournalStore store;
+    int status = kExitDone;
+    if (!openStore(store, status))
+        return status;
+    JournalInfo target;
+    if (!options.repairRun.empty()) {
+        if (!findNamed(store, options.repairRun, target))
+            return journalError(JournalError::NotFound);
+        if (target.running)
+            return journalError(JournalError::Busy);
+        if (target.error == JournalError::None && !isCutShort(target)) {
+            ReportError(
+                DisplayText(L"重命名 " + FileNameToWide(target.id) + L" 已结束，无需修复。"));
+            return kExitUsage;
+        }
+    } else {
+        bool found = false;
+        for (JournalInfo& info : store.list()) {
+            if (isRefused(info)) {
+                tellAndSetAside(store, info.id, info.error, {});
+                continue;
+            }
+            if (info.error == JournalError::None && !isCutShort(info))
+                continue;
+            target = std::move(info);
+            found = true;
+            break;
+        }
+        if (!found) {
+            WriteAll(STDOUT_FILENO, DisplayText(L"没有未完成的重命名。") + "\n");
+            return kExitDone;
+        }
+    }
+    if (target.error != JournalError::None) {
+        tellAndSetAside(store, target.id, target.error, {});
+        return kExitUsage;
+    }
+    return repair(store, target, options.keep, options, cwd);
 }
 
 }  // namespace qm::cli

@@ -2,15 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/run_plan.h"
 #include "platform/user_folders.h"
 
 namespace qm {
@@ -19,6 +22,9 @@ namespace {
 
 constexpr const char* kSuffix = ".qmj";
 constexpr const char* kPartSuffix = ".part";
+// A damaged journal told about stays listed under this name; a refused one goes out of sight.
+constexpr const char* kDamagedSuffix = ".qmj.damaged";
+constexpr const char* kRefusedSuffix = ".qmj.refused";
 
 bool endsWith(const std::string& text, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
@@ -44,34 +50,82 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads up to limit bytes of a regular file in the folder, without following a link.
-JournalError readFile(int folderFd, const std::string& name, size_t limit, std::string& out) {
-    const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// Whether another open file holds the lock of fd's file (flock locks belong to the open file,
+// so a second open in this very process sees the first one's lock too).
+bool lockedElsewhere(int fd) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
+// Why the file named, in the folder, is not a journal this user may trust (None when it is):
+// a regular file of ours that nobody else may write, within the size a journal can have.
+// Checked by name first, so that a FIFO or a device is never opened, and again on the open
+// file, which is what is read.
+JournalError checkFile(const struct stat& info) {
+    if (!S_ISREG(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 022) != 0)
+        return JournalError::Unsafe;
+    if (static_cast<uint64_t>(info.st_size) > kMaxJournalBytes)
+        return JournalError::TooLarge;
+    return JournalError::None;
+}
+
+JournalError openJournal(int folderFd, const std::string& name, int& fd) {
+    fd = -1;
+    struct stat before {};
+    if (fstatat(folderFd, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? JournalError::NotFound : JournalError::Io;
+    if (const JournalError error = checkFile(before); error != JournalError::None)
+        return error;
+    // O_NONBLOCK: should the name have become a FIFO since, the open does not wait for a writer.
+    fd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? JournalError::NotFound
                                : (errno == ELOOP ? JournalError::Unsafe : JournalError::Io);
     struct stat info {};
-    JournalError error = JournalError::None;
-    if (fstat(fd, &info) != 0) {
-        error = JournalError::Io;
-    } else if (!S_ISREG(info.st_mode)) {
+    JournalError error = fstat(fd, &info) != 0 ? JournalError::Io : checkFile(info);
+    if (error == JournalError::None &&
+        (info.st_dev != before.st_dev || info.st_ino != before.st_ino))
         error = JournalError::Unsafe;
-    } else {
-        out.resize(std::min(static_cast<size_t>(info.st_size), limit));
-        size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n =
-                pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
+    if (error != JournalError::None) {
+        close(fd);
+        fd = -1;
     }
-    close(fd);
     return error;
+}
+
+// Reads up to limit bytes of a journal in the folder (see openJournal). locked, when given, is
+// set when another open file holds the journal's lock; otherwise such a journal is Busy.
+JournalError readFile(int folderFd, const std::string& name, size_t limit, std::string& out,
+                      bool* locked = nullptr) {
+    int fd = -1;
+    const JournalError error = openJournal(folderFd, name, fd);
+    if (error != JournalError::None)
+        return error;
+    const bool busy = lockedElsewhere(fd);
+    if (locked != nullptr) {
+        *locked = busy;
+    } else if (busy) {
+        close(fd);
+        return JournalError::Busy;
+    }
+    struct stat info {};
+    fstat(fd, &info);
+    out.resize(std::min(static_cast<size_t>(info.st_size), limit));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    close(fd);
+    return JournalError::None;
 }
 
 // Opens (creating it when missing) the folder name under parent, refusing a link.
@@ -117,11 +171,26 @@ std::string JournalFileName(int64_t seconds, uint32_t nanos, int serial) {
     return name;
 }
 
+bool IsJournalName(const std::string& id) {
+    return !id.empty() && id.find('/') == std::string::npos && id.find('\0') == std::string::npos &&
+           id.front() != '.' && (endsWith(id, kSuffix) || endsWith(id, kDamagedSuffix));
+}
+
 JournalStore::JournalStore(std::string folder) : m_folder(std::move(folder)) {}
 
 JournalStore::~JournalStore() {
+    for (const auto& [id, fd] : m_held)
+        close(fd);
     if (m_folderFd >= 0)
         close(m_folderFd);
+}
+
+void JournalStore::release(const std::string& id) {
+    const auto held = m_held.find(id);
+    if (held == m_held.end())
+        return;
+    close(held->second);
+    m_held.erase(held);
 }
 
 JournalError JournalStore::open() const {
@@ -186,6 +255,8 @@ JournalError JournalStore::write(const RunJournal& header,
 
 JournalError JournalStore::writeBytes(const RunJournal& journal, const std::string& bytes,
                                       std::string& id) {
+    if (bytes.size() > kMaxJournalBytes)
+        return JournalError::TooLarge;
     for (int serial = 0; serial < 100; ++serial) {
         const std::string name = JournalFileName(journal.timeSeconds, journal.timeNanos, serial);
         const std::string part = name + kPartSuffix;
@@ -196,20 +267,31 @@ JournalError JournalStore::writeBytes(const RunJournal& journal, const std::stri
                 continue;
             return JournalError::Io;
         }
-        const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
-        close(fd);
+        // Locked before the name appears: no other store ever sees a run's journal unlocked
+        // while the run goes on.
+        const bool lock = isUnderWay(journal.status);
+        const bool written =
+            (!lock || flock(fd, LOCK_EX | LOCK_NB) == 0) && writeAll(fd, bytes) && fsync(fd) == 0;
+        if (!lock || !written)
+            close(fd);
         // The complete file takes its name without replacing anything; then the folder's
         // entry is flushed too, so that the journal survives a power loss.
         if (!written ||
             renameat2(m_folderFd, part.c_str(), m_folderFd, name.c_str(), RENAME_NOREPLACE) != 0) {
             const bool taken = errno == EEXIST;
+            if (lock && written)
+                close(fd);
             unlinkat(m_folderFd, part.c_str(), 0);
             if (written && taken)
                 continue;
             return JournalError::Io;
         }
-        if (fsync(m_folderFd) != 0)
+        if (lock)
+            m_held[name] = fd;
+        if (fsync(m_folderFd) != 0) {
+            release(name);
             return JournalError::Io;
+        }
         id = name;
         // A run's journal is written before its first rename, which nothing else should delay:
         // the oldest runs are dropped once it has ended (setStatus).
@@ -224,16 +306,35 @@ JournalError JournalStore::setStatus(const std::string& id, JournalStatus status
                                      uint32_t renamedCount) {
     if (const JournalError error = open(); error != JournalError::None)
         return error;
+    if (!IsJournalName(id))
+        return JournalError::NotFound;
     RunJournal header;
     std::string bytes;
-    JournalError error = readFile(m_folderFd, id, 1 << 16, bytes);
+    const bool ours = holds(id);
+    bool locked = false;
+    JournalError error = readFile(m_folderFd, id, 1 << 16, bytes, &locked);
+    if (error == JournalError::None && locked && !ours)
+        error = JournalError::Busy;
     if (error == JournalError::None)
         error = DecodeJournalHeader(bytes, header);
     if (error != JournalError::None)
         return error;
-    const int fd = openat(m_folderFd, id.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(m_folderFd, id.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return JournalError::Io;
+    if (isUnderWay(status) && !ours) {
+        // An undo (or a repair) owns the journal as a run does; a second one is refused.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return errno == EWOULDBLOCK ? JournalError::Busy : JournalError::Io;
+        }
+        const int held = dup(fd);
+        if (held < 0) {
+            close(fd);
+            return JournalError::Io;
+        }
+        m_held[id] = held;
+    }
     const std::string block = EncodeJournalStatus(status, renamedCount);
     const bool ok = pwrite(fd, block.data(), block.size(), kJournalStatusOffset) ==
                         static_cast<ssize_t>(block.size()) &&
@@ -241,22 +342,30 @@ JournalError JournalStore::setStatus(const std::string& id, JournalStatus status
     close(fd);
     if (!ok)
         return JournalError::Io;
-    if (!isUnderWay(status))
+    if (!isUnderWay(status)) {
+        release(id);
         prune();
+    }
     return JournalError::None;
 }
 
 JournalError JournalStore::read(const std::string& id, RunJournal& out) const {
     if (const JournalError error = open(); error != JournalError::None)
         return error;
+    if (!IsJournalName(id))
+        return JournalError::NotFound;
     std::string bytes;
-    const JournalError error = readFile(m_folderFd, id, static_cast<size_t>(-1), bytes);
+    bool locked = false;
+    const JournalError error =
+        readFile(m_folderFd, id, static_cast<size_t>(kMaxJournalBytes), bytes, &locked);
     if (error != JournalError::None)
         return error;
+    if (locked && !holds(id))
+        return JournalError::Busy;
     return DecodeJournal(bytes, out);
 }
 
-std::vector<JournalInfo> JournalStore::list() const {
+std::vector<JournalInfo> JournalStore::list(bool withAside) const {
     std::vector<JournalInfo> out;
     if (open() != JournalError::None)
         return out;
@@ -270,30 +379,79 @@ std::vector<JournalInfo> JournalStore::list() const {
     rewinddir(dir);
     while (const dirent* item = readdir(dir)) {
         std::string name = item->d_name;
-        if (endsWith(name, kSuffix))
-            out.push_back(JournalInfo{std::move(name), JournalError::None, {}});
+        const bool aside = endsWith(name, kDamagedSuffix);
+        if (endsWith(name, kSuffix) || (withAside && aside)) {
+            JournalInfo info;
+            info.id = std::move(name);
+            info.setAside = aside;
+            out.push_back(std::move(info));
+        }
     }
     closedir(dir);
     std::sort(out.begin(), out.end(),
               [](const JournalInfo& a, const JournalInfo& b) { return a.id > b.id; });
     for (JournalInfo& info : out) {
+        if (info.setAside) {
+            info.error = JournalError::Damaged;
+            continue;
+        }
         std::string bytes;
-        info.error = readFile(m_folderFd, info.id, 1 << 16, bytes);
+        info.error = readFile(m_folderFd, info.id, 1 << 16, bytes, &info.running);
+        info.running = info.running && !holds(info.id);
         if (info.error == JournalError::None)
             info.error = DecodeJournalHeader(bytes, info.header);
     }
     return out;
 }
 
+bool JournalStore::setAside(const std::string& id, JournalError why) {
+    if (open() != JournalError::None || !endsWith(id, kSuffix) || !IsJournalName(id))
+        return false;
+    const bool refused = why == JournalError::Unsafe || why == JournalError::TooLarge;
+    const std::string aside = id.substr(0, id.size() - std::char_traits<char>::length(kSuffix)) +
+                              (refused ? kRefusedSuffix : kDamagedSuffix);
+    release(id);
+    return renameat2(m_folderFd, id.c_str(), m_folderFd, aside.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+std::vector<std::string> JournalStore::temporaryNames(const std::string& id) const {
+    std::vector<std::string> names;
+    std::string bytes;
+    if (open() != JournalError::None || !IsJournalName(id))
+        return names;
+    bool locked = false;
+    if (readFile(m_folderFd, id, static_cast<size_t>(kMaxJournalBytes), bytes, &locked) !=
+        JournalError::None)
+        return names;
+    // A cycle's temporary name is kTemporaryNamePrefix, hexadecimal digits, '-', decimal
+    // digits and ".tmp": found wherever its bytes are still whole.
+    const std::string_view prefix = kTemporaryNamePrefix;
+    for (size_t at = bytes.find(prefix); at != std::string::npos; at = bytes.find(prefix, at + 1)) {
+        size_t end = at + prefix.size();
+        while (end < bytes.size() &&
+               (std::isxdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == '-'))
+            ++end;
+        if (bytes.compare(end, 4, ".tmp") != 0 || end == at + prefix.size())
+            continue;
+        std::string name = bytes.substr(at, end + 4 - at);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 bool JournalStore::remove(const std::string& id) {
-    return m_folderFd >= 0 && unlinkat(m_folderFd, id.c_str(), 0) == 0;
+    release(id);
+    return m_folderFd >= 0 && IsJournalName(id) && unlinkat(m_folderFd, id.c_str(), 0) == 0;
 }
 
 void JournalStore::prune() {
-    const std::vector<JournalInfo> kept = list();
+    const std::vector<JournalInfo> kept = list(true);
     for (size_t i = kKeptRuns; i < kept.size(); ++i) {
-        // A run still waiting for its repair is kept until the repair has been offered.
-        if (kept[i].error == JournalError::None && isUnderWay(kept[i].header.status))
+        // A run still waiting for its repair is kept until the repair has been offered, one
+        // going on as long as it goes on; a journal refused is not ours to delete.
+        if (kept[i].running || kept[i].error == JournalError::Unsafe ||
+            (kept[i].error == JournalError::None && isUnderWay(kept[i].header.status)))
             continue;
         unlinkat(m_folderFd, kept[i].id.c_str(), 0);
     }

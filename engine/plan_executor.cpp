@@ -35,6 +35,12 @@ void PlanExecutor::work(IMoveObserver* observer) {
         const int unit = m_nextUnit.fetch_add(1, std::memory_order_relaxed);
         if (unit >= m_plan.unitCount())
             return;
+        if (cancelled()) {
+            for (const PlanStep& step : m_plan.unit(unit))
+                if (step.kind != StepKind::FromTemporary)
+                    report(step.move, {MoveStatus::Failed, ECANCELED}, observer);
+            continue;
+        }
         runUnit(m_plan.unit(unit), observer, renamer);
     }
 }
@@ -60,6 +66,12 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
         const std::string& temporary = m_plan.temporaryOf(step.move);
         if (step.kind == StepKind::Refused) {
             failure = {MoveStatus::Failed, EEXIST};
+            break;
+        }
+        // A chain stops between two steps when the run is cancelled (its moves so far are
+        // final); a cycle is closed, since stopping half way would only mean undoing it.
+        if (!cycle && done > 0 && cancelled()) {
+            failure = {MoveStatus::Failed, ECANCELED};
             break;
         }
         if (step.kind != StepKind::FromTemporary && !stillTheSameFile(move, move.from)) {
@@ -89,8 +101,10 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
     const int failedMove = steps[done].move;
     if (!cycle) {
         report(failedMove, failure, observer);
+        const bool stopped = failure.status == MoveStatus::Failed && failure.error == ECANCELED;
         for (size_t k = done + 1; k < steps.size(); ++k)
-            report(steps[k].move, {MoveStatus::Blocked, 0}, observer);
+            report(steps[k].move, stopped ? failure : MoveOutcome{MoveStatus::Blocked, 0},
+                   observer);
         return;
     }
     // A cycle that fails is undone in reverse: each member that moved goes back to its own

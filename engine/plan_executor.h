@@ -47,6 +47,10 @@ public:
 
     void work(IMoveObserver* observer);
 
+    // Once *flag is set, no unit (nor a chain's next step) is started: the renames under way
+    // finish, every move not begun ends Failed with ECANCELED. Set before the workers start.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
+
     // Runs the whole plan on workers threads (the calling one among them) and returns when it
     // is done. For callers without a host of their own (undo, the command line, tests).
     void runAll(int workers, IMoveObserver* observer = nullptr);
@@ -58,9 +62,14 @@ private:
     void runUnit(std::span<const PlanStep> steps, IMoveObserver* observer, FolderRenamer& renamer);
     void report(int move, MoveOutcome outcome, IMoveObserver* observer);
 
+    bool cancelled() const {
+        return m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed);
+    }
+
     const RunPlan& m_plan;
     std::vector<MoveOutcome> m_outcomes;  // each written by the one worker that runs its unit
     std::atomic<int> m_nextUnit{0};
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 }  // namespace qm

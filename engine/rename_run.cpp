@@ -62,6 +62,9 @@ public:
             m_run.m_afterEntry(finished);
     }
 
+    // Tests may hold (and kill) a child process here; a no-op otherwise.
+    void onRenamed(int) override { AfterRunRename(); }
+
     int renamed = 0;
     int failed = 0;
 

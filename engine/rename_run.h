@@ -50,6 +50,9 @@ public:
     void start(int workers, const BeforeFirstRename& beforeFirstRename, AfterEntry afterEntry,
                WorkerStart workerStart);
 
+    // See PlanExecutor::setCancelFlag; before start.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_executor->setCancelFlag(flag); }
+
 private:
     class Worker;
     void work();

@@ -261,8 +261,9 @@ std::vector<size_t> ringsCutShort(const RunJournal& journal,
 std::vector<JournalInfo> FindUnfinishedRuns(const JournalStore& store) {
     std::vector<JournalInfo> out;
     for (JournalInfo& info : store.list()) {
-        if (info.error == JournalError::None && (info.header.status == JournalStatus::Running ||
-                                                 info.header.status == JournalStatus::Undoing))
+        if (info.error == JournalError::None && !info.running &&
+            (info.header.status == JournalStatus::Running ||
+             info.header.status == JournalStatus::Undoing))
             out.push_back(std::move(info));
     }
     return out;

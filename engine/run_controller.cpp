@@ -36,6 +36,7 @@ void RunController::start(bool snapshotsFresh) {
     const int workers = m_list.workerCount();
     m_tally.begin(workers);
     m_run = std::make_unique<RenameRun>(m_list);
+    m_run->setCancelFlag(m_cancel);
     m_tally.preset(m_run->presetRenamed(), m_run->presetFailed());
     // Rows show their starting states ("更名中" for those about to move).
     m_list.NotifyChanged();

@@ -60,6 +60,9 @@ public:
     void setBeforeFirstRename(RenameRun::BeforeFirstRename hook) {
         m_beforeFirstRename = std::move(hook);
     }
+    // Runs started from now on stop when *flag is set (see PlanExecutor::setCancelFlag): the
+    // command line's answer to SIGINT and SIGTERM. Null: never.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
     // Test seam: called on a worker after each entry it finished (see RenameRun::AfterEntry).
     void setAfterEntry(RenameRun::AfterEntry hook) { m_afterEntry = std::move(hook); }
     // Test seam: called at the start of each worker (see RenameRun::WorkerStart).
@@ -73,6 +76,7 @@ private:
     RenameRun::BeforeFirstRename m_beforeFirstRename;
     RenameRun::AfterEntry m_afterEntry;
     RenameRun::WorkerStart m_workerStart;
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -26,11 +27,20 @@ Gate& gate() {
 }
 
 #ifdef QM_RUN_GATE_FROM_ENV
+// The rename after which the environment's gate waits, or 0: before the first.
+long gateAfter() {
+    static const long after = [] {
+        const char* text = std::getenv("QM_RUN_GATE_AFTER");
+        return text != nullptr ? std::strtol(text, nullptr, 10) : 0L;
+    }();
+    return after;
+}
+
 // Blocks until a writer opens the FIFO and then writes or closes. Runs once per process; the
 // other workers of that run wait in call_once meanwhile.
 void waitAtEnvironmentGate() {
     const char* path = std::getenv("QM_RUN_GATE");
-    if (path == nullptr || path[0] == '\0') {
+    if (path == nullptr || path[0] == '\0' || gateAfter() > 0) {
         return;
     }
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -60,6 +70,24 @@ void WaitAtRunGate() {
     g.changed.notify_all();
     g.changed.wait(lock, [&g] { return !g.closed; });
     --g.waiters;
+}
+
+void AfterRunRename() {
+#ifdef QM_RUN_GATE_FROM_ENV
+    static std::atomic<long> renamed{0};
+    const long after = gateAfter();
+    if (after <= 0 || renamed.fetch_add(1) + 1 != after) {
+        return;
+    }
+    const char* path = std::getenv("QM_RUN_GATE");
+    const int fd = path != nullptr ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        char byte = 0;
+        while (read(fd, &byte, 1) < 0 && errno == EINTR) {
+        }
+        close(fd);
+    }
+#endif
 }
 
 void ArmRunGate() {

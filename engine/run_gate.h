@@ -11,6 +11,12 @@ namespace qm {
 /// someone opens the FIFO for writing and writes a byte or closes it.
 void WaitAtRunGate();
 
+/// Called by a rename worker after each rename. In builds with QM_ENV_OVERRIDES, when
+/// QM_RUN_GATE_AFTER=N is set beside QM_RUN_GATE (a test's, to kill a child at a chosen rename),
+/// the worker that makes the process's N-th rename then waits at the FIFO, and the gate before
+/// the first rename is not kept. A no-op otherwise.
+void AfterRunRename();
+
 /// Closes the gate in this process: every worker that reaches it from now on waits.
 void ArmRunGate();
 

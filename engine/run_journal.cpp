@@ -262,6 +262,10 @@ std::wstring JournalErrorText(JournalError error) {
             return L"重命名记录的文件夹不安全（不属于当前用户或是链接），未使用。";
         case JournalError::NotFound:
             return L"没有可以撤销的重命名。";
+        case JournalError::Busy:
+            return L"这次重命名仍在进行中。";
+        case JournalError::TooLarge:
+            return L"重命名记录过大，未使用。";
     }
     return {};
 }

@@ -85,6 +85,8 @@ enum class JournalError {
     Io,          // the file or the folder could not be read or written
     Unsafe,      // the journal folder is not private to this user, or a name is a link
     NotFound,    // no such journal, or nothing to undo
+    Busy,        // another process's run or undo holds the journal now
+    TooLarge,    // larger than any journal the program writes (kMaxJournalBytes)
 };
 
 // A message for the user (the window and the command line show it).

@@ -245,6 +245,11 @@ RunSummary UndoSummaryOf(const UndoReport& report) {
 
 JournalError FindNewestUndoable(const JournalStore& store, JournalInfo& out) {
     for (JournalInfo& info : store.list()) {
+        // A run another process is doing now: no older run is undone past it.
+        if (info.running) {
+            out = std::move(info);
+            return JournalError::Busy;
+        }
         if (info.error != JournalError::None) {
             out = std::move(info);
             return out.error;

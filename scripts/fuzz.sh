@@ -10,10 +10,11 @@ seconds=${1:-60}
 build="$root/build/fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQM_SANITIZE=address -DQM_FUZZ=ON -DQM_WERROR=ON -DQM_COMPONENTS="platform;engine;services" \
+    -DQM_SANITIZE=address -DQM_FUZZ=ON -DQM_WERROR=ON -DQM_COMPONENTS="platform;engine;cli;services" \
     -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF \
     $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
-targets=(fuzz_ini fuzz_startup_reply fuzz_file_name fuzz_code_page fuzz_journal)
+targets=(fuzz_ini fuzz_startup_reply fuzz_file_name fuzz_code_page fuzz_journal fuzz_store
+    fuzz_undo_repair fuzz_cli_args)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

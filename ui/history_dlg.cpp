@@ -63,6 +63,12 @@ HistoryDlg::RowTexts HistoryDlg::TextsOf(const JournalInfo& info) {
                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     texts.folder = ToQString(FileNameToWide(run.folder));
     texts.count = QCoreApplication::translate("history", "%1个文件").arg(run.renamedCount);
+    if (info.running) {
+        // Another process (the command line, a second window) is renaming now.
+        texts.state = QCoreApplication::translate("history", "重命名进行中");
+        texts.count.clear();
+        return texts;
+    }
     switch (run.status) {
         case JournalStatus::Running:
             texts.state = QCoreApplication::translate("history", "未完成");
@@ -90,7 +96,8 @@ bool HistoryDlg::UndoEnabled() const {
 }
 
 void HistoryDlg::Reload() {
-    m_adapter->runs = m_store.list();
+    // Damaged runs already told about stay listed as damaged.
+    m_adapter->runs = m_store.list(true);
     JournalInfo newest;
     const bool undoable = FindNewestUndoable(m_store, newest) == JournalError::None;
     if (m_undoButton) {

@@ -37,7 +37,7 @@ public:
         QString time;    // local time, "2026-12-13 21:05:09"
         QString folder;  // the folder of the run's first file
         QString count;   // "12个文件"
-        QString state;  // "已完成", "已撤销", "未完成", "撤销中", or why it cannot be read
+        QString state;  // "已完成", "已撤销", "未完成", "撤销中", "重命名进行中", "记录已损坏"
     };
     static RowTexts TextsOf(const JournalInfo& info);
 

@@ -15,7 +15,9 @@ constexpr const char* kJournalContext = "journal";
     QT_TRANSLATE_NOOP("journal", "重命名记录已损坏，无法使用。"),
     QT_TRANSLATE_NOOP("journal", "无法读写重命名记录。"),
     QT_TRANSLATE_NOOP("journal", "重命名记录的文件夹不安全（不属于当前用户或是链接），未使用。"),
-    QT_TRANSLATE_NOOP("journal", "没有可以撤销的重命名。")};
+    QT_TRANSLATE_NOOP("journal", "没有可以撤销的重命名。"),
+    QT_TRANSLATE_NOOP("journal", "这次重命名仍在进行中。"),
+    QT_TRANSLATE_NOOP("journal", "重命名记录过大，未使用。")};
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,22 +48,22 @@ struct DefaultStateHome {
     std::string path;
 };
 
-}  // namespace
-
-CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                 const std::string& input, const std::string& stateHome) {
+// Starts quillmark-cli with pipes for its three standard files; false when it cannot.
+bool SpawnCli(const std::vector<std::string>& args, const std::string& cwd,
+              const std::string& stateHome, const std::vector<std::string>& extraEnv,
+              std::array<int, 2>& in, std::array<int, 2>& out, std::array<int, 2>& err,
+              pid_t& pid) {
     static const DefaultStateHome defaultStateHome;
-    CliResult result;
     std::vector<std::string> env =
         EnvironmentWithStateHome(stateHome.empty() ? defaultStateHome.path : stateHome);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& item : env)
         envp.push_back(item.data());
     envp.push_back(nullptr);
-    std::array<int, 2> in{}, out{}, err{};
     if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
         pipe2(err.data(), O_CLOEXEC) != 0)
-        return result;
+        return false;
     const std::string program = ExecutableFolder() + "quillmark-cli";
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -75,7 +77,6 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -86,8 +87,42 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
         close(in[1]);
         close(out[0]);
         close(err[0]);
-        return result;
+        return false;
     }
+    return true;
+}
+
+// Reads fd into text; false at its end (or an error).
+bool ReadSome(int fd, std::string& text) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+            return true;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        return false;
+    }
+}
+
+int Reap(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
+                 const std::string& input, const std::string& stateHome) {
+    CliResult result;
+    std::array<int, 2> in{}, out{}, err{};
+    pid_t pid = 0;
+    if (!SpawnCli(args, cwd, stateHome, {}, in, out, err, pid))
+        return result;
     // Feed the input and drain both outputs together, so that neither side blocks the other.
     size_t fed = 0;
     if (input.empty()) {
@@ -124,11 +159,93 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
     }
     if (fds[2].fd >= 0)
         close(fds[2].fd);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = Reap(pid);
     return result;
+}
+
+CliChild::~CliChild() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        Reap(m_pid);
+    }
+    for (int fd : {m_out, m_err})
+        if (fd >= 0)
+            close(fd);
+}
+
+bool CliChild::start(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& stateHome, const std::vector<std::string>& env) {
+    std::array<int, 2> in{}, out{}, err{};
+    pid_t pid = 0;
+    if (!SpawnCli(args, cwd, stateHome, env, in, out, err, pid))
+        return false;
+    close(in[1]);
+    m_pid = pid;
+    m_out = out[0];
+    m_err = err[0];
+    return true;
+}
+
+bool CliChild::waitForError(const std::string& text) {
+    while (m_result.err.find(text) == std::string::npos) {
+        if (m_err < 0 || !ReadSome(m_err, m_result.err))
+            return false;
+    }
+    return true;
+}
+
+void CliChild::signal(int number) {
+    if (m_pid > 0)
+        kill(m_pid, number);
+}
+
+CliResult CliChild::wait() {
+    std::array<pollfd, 2> fds{{{m_out, POLLIN, 0}, {m_err, POLLIN, 0}}};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+            break;
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd >= 0 && fds[k].revents != 0 &&
+                !ReadSome(fds[k].fd, k == 0 ? m_result.out : m_result.err)) {
+                close(fds[k].fd);
+                fds[k].fd = -1;
+            }
+        }
+    }
+    m_out = m_err = -1;
+    if (m_pid > 0)
+        m_result.status = Reap(m_pid);
+    m_pid = -1;
+    return m_result;
+}
+
+RunGate::RunGate(const std::string& path) : m_path(path) {
+    mkfifo(path.c_str(), 0600);
+}
+
+RunGate::~RunGate() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool RunGate::reached() {
+    // A FIFO opens for writing without waiting only once a reader has it open: the child's
+    // worker, at the gate. Asked again until then.
+    for (int tries = 0; tries < 6000; ++tries) {
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd >= 0)
+            return true;
+        if (errno != ENXIO)
+            return false;
+        usleep(10000);
+    }
+    return false;
+}
+
+void RunGate::open() {
+    if (m_fd >= 0)
+        close(m_fd);  // the child reads the end of the FIFO and goes on
+    m_fd = -1;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

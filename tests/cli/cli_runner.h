@@ -18,6 +18,50 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
                  const std::string& input = {}, const std::string& stateHome = {});
 
+// A quillmark-cli child that the test drives while it runs: held at a gate, signalled, killed.
+// Its standard input is empty; it is killed and reaped if still running when this goes.
+class CliChild {
+public:
+    CliChild() = default;
+    ~CliChild();
+    CliChild(const CliChild&) = delete;
+    CliChild& operator=(const CliChild&) = delete;
+
+    // Starts it as RunCli does, with env ("NAME=value") added to the environment.
+    bool start(const std::vector<std::string>& args, const std::string& cwd,
+               const std::string& stateHome, const std::vector<std::string>& env = {});
+    // Reads its standard error until it holds text; false when it closes first.
+    bool waitForError(const std::string& text);
+    void signal(int number);
+    // Waits for it to end, collecting what it printed. status is -1 after a signal.
+    CliResult wait();
+
+private:
+    int m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+    CliResult m_result;
+};
+
+// A FIFO gate for QM_RUN_GATE: a -x child waits in its first worker, after its journal is
+// written, until the gate is opened.
+class RunGate {
+public:
+    explicit RunGate(const std::string& path);  // makes the FIFO
+    ~RunGate();
+    // "QM_RUN_GATE=path", for CliChild::start.
+    std::string env() const { return "QM_RUN_GATE=" + m_path; }
+    // Waits until the child has reached the gate (opened it to read); false after a minute
+    // without.
+    bool reached();
+    // Lets the child go on.
+    void open();
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
 // The lines of a text, without their line feeds.
 std::vector<std::string> Lines(const std::string& text);
 

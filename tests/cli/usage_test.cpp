@@ -45,6 +45,10 @@ TEST(CliUsage, ContradictionsAndBadValuesAreUsageErrors) {
         {"undo of two runs", {"--undo", "a.txt", "b"}, "--undo takes one run at most"},
         {"history with a path", {"--history", "a.txt"}, "--history takes no paths"},
         {"undo and history", {"--undo", "--history"}, "exclude each other"},
+        {"undo of a path", {"--undo", "../journal/x.qmj"}, "not a path"},
+        {"repair of a path", {"--repair=/tmp/x.qmj"}, "not a path"},
+        {"keep alone", {"--keep"}, "--keep goes with --repair only"},
+        {"repair and run", {"--repair", "-x"}, "--repair takes no -x"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,15 @@
 // The journal folder: private, never reached through a planted link, and holding the newest
-// fifty runs.
+// fifty runs; what it reads is a journal of this user's own, never a FIFO, a link, another's
+// file or one too large; and a run under way owns its journal.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "engine/journal_store.h"
 #include "tests/engine/journal_fixture.h"
@@ -128,6 +135,162 @@ TEST(JournalStoreTest, StatusMarkIsRewrittenAndReadBack) {
     EXPECT_EQ(read.renamedCount, 1u);
     ASSERT_EQ(read.entries.size(), 1u);
     EXPECT_EQ(store.setStatus("missing.qmj", JournalStatus::Finished, 0), JournalError::NotFound);
+}
+
+// The names in the folder, without reading anything (a FIFO among them must not be opened).
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Files left in the folder while it was open to others (or made since by mistake) are refused
+// on their own merits, checked on the file opened: nothing blocks, nothing large is read, and a
+// refused file is set aside out of the listing.
+TEST(JournalStoreTest, FilesNotPlainlyOursAreRefusedAndSetAside) {
+    struct Case {
+        const char* what;
+        JournalError error;
+        std::function<void(const std::string& path, const std::string& good)> plant;
+    };
+    const Case cases[] = {
+        {"a FIFO", JournalError::Unsafe,
+         [](const std::string& path, const std::string&) {
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         }},
+        {"a link to a journal of ours", JournalError::Unsafe,
+         [](const std::string& path, const std::string& good) {
+             ASSERT_EQ(symlink(good.c_str(), path.c_str()), 0);
+         }},
+        {"writable by others", JournalError::Unsafe,
+         [](const std::string& path, const std::string& good) {
+             std::filesystem::copy_file(good, path);
+             ASSERT_EQ(chmod(path.c_str(), 0602), 0);
+         }},
+        {"writable by the group", JournalError::Unsafe,
+         [](const std::string& path, const std::string& good) {
+             std::filesystem::copy_file(good, path);
+             ASSERT_EQ(chmod(path.c_str(), 0620), 0);
+         }},
+        {"a sparse 8 GiB file", JournalError::TooLarge,
+         [](const std::string& path, const std::string& good) {
+             std::filesystem::copy_file(good, path);
+             ASSERT_EQ(truncate(path.c_str(), off_t{8} << 30), 0);
+         }},
+        {"another user's", JournalError::Unsafe,
+         [](const std::string& path, const std::string& good) {
+             std::filesystem::copy_file(good, path);
+             if (geteuid() != 0)
+                 GTEST_SKIP() << "only root can give a file to another user (the last case)";
+             ASSERT_EQ(chown(path.c_str(), 4321, 4321), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        JournalStore store(temp.path() + "/journal");
+        std::string good;
+        ASSERT_EQ(store.write(journalAt(1, JournalStatus::Finished), good), JournalError::None);
+        const std::string planted = "20990101-000000-000000000-00001-00.qmj";
+        c.plant(store.folder() + "/" + planted, store.folder() + "/" + good);
+        if (::testing::Test::IsSkipped())
+            return;
+        const std::vector<JournalInfo> listed = store.list();
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_EQ(listed[0].id, planted);
+        EXPECT_EQ(listed[0].error, c.error);
+        RunJournal journal;
+        EXPECT_EQ(store.read(planted, journal), c.error);
+        EXPECT_EQ(store.setStatus(planted, JournalStatus::Undoing, 0), c.error);
+        EXPECT_TRUE(store.temporaryNames(planted).empty());
+        EXPECT_TRUE(store.setAside(planted, c.error));
+        ASSERT_EQ(store.list(true).size(), 1u);
+        EXPECT_EQ(store.list(true)[0].id, good);
+        EXPECT_EQ(
+            NamesIn(store.folder()),
+            (std::vector<std::string>{good, "20990101-000000-000000000-00001-00.qmj.refused"}));
+    }
+}
+
+TEST(JournalStoreTest, ARunIsNamedByItsFileNameOnly) {
+    TempFolder temp;
+    JournalStore store(temp.path() + "/state/journal");
+    std::string id;
+    ASSERT_EQ(store.write(journalAt(1, JournalStatus::Finished), id), JournalError::None);
+    // A journal of the right form beside the store, one folder up.
+    std::filesystem::copy_file(store.folder() + "/" + id, temp.path() + "/state/outside.qmj");
+    for (const std::string& name :
+         {std::string("../outside.qmj"), std::string(""), std::string("outside"),
+          std::string(".qmj"), "../journal/" + id, store.folder() + "/" + id}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsJournalName(name));
+        RunJournal journal;
+        EXPECT_EQ(store.read(name, journal), JournalError::NotFound);
+        EXPECT_EQ(store.setStatus(name, JournalStatus::Undone, 0), JournalError::NotFound);
+    }
+    EXPECT_TRUE(IsJournalName(id));
+}
+
+// A damaged journal, once told about, is set aside: still listed as damaged for the history,
+// never offered again; the temporary names it still holds can be named to the user.
+TEST(JournalStoreTest, ADamagedJournalSetAsideStaysListedAsDamaged) {
+    TempFolder temp;
+    JournalStore store(temp.path() + "/journal");
+    RunJournal journal = journalAt(7, JournalStatus::Running);
+    journal.entries = {{1, 2, "/f/a", "/f/b", "/f/.quillmark-00ab12cd34ef5678-3.tmp"},
+                       {1, 3, "/f/b", "/f/a", ""}};
+    std::string id;
+    ASSERT_EQ(store.write(journal, id), JournalError::None);
+    store.setStatus(id, JournalStatus::Finished, 0);
+    // The body's bytes after the header: its checksum no longer matches.
+    const std::string path = store.folder() + "/" + id;
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t end = lseek(fd, 0, SEEK_END);
+    ASSERT_EQ(pwrite(fd, "\xff", 1, end - 1), 1);
+    close(fd);
+    RunJournal read;
+    EXPECT_EQ(store.read(id, read), JournalError::Damaged);
+    EXPECT_EQ(store.temporaryNames(id),
+              std::vector<std::string>{".quillmark-00ab12cd34ef5678-3.tmp"});
+    ASSERT_TRUE(store.setAside(id, JournalError::Damaged));
+    EXPECT_TRUE(store.list().empty());
+    const std::vector<JournalInfo> all = store.list(true);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all[0].setAside);
+    EXPECT_EQ(all[0].error, JournalError::Damaged);
+}
+
+// A run under way owns its journal: another store (the window, a second command line) sees
+// it as running and can neither read it for an undo or a repair nor take it over, until the
+// run marks it ended. An undo owns it the same way.
+TEST(JournalStoreTest, AJournalUnderWayIsLockedUntilItEnds) {
+    TempFolder temp;
+    JournalStore run(temp.path() + "/journal");
+    JournalStore other(temp.path() + "/journal");
+    std::string id;
+    ASSERT_EQ(run.write(journalAt(9, JournalStatus::Running), id), JournalError::None);
+    EXPECT_TRUE(run.holds(id));
+    const auto seenByOther = [&] {
+        const std::vector<JournalInfo> listed = other.list();
+        return listed.size() == 1 && listed[0].error == JournalError::None && listed[0].running;
+    };
+    RunJournal journal;
+    EXPECT_TRUE(seenByOther());
+    EXPECT_FALSE(run.list().at(0).running);
+    EXPECT_EQ(other.read(id, journal), JournalError::Busy);
+    EXPECT_EQ(other.setStatus(id, JournalStatus::Undoing, 0), JournalError::Busy);
+    EXPECT_EQ(run.read(id, journal), JournalError::None);
+
+    ASSERT_EQ(run.setStatus(id, JournalStatus::Finished, 1), JournalError::None);
+    EXPECT_FALSE(run.holds(id));
+    EXPECT_FALSE(seenByOther());
+    ASSERT_EQ(other.setStatus(id, JournalStatus::Undoing, 1), JournalError::None);
+    EXPECT_EQ(run.read(id, journal), JournalError::Busy);
+    ASSERT_EQ(other.setStatus(id, JournalStatus::Undone, 1), JournalError::None);
+    EXPECT_EQ(run.read(id, journal), JournalError::None);
 }
 
 }  // namespace

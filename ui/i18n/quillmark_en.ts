@@ -27,6 +27,10 @@
         <source>已撤销</source>
         <translation>Undone</translation>
     </message>
+    <message>
+        <source>重命名进行中</source>
+        <translation>Renaming in progress</translation>
+    </message>
 </context>
 <context>
     <name>journal</name>
@@ -44,11 +48,19 @@
     </message>
     <message>
         <source>重命名记录的文件夹不安全（不属于当前用户或是链接），未使用。</source>
-        <translation>The rename record's folder is not safe (it belongs to another user or is a link) and was not used.</translation>
+        <translation>The rename record&apos;s folder is not safe (it belongs to another user or is a link) and was not used.</translation>
     </message>
     <message>
         <source>没有可以撤销的重命名。</source>
         <translation>There is no rename to undo.</translation>
+    </message>
+    <message>
+        <source>这次重命名仍在进行中。</source>
+        <translation>This rename is still in progress.</translation>
+    </message>
+    <message>
+        <source>重命名记录过大，未使用。</source>
+        <translation>The rename record is too large and was not used.</translation>
     </message>
 </context>
 <context>
@@ -448,6 +460,22 @@
     <message>
         <source>无法恢复上次的重命名</source>
         <translation>Cannot repair the last rename</translation>
+    </message>
+    <message>
+        <source>重命名记录无法使用，已移到一旁。</source>
+        <translation>A rename record cannot be used and was set aside.</translation>
+    </message>
+    <message>
+        <source>请在重命名过的文件夹中查找名称以 .quillmark- 开头的隐藏文件。</source>
+        <translation>Look in the renamed folders for hidden files whose names start with .quillmark-.</translation>
+    </message>
+    <message>
+        <source>中断的重命名可能留下了临时文件：%1</source>
+        <translation>The interrupted rename may have left temporary files: %1</translation>
+    </message>
+    <message>
+        <source>上次重命名的记录已损坏，无法恢复。</source>
+        <translation>The record of the last rename is damaged; it cannot be repaired.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,125 @@
+// quillmark-cli -x killed with SIGKILL in the middle of its renames, then --undo: whatever the
+// moment, every file's content is back under its old name, once, and no temporary name or
+// placeholder is left. On the test's own temporary folder and, where FUSE can mount them, on
+// exFAT and NTFS-3G images, remounted between the kill and the undo (exfat-fuse numbers inodes
+// afresh at each mount, as after a crash of a USB stick). The moment is the N-th rename, where the
+// child waits at a FIFO gate (QM_RUN_GATE_AFTER) until the test kills it; N comes from a seed that
+// is printed, and QM_KILL_SEED repeats a failing one.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "tests/cli/cli_runner.h"
+#include "tests/engine/mounted_image.h"
+#include "tests/platform/temp_folder.h"
+
+namespace qm {
+namespace {
+
+// 1.txt … 41.txt given as 1 … 20, then 41 down to 21, numbered from 0: 41 → 20 → 19 → … → 0
+// is one chain, and 40 ↔ 21, 39 ↔ 22, … 31 ↔ 30 are ten swaps through temporary names: 51
+// renames in all, in one folder (one worker).
+constexpr int kFiles = 41;
+constexpr int kRenames = 51;
+
+std::vector<std::string> RunArguments() {
+    std::vector<std::string> args{"-x", "-d", "1", "--sort", "none"};
+    for (int i = 1; i <= 20; ++i)
+        args.push_back(std::to_string(i) + ".txt");
+    for (int i = 41; i >= 21; --i)
+        args.push_back(std::to_string(i) + ".txt");
+    return args;
+}
+
+std::map<std::string, std::string> Contents(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        out[item.path().filename().string()] = test::ReadContent(item.path().string());
+    return out;
+}
+
+bool Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Unmounts the image of folder's MountedImage and mounts it again in the same place.
+bool Remount(test::MountedImage::Kind kind, const std::string& folder) {
+    const std::string image = "'" + folder + "/image'";
+    const std::string mountPoint = "'" + folder + "/mnt'";
+    if (!Shell("umount " + mountPoint))
+        return false;
+    if (kind == test::MountedImage::Kind::Ntfs)
+        return Shell("ntfs-3g " + image + " " + mountPoint);
+    return Shell("mount.exfat-fuse \"$(losetup -j " + image + " | cut -d: -f1 | head -n1)\" " +
+                 mountPoint);
+}
+
+// Runs trials kills at seeded moments in files (a folder that exists), each followed by
+// remount (may be empty) and --undo.
+void KillAndUndo(const std::string& files, int trials, const std::function<bool()>& remount) {
+    const char* given = std::getenv("QM_KILL_SEED");
+    const unsigned seed = given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                           : std::random_device{}();
+    std::printf("kill seed %u (QM_KILL_SEED=%u repeats it)\n", seed, seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> moment(1, kRenames);
+    for (int trial = 0; trial < trials; ++trial) {
+        const int after = moment(random);
+        SCOPED_TRACE("killed after rename " + std::to_string(after));
+        std::filesystem::remove_all(files);
+        std::filesystem::create_directory(files);
+        test::TempFolder state;
+        std::map<std::string, std::string> before;
+        for (int i = 1; i <= kFiles; ++i) {
+            const std::string name = std::to_string(i) + ".txt";
+            std::ofstream(files + "/" + name) << "content of " + name;
+            before[name] = "content of " + name;
+        }
+        test::RunGate gate(state.at("gate"));
+        test::CliChild run;
+        ASSERT_TRUE(run.start(RunArguments(), files, state.path(),
+                              {gate.env(), "QM_RUN_GATE_AFTER=" + std::to_string(after)}));
+        ASSERT_TRUE(gate.reached());
+        run.signal(SIGKILL);
+        EXPECT_EQ(run.wait().status, -1);
+        EXPECT_NE(Contents(files), before);
+        if (remount) {
+            ASSERT_TRUE(remount());
+        }
+
+        const test::CliResult undo = test::RunCli({"--undo"}, files, {}, state.path());
+        EXPECT_EQ(undo.status, 0) << undo.err << undo.out;
+        EXPECT_EQ(Contents(files), before);
+        std::filesystem::remove(state.at("gate"));
+    }
+}
+
+TEST(CliKill, AKilledRunIsUndoneWholeWhateverTheRenameItWasKilledAt) {
+    test::TempFolder folder;
+    KillAndUndo(folder.at("files"), 6, {});
+}
+
+TEST(CliKill, AKilledRunOnAFuseImageIsUndoneAfterARemount) {
+    const std::pair<test::MountedImage::Kind, const char*> kinds[] = {
+        {test::MountedImage::Kind::ExFat, "exFAT"}, {test::MountedImage::Kind::Ntfs, "NTFS-3G"}};
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        test::TempFolder folder;
+        test::MountedImage image(kind, folder.path());
+        if (!image.mounted()) {
+            std::printf("%s skipped: %s\n", name, image.why().c_str());
+            continue;
+        }
+        KillAndUndo(image.path() + "/files", 3,
+                    [kind = kind, &folder] { return Remount(kind, folder.path()); });
+    }
+}
+
+}  // namespace
+}  // namespace qm
