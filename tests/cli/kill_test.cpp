@@ -3,8 +3,7 @@
 // placeholder is left. On the test's own temporary folder and, where FUSE can mount them, on
 // exFAT and NTFS-3G images, remounted between the kill and the undo (exfat-fuse numbers inodes
 // afresh at each mount, as after a crash of a USB stick). The moment is the N-th rename, where the
-// child waits at a FIFO gate (QM_RUN_GATE_AFTER) until the test kills it; N comes from a seed that
-// is printed, and QM_KILL_SEED repeats a failing one.
+// child waits at a FIFO gate (QM_RUN_GATE_AFTER) until the test kills it; every N is tried.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -13,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 
 #include "tests/cli/cli_runner.h"
 #include "tests/engine/mounted_image.h"
@@ -60,26 +58,24 @@ bool Remount(test::MountedImage::Kind kind, const std::string& folder) {
                  mountPoint);
 }
 
-// Runs trials kills at seeded moments in files (a folder that exists), each followed by
-// remount (may be empty) and --undo.
-void KillAndUndo(const std::string& files, int trials, const std::function<bool()>& remount) {
-    const char* given = std::getenv("QM_KILL_SEED");
-    const unsigned seed = given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
-                                           : std::random_device{}();
-    std::printf("kill seed %u (QM_KILL_SEED=%u repeats it)\n", seed, seed);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(1, kRenames);
-    for (int trial = 0; trial < trials; ++trial) {
-        const int after = moment(random);
+// Kills a run in files (a folder that exists) after each of its renames in turn, each kill
+// followed by remount (may be empty) and --undo: every moment, not a sample, so that a moment
+// that breaks the repair fails every time.
+void KillAndUndo(const std::string& files, const std::function<bool()>& remount) {
+    for (int after = 1; after <= kRenames; ++after) {
         SCOPED_TRACE("killed after rename " + std::to_string(after));
         std::filesystem::remove_all(files);
         std::filesystem::create_directory(files);
         test::TempFolder state;
         std::map<std::string, std::string> before;
         for (int i = 1; i <= kFiles; ++i) {
+            // Each file a size of its own: after a remount that renumbers inodes, size and time
+            // are all that tell the files apart, and a swap of two files alike in both is
+            // indistinguishable from no swap at all.
             const std::string name = std::to_string(i) + ".txt";
-            std::ofstream(files + "/" + name) << "content of " + name;
-            before[name] = "content of " + name;
+            const std::string content = "content of " + name + std::string(i, '.');
+            std::ofstream(files + "/" + name) << content;
+            before[name] = content;
         }
         test::RunGate gate(state.at("gate"));
         test::CliChild run;
@@ -102,7 +98,7 @@ void KillAndUndo(const std::string& files, int trials, const std::function<bool(
 
 TEST(CliKill, AKilledRunIsUndoneWholeWhateverTheRenameItWasKilledAt) {
     test::TempFolder folder;
-    KillAndUndo(folder.at("files"), 6, {});
+    KillAndUndo(folder.at("files"), {});
 }
 
 TEST(CliKill, AKilledRunOnAFuseImageIsUndoneAfterARemount) {
@@ -116,7 +112,7 @@ TEST(CliKill, AKilledRunOnAFuseImageIsUndoneAfterARemount) {
             std::printf("%s skipped: %s\n", name, image.why().c_str());
             continue;
         }
-        KillAndUndo(image.path() + "/files", 3,
+        KillAndUndo(image.path() + "/files",
                     [kind = kind, &folder] { return Remount(kind, folder.path()); });
     }
 }
