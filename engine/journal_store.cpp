@@ -25,6 +25,10 @@ constexpr const char* kPartSuffix = ".part";
 // A damaged journal told about stays listed under this name; a refused one goes out of sight.
 constexpr const char* kDamagedSuffix = ".qmj.damaged";
 constexpr const char* kRefusedSuffix = ".qmj.refused";
+// What a header and the folder it names can take (a path is at most 4096 bytes): all a listing
+// or a change of mark reads of a journal.
+constexpr size_t kHeaderReadBytes = kJournalHeaderSize + 4096 + 4;
+constexpr size_t kLongHeaderReadBytes = 1 << 16;
 
 bool endsWith(const std::string& text, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
@@ -126,6 +130,21 @@ JournalError readFile(int folderFd, const std::string& name, size_t limit, std::
     out.resize(done);
     close(fd);
     return JournalError::None;
+}
+
+// Reads and checks the header of journal name: the bytes a header and its folder usually take,
+// and the rest of a longer folder only when one needs it.
+JournalError readHeader(int folderFd, const std::string& name, RunJournal& header, bool* locked) {
+    std::string bytes;
+    JournalError error = readFile(folderFd, name, kHeaderReadBytes, bytes, locked);
+    if (error == JournalError::None)
+        error = DecodeJournalHeader(bytes, header);
+    if (error == JournalError::Truncated && bytes.size() == kHeaderReadBytes) {
+        error = readFile(folderFd, name, kLongHeaderReadBytes, bytes, locked);
+        if (error == JournalError::None)
+            error = DecodeJournalHeader(bytes, header);
+    }
+    return error;
 }
 
 // Opens (creating it when missing) the folder name under parent, refusing a link.
@@ -309,14 +328,11 @@ JournalError JournalStore::setStatus(const std::string& id, JournalStatus status
     if (!IsJournalName(id))
         return JournalError::NotFound;
     RunJournal header;
-    std::string bytes;
     const bool ours = holds(id);
     bool locked = false;
-    JournalError error = readFile(m_folderFd, id, 1 << 16, bytes, &locked);
+    JournalError error = readHeader(m_folderFd, id, header, &locked);
     if (error == JournalError::None && locked && !ours)
         error = JournalError::Busy;
-    if (error == JournalError::None)
-        error = DecodeJournalHeader(bytes, header);
     if (error != JournalError::None)
         return error;
     const int fd = openat(m_folderFd, id.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -344,7 +360,7 @@ JournalError JournalStore::setStatus(const std::string& id, JournalStatus status
         return JournalError::Io;
     if (!isUnderWay(status)) {
         release(id);
-        prune();
+        pruneAfterEnding(id);
     }
     return JournalError::None;
 }
@@ -395,11 +411,8 @@ std::vector<JournalInfo> JournalStore::list(bool withAside) const {
             info.error = JournalError::Damaged;
             continue;
         }
-        std::string bytes;
-        info.error = readFile(m_folderFd, info.id, 1 << 16, bytes, &info.running);
+        info.error = readHeader(m_folderFd, info.id, info.header, &info.running);
         info.running = info.running && !holds(info.id);
-        if (info.error == JournalError::None)
-            info.error = DecodeJournalHeader(bytes, info.header);
     }
     return out;
 }
@@ -443,6 +456,34 @@ std::vector<std::string> JournalStore::temporaryNames(const std::string& id) con
 bool JournalStore::remove(const std::string& id) {
     release(id);
     return m_folderFd >= 0 && IsJournalName(id) && unlinkat(m_folderFd, id.c_str(), 0) == 0;
+}
+
+void JournalStore::pruneAfterEnding(const std::string& id) {
+    std::vector<std::string> names;
+    if (const int fd = dup(m_folderFd); fd >= 0) {
+        if (DIR* dir = fdopendir(fd)) {
+            rewinddir(dir);
+            while (const dirent* item = readdir(dir)) {
+                if (endsWith(item->d_name, kSuffix) || endsWith(item->d_name, kDamagedSuffix))
+                    names.emplace_back(item->d_name);
+            }
+            closedir(dir);
+        } else {
+            close(fd);
+        }
+    }
+    if (names.size() <= static_cast<size_t>(kKeptRuns))
+        return;
+    // Only id's mark changed. Where it is older than the runs kept, it alone is dropped, without
+    // reading every journal again: a repair of many runs cut short would otherwise read them
+    // all once per run.
+    std::sort(names.begin(), names.end(), std::greater<>());
+    const auto at = std::find(names.begin(), names.end(), id);
+    if (at != names.end() && at - names.begin() >= kKeptRuns) {
+        unlinkat(m_folderFd, id.c_str(), 0);
+        return;
+    }
+    prune();
 }
 
 void JournalStore::prune() {

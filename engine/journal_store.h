@@ -110,6 +110,9 @@ private:
     JournalError writeBytes(const RunJournal& journal, const std::string& bytes, std::string& id);
     void release(const std::string& id);
     void prune();
+    // After journal id got an ending mark: drops it when it is older than the runs kept, else
+    // prunes as prune() does.
+    void pruneAfterEnding(const std::string& id);
 
     std::string m_folder;
     mutable int m_folderFd = -1;        // opened on first use

@@ -123,6 +123,29 @@ TEST(JournalStoreTest, RunsAreKeptToFiftyWhenTheyEnd) {
     EXPECT_EQ(kept.back().header.timeSeconds, 2001);
 }
 
+// Many runs awaiting repair, repaired one after another from the oldest: each that ends older
+// than the runs kept goes at once, the runs still awaiting theirs stay.
+TEST(JournalStoreTest, RunsRepairedOneAfterAnotherGoOnceOlderThanTheKept) {
+    TempFolder temp;
+    JournalStore store(temp.path() + "/journal");
+    std::vector<std::string> ids;
+    const int runs = JournalStore::kKeptRuns + 10;
+    for (int i = 0; i < runs; ++i) {
+        std::string id;
+        ASSERT_EQ(store.write(journalAt(2000 + i, JournalStatus::Running), id), JournalError::None);
+        ids.push_back(id);
+    }
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(store.setStatus(ids[i], JournalStatus::Finished, 1), JournalError::None);
+        EXPECT_EQ(store.list().size(), static_cast<size_t>(runs - i - 1));
+    }
+    ASSERT_EQ(store.setStatus(ids[10], JournalStatus::Finished, 1), JournalError::None);
+    const std::vector<JournalInfo> kept = store.list();
+    ASSERT_EQ(kept.size(), static_cast<size_t>(JournalStore::kKeptRuns));
+    EXPECT_EQ(kept.back().id, ids[10]);
+    EXPECT_EQ(kept.back().header.status, JournalStatus::Finished);
+}
+
 TEST(JournalStoreTest, StatusMarkIsRewrittenAndReadBack) {
     TempFolder temp;
     JournalStore store(temp.path() + "/journal");
