@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,22 +40,6 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
     for (const auto& item : std::filesystem::directory_iterator(folder))
         out[item.path().filename().string()] = test::ReadContent(item.path().string());
     return out;
-}
-
-bool Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Unmounts the image of folder's MountedImage and mounts it again in the same place.
-bool Remount(test::MountedImage::Kind kind, const std::string& folder) {
-    const std::string image = "'" + folder + "/image'";
-    const std::string mountPoint = "'" + folder + "/mnt'";
-    if (!Shell("umount " + mountPoint))
-        return false;
-    if (kind == test::MountedImage::Kind::Ntfs)
-        return Shell("ntfs-3g " + image + " " + mountPoint);
-    return Shell("mount.exfat-fuse \"$(losetup -j " + image + " | cut -d: -f1 | head -n1)\" " +
-                 mountPoint);
 }
 
 // Kills a run in files (a folder that exists) after each of its renames in turn, each kill
@@ -112,8 +96,7 @@ TEST(CliKill, AKilledRunOnAFuseImageIsUndoneAfterARemount) {
             std::printf("%s skipped: %s\n", name, image.why().c_str());
             continue;
         }
-        KillAndUndo(image.path() + "/files",
-                    [kind = kind, &folder] { return Remount(kind, folder.path()); });
+        KillAndUndo(image.path() + "/files", [&image] { return image.remount(); });
     }
 }
 

@@ -15,53 +15,12 @@
 
 #include "engine/repair_run.h"
 #include "tests/engine/journal_fixture.h"
+#include "tests/engine/mounted_image.h"
 
 namespace qm::test {
 namespace {
 
 using Contents = std::map<std::string, std::string>;
-
-bool Run(const std::string& command) {
-    return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
-}
-
-// An NTFS image in folder, mounted by lowntfs-3g so that names ignore letter case.
-class IgnoreCaseMount {
-public:
-    explicit IgnoreCaseMount(const std::string& folder) : m_point(folder + "/mnt") {
-        const std::string image = folder + "/ntfs.img";
-        if (access("/dev/fuse", R_OK | W_OK) != 0) {
-            m_why = "no usable /dev/fuse";
-            return;
-        }
-        if (!Run("command -v mkntfs && command -v lowntfs-3g")) {
-            m_why = "mkntfs or lowntfs-3g missing";
-            return;
-        }
-        mkdir(m_point.c_str(), 0755);
-        if (!Run("truncate -s 16M '" + image + "'") || !Run("mkntfs -F -Q '" + image + "'") ||
-            !Run("lowntfs-3g -o ignore_case '" + image + "' '" + m_point + "'")) {
-            m_why = "cannot make or mount an NTFS image with lowntfs-3g";
-            return;
-        }
-        m_mounted = true;
-    }
-    ~IgnoreCaseMount() {
-        if (m_mounted)
-            Run("umount '" + m_point + "'");
-    }
-    IgnoreCaseMount(const IgnoreCaseMount&) = delete;
-    IgnoreCaseMount& operator=(const IgnoreCaseMount&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    const std::string& why() const { return m_why; }
-    const std::string& point() const { return m_point; }
-
-private:
-    std::string m_point;
-    std::string m_why;
-    bool m_mounted = false;
-};
 
 void WriteFile(const std::string& path, const std::string& content) {
     FILE* out = std::fopen(path.c_str(), "wb");
@@ -108,7 +67,7 @@ void RunKilledAfterFirstRename(const std::string& storeFolder,
 
 TEST(RepairCaseTest, ACaseOnlyMoveKeepsItsFileOnAFolderThatIgnoresCase) {
     TempFolder temp;
-    IgnoreCaseMount mount(temp.path());
+    test::MountedImage mount(test::MountedImage::Kind::NtfsIgnoreCase, temp.path());
     if (!mount.mounted())
         GTEST_SKIP() << "case-insensitive NTFS not tested: " << mount.why();
     // Upper case for two files, a plain rename whose link-then-unlink step a kill left half
@@ -126,7 +85,7 @@ TEST(RepairCaseTest, ACaseOnlyMoveKeepsItsFileOnAFolderThatIgnoresCase) {
         for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
             SCOPED_TRACE(std::string(c.what) +
                          (choice == RepairChoice::Restore ? " / restore" : " / keep"));
-            const std::string folder = mount.point() + "/t" + std::to_string(trial++);
+            const std::string folder = mount.path() + "/t" + std::to_string(trial++);
             ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
             for (const auto& [from, to] : names)
                 WriteFile(folder + "/" + from, "content of " + from);

@@ -15,76 +15,12 @@
 
 #include "engine/repair_run.h"
 #include "tests/engine/journal_fixture.h"
+#include "tests/engine/mounted_image.h"
 
 namespace qm::test {
 namespace {
 
 using Contents = std::map<std::string, std::string>;
-
-bool Run(const std::string& command) {
-    return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
-}
-
-// An exFAT image on a loop device, mounted through exfat-fuse, that can be mounted again.
-class ExfatStick {
-public:
-    explicit ExfatStick(const std::string& folder) : m_point(folder + "/mnt") {
-        const std::string image = folder + "/exfat.img";
-        if (access("/dev/fuse", R_OK | W_OK) != 0) {
-            m_why = "no usable /dev/fuse";
-            return;
-        }
-        mkdir(m_point.c_str(), 0755);
-        if (!Run("truncate -s 16M '" + image + "'") || !Run("mkfs.exfat '" + image + "'")) {
-            m_why = "cannot format exFAT (exfatprogs missing?)";
-            return;
-        }
-        FILE* pipe = popen(("losetup -f --show '" + image + "' 2>/dev/null").c_str(), "r");
-        char device[128] = {};
-        const bool read = pipe != nullptr && fgets(device, sizeof device, pipe) != nullptr;
-        if (pipe != nullptr)
-            pclose(pipe);
-        m_device = device;
-        while (!m_device.empty() && m_device.back() == '\n')
-            m_device.pop_back();
-        if (!read || m_device.empty()) {
-            m_why = "no loop device (needs root and /dev/loop-control)";
-            return;
-        }
-        if (!mount())
-            m_why = "cannot mount through exfat-fuse";
-    }
-    ~ExfatStick() {
-        if (m_mounted)
-            Run("umount '" + m_point + "'");
-        if (!m_device.empty())
-            Run("losetup -d '" + m_device + "'");
-    }
-    ExfatStick(const ExfatStick&) = delete;
-    ExfatStick& operator=(const ExfatStick&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    const std::string& why() const { return m_why; }
-    const std::string& point() const { return m_point; }
-
-    bool remount() {
-        if (m_mounted && !Run("umount '" + m_point + "'"))
-            return false;
-        m_mounted = false;
-        return mount();
-    }
-
-private:
-    bool mount() {
-        m_mounted = Run("mount.exfat-fuse '" + m_device + "' '" + m_point + "'");
-        return m_mounted;
-    }
-
-    std::string m_point;
-    std::string m_device;
-    std::string m_why;
-    bool m_mounted = false;
-};
 
 void WriteFile(const std::string& path, const std::string& content) {
     FILE* out = std::fopen(path.c_str(), "wb");
@@ -131,7 +67,7 @@ bool IsLeftover(const std::string& name, const std::string& content) {
 
 TEST(RepairRemountTest, AKilledRunIsRepairedAfterTheStickIsMountedAgain) {
     TempFolder temp;
-    ExfatStick stick(temp.path());
+    test::MountedImage stick(test::MountedImage::Kind::ExFat, temp.path());
     if (!stick.mounted())
         GTEST_SKIP() << "exFAT not tested: " << stick.why();
     // Renames to free names, a swap (through a temporary name), a chain; five files the run
@@ -144,7 +80,7 @@ TEST(RepairRemountTest, AKilledRunIsRepairedAfterTheStickIsMountedAgain) {
         for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
             SCOPED_TRACE("killed after " + std::to_string(killAfter) +
                          (choice == RepairChoice::Restore ? " renames / restore" : " / keep"));
-            const std::string folder = stick.point() + "/t" + std::to_string(trial++);
+            const std::string folder = stick.path() + "/t" + std::to_string(trial++);
             ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
             Contents before;
             for (int i = 0; i < 15; ++i) {
@@ -196,13 +132,13 @@ TEST(RepairRemountTest, ThePlaceholderDoesNotStayWithTheContentAside) {
     // A swap cut short in its second step: a is aside under the cycle's temporary name and the
     // fallback has claimed a's name with an empty placeholder for b, which the kill left there.
     TempFolder temp;
-    ExfatStick stick(temp.path());
+    test::MountedImage stick(test::MountedImage::Kind::ExFat, temp.path());
     if (!stick.mounted())
         GTEST_SKIP() << "exFAT not tested: " << stick.why();
     for (const RepairChoice choice : {RepairChoice::Restore, RepairChoice::Keep}) {
         SCOPED_TRACE(choice == RepairChoice::Restore ? "restore" : "keep");
         const std::string folder =
-            stick.point() + (choice == RepairChoice::Restore ? "/restore" : "/keep");
+            stick.path() + (choice == RepairChoice::Restore ? "/restore" : "/keep");
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
         WriteFile(folder + "/a", "content of a");
         WriteFile(folder + "/b", "content of b, longer");

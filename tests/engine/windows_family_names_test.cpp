@@ -15,6 +15,7 @@
 #include "platform/file_system_kind.h"
 #include "platform/folder_listing.h"
 #include "platform/rename_no_replace.h"
+#include "tests/engine/mounted_image.h"
 #include "tests/engine/run_fixture.h"
 
 namespace qm {
@@ -22,80 +23,9 @@ namespace {
 
 using test::ReadContent;
 
-bool Run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+test::MountedImage::Kind KindOf(const std::string& name) {
+    return name == "exfat" ? test::MountedImage::Kind::ExFat : test::MountedImage::Kind::Ntfs;
 }
-
-// An image file formatted and mounted from a loop device for the test's life, at the folder
-// named like the mount.
-class FuseMount {
-public:
-    // kind: "exfat", "ntfs" (ntfs-3g) or "ntfs-ignore-case" (lowntfs-3g -o
-    // windows_names,ignore_case). On failure, reason() says what was missing.
-    FuseMount(const test::TempFolder& temp, const std::string& kind) {
-        const bool exfat = kind == "exfat";
-        const std::string image = temp.at(kind + ".img");
-        m_point = temp.folder(kind);
-        if (access("/dev/fuse", R_OK | W_OK) != 0) {
-            m_reason = "no usable /dev/fuse";
-            return;
-        }
-        if (!Run("truncate -s 16M '" + image + "'")) {
-            m_reason = "cannot create an image file";
-            return;
-        }
-        if (!Run(exfat ? "mkfs.exfat '" + image + "'" : "mkntfs -F -Q '" + image + "'")) {
-            m_reason = "cannot format " + kind + " (exfatprogs / ntfs-3g missing?)";
-            return;
-        }
-        FILE* pipe = popen(("losetup -f --show '" + image + "' 2>/dev/null").c_str(), "r");
-        char device[128] = {};
-        const bool read = pipe != nullptr && fgets(device, sizeof device, pipe) != nullptr;
-        if (pipe != nullptr)
-            pclose(pipe);
-        if (!read) {
-            m_reason = "no loop device (needs root and /dev/loop-control)";
-            return;
-        }
-        m_device = device;
-        while (!m_device.empty() && m_device.back() == '\n')
-            m_device.pop_back();
-        const std::string mount = exfat            ? "mount.exfat-fuse"
-                                  : kind == "ntfs" ? "ntfs-3g"
-                                                   : "lowntfs-3g -o windows_names,ignore_case";
-        if (!Run(mount + " '" + m_device + "' '" + m_point + "'")) {
-            m_reason = "cannot mount through FUSE (" + mount + " missing?)";
-            return;
-        }
-        m_mounted = true;
-    }
-    ~FuseMount() {
-        if (m_mounted)
-            Run("umount '" + m_point + "'");
-        if (!m_device.empty())
-            Run("losetup -d '" + m_device + "'");
-    }
-    FuseMount(const FuseMount&) = delete;
-    FuseMount& operator=(const FuseMount&) = delete;
-
-    // Mounts the NTFS image again through plain ntfs-3g, which lists names as stored (lowntfs-3g
-    // ignore_case lists every name in lower case).
-    bool remountAsStored() {
-        m_mounted =
-            Run("umount '" + m_point + "'") && Run("ntfs-3g '" + m_device + "' '" + m_point + "'");
-        return m_mounted;
-    }
-
-    bool mounted() const { return m_mounted; }
-    const std::string& reason() const { return m_reason; }
-    const std::string& point() const { return m_point; }
-
-private:
-    std::string m_point;
-    std::string m_device;
-    std::string m_reason;
-    bool m_mounted = false;
-};
 
 std::vector<std::string> NamesIn(const std::string& folder) {
     FolderListing listing;
@@ -144,10 +74,10 @@ class WindowsFamilyLengths
 
 TEST_P(WindowsFamilyLengths, CountUtf16UnitsBeforeAndDuringTheRun) {
     const auto& [kind, c] = GetParam();
-    FuseMount mount(m_temp, kind);
+    test::MountedImage mount(KindOf(kind), m_temp.path());
     if (!mount.mounted())
-        GTEST_SKIP() << kind << " not tested: " << mount.reason();
-    ASSERT_TRUE(FileSystemKindOf(mount.point()).windowsNames);
+        GTEST_SKIP() << kind << " not tested: " << mount.why();
+    ASSERT_TRUE(FileSystemKindOf(mount.path()).windowsNames);
     const std::string dir = std::string(kind) + "/";
     addFiles({dir + "a.t"});
     setRules([&](RuleSet& r) {
@@ -161,11 +91,11 @@ TEST_P(WindowsFamilyLengths, CountUtf16UnitsBeforeAndDuringTheRun) {
     const std::string target = Bytes(c.name) + ".t";
     if (c.fits) {
         EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Renamed);
-        EXPECT_EQ(NamesIn(mount.point()), std::vector<std::string>{target});
-        EXPECT_EQ(ReadContent(mount.point() + "/" + target), dir + "a.t");
+        EXPECT_EQ(NamesIn(mount.path()), std::vector<std::string>{target});
+        EXPECT_EQ(ReadContent(mount.path() + "/" + target), dir + "a.t");
     } else {
         EXPECT_EQ(m_list.copyEntry(0).state, EntryState::NameTooLong);
-        EXPECT_EQ(NamesIn(mount.point()), std::vector<std::string>{"a.t"});
+        EXPECT_EQ(NamesIn(mount.path()), std::vector<std::string>{"a.t"});
     }
 }
 
@@ -181,9 +111,9 @@ class CaseInsensitiveNtfs : public test::RunFixture {
 protected:
     void SetUp() override {
         if (!m_mount.mounted())
-            GTEST_SKIP() << "lowntfs-3g ignore_case not tested: " << m_mount.reason();
+            GTEST_SKIP() << "lowntfs-3g ignore_case not tested: " << m_mount.why();
     }
-    FuseMount m_mount{m_temp, "ntfs-ignore-case"};
+    test::MountedImage m_mount{test::MountedImage::Kind::NtfsIgnoreCase, m_temp.path()};
 };
 
 TEST_F(CaseInsensitiveNtfs, ACaseOnlyRenameSucceedsAndKeepsTheContent) {
@@ -198,22 +128,22 @@ TEST_F(CaseInsensitiveNtfs, ACaseOnlyRenameSucceedsAndKeepsTheContent) {
     EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Renamed);
     EXPECT_EQ(m_list.copyEntry(1).state, EntryState::Renamed);
     ASSERT_TRUE(m_mount.remountAsStored());
-    EXPECT_EQ(NamesIn(m_mount.point()), (std::vector<std::string>{"A.txt", "B.txt"}));
-    EXPECT_EQ(ReadContent(m_mount.point() + "/A.txt"), "ntfs-ignore-case/a.txt");
-    EXPECT_EQ(ReadContent(m_mount.point() + "/B.txt"), "ntfs-ignore-case/b.txt");
+    EXPECT_EQ(NamesIn(m_mount.path()), (std::vector<std::string>{"A.txt", "B.txt"}));
+    EXPECT_EQ(ReadContent(m_mount.path() + "/A.txt"), "ntfs-ignore-case/a.txt");
+    EXPECT_EQ(ReadContent(m_mount.path() + "/B.txt"), "ntfs-ignore-case/b.txt");
 }
 
 TEST_F(CaseInsensitiveNtfs, NothingIsReplaced) {
     const std::string a = m_temp.file("ntfs-ignore-case/a.txt", "a");
     m_temp.file("ntfs-ignore-case/b.txt", "b");
-    const std::string folder = m_mount.point() + "/";
+    const std::string folder = m_mount.path() + "/";
     for (const char* target : {"b.txt", "B.txt"}) {
         EXPECT_EQ(RenameNoReplace(a, folder + target), EEXIST) << target;
         EXPECT_EQ(RenameWithoutNoReplaceFlag(a, folder + target), EEXIST) << target;
     }
     EXPECT_EQ(RenameNoReplace(a, folder + "A.txt"), 0);
     ASSERT_TRUE(m_mount.remountAsStored());
-    EXPECT_EQ(NamesIn(m_mount.point()), (std::vector<std::string>{"A.txt", "b.txt"}));
+    EXPECT_EQ(NamesIn(m_mount.path()), (std::vector<std::string>{"A.txt", "b.txt"}));
     EXPECT_EQ(ReadContent(folder + "A.txt"), "a");
     EXPECT_EQ(ReadContent(folder + "b.txt"), "b");
 }
