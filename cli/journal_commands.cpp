@@ -183,6 +183,24 @@ bool findNamed(JournalStore& store, const std::string& id, JournalInfo& out) {
     return false;
 }
 
+// The newest kept run that passOver does not pass over. A journal that cannot be used stops
+// the search (it is told and set aside by the caller), except a refused file, which is told
+// once, set aside and passed over.
+template <typename PassOver>
+bool findNewest(JournalStore& store, PassOver passOver, JournalInfo& out) {
+    for (JournalInfo& info : store.list()) {
+        if (isRefused(info)) {
+            tellAndSetAside(store, info.id, info.error, {});
+            continue;
+        }
+        if (info.error == JournalError::None && passOver(info))
+            continue;
+        out = std::move(info);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunHistory(const CliOptions& options) {
@@ -243,20 +261,10 @@ int RunUndo(const CliOptions& options, const std::string& cwd) {
         // The newest run not undone. One that another process is doing is not ours to touch,
         // and it stops the search as a run cut short does: an older run is never undone past
         // a newer one, whose files may be the older run's.
-        bool found = false;
-        for (JournalInfo& info : store.list()) {
-            if (isRefused(info)) {
-                tellAndSetAside(store, info.id, info.error, {});
-                continue;
-            }
-            if (info.error == JournalError::None && !info.running &&
-                info.header.status == JournalStatus::Undone)
-                continue;
-            target = std::move(info);
-            found = true;
-            break;
-        }
-        if (!found)
+        const auto undone = [](const JournalInfo& info) {
+            return !info.running && info.header.status == JournalStatus::Undone;
+        };
+        if (!findNewest(store, undone, target))
             return journalError(JournalError::NotFound);
     }
     if (target.running)
@@ -298,19 +306,8 @@ int RunRepair(const CliOptions& options, const std::string& cwd) {
             return kExitUsage;
         }
     } else {
-        bool found = false;
-        for (JournalInfo& info : store.list()) {
-            if (isRefused(info)) {
-                tellAndSetAside(store, info.id, info.error, {});
-                continue;
-            }
-            if (info.error == JournalError::None && !isCutShort(info))
-                continue;
-            target = std::move(info);
-            found = true;
-            break;
-        }
-        if (!found) {
+        const auto ended = [](const JournalInfo& info) { return !isCutShort(info); };
+        if (!findNewest(store, ended, target)) {
             WriteAll(STDOUT_FILENO, DisplayText(L"没有未完成的重命名。") + "\n");
             return kExitDone;
         }
