@@ -13,20 +13,11 @@
 namespace qm {
 namespace {
 
+using test::NamesIn;
 using test::ReadContent;
 
 test::MountedImage::Kind KindOf(const std::string& name) {
     return name == "exfat" ? test::MountedImage::Kind::ExFat : test::MountedImage::Kind::Ntfs;
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    FolderListing listing;
-    listing.read(folder);
-    std::vector<std::string> names;
-    for (int i = 0; i < listing.size(); ++i)
-        names.emplace_back(listing.name(i));
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class FuseNames : public test::RunFixture, public ::testing::WithParamInterface<const char*> {};

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "platform/folder_listing.h"
 
 // A small file-system image made in a test's folder and mounted through FUSE for the test's
 // life, from a loop device as a stick would be (exfat-fuse wants a block device when run by
@@ -125,5 +129,17 @@ private:
     std::string m_why;
     bool m_mounted = false;
 };
+
+// The names folder lists, sorted: as the file system stores them, where lstat of another
+// spelling would answer too.
+inline std::vector<std::string> NamesIn(const std::string& folder) {
+    FolderListing listing;
+    listing.read(folder);
+    std::vector<std::string> names;
+    for (int i = 0; i < listing.size(); ++i)
+        names.emplace_back(listing.name(i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace qm::test
