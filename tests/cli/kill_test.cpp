@@ -4,14 +4,18 @@
 // exFAT and NTFS-3G images, remounted between the kill and the undo (exfat-fuse numbers inodes
 // afresh at each mount, as after a crash of a USB stick). The moment is the N-th rename, where the
 // child waits at a FIFO gate (QM_RUN_GATE_AFTER) until the test kills it; every N is tried.
+// Where the file system ignores letter case, a case-only run ended by Ctrl+C as well.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "tests/cli/cli_runner.h"
 #include "tests/engine/mounted_image.h"
@@ -97,6 +101,62 @@ TEST(CliKill, AKilledRunOnAFuseImageIsUndoneAfterARemount) {
             continue;
         }
         KillAndUndo(image.path() + "/files", [&image] { return image.remount(); });
+    }
+}
+
+// Every name's case changed on NTFS that ignores case (lowntfs-3g), the run ended after each of
+// its renames by Ctrl+C or by a kill, then --undo. a.txt and A.txt are one entry there: a repair
+// that took one for a second link of the other unlinked the file itself.
+TEST(CliKill, ACaseOnlyRunEndedWhereCaseIsIgnoredIsUndoneWhole) {
+    test::TempFolder folder;
+    test::MountedImage image(test::MountedImage::Kind::NtfsIgnoreCase, folder.path());
+    if (!image.mounted())
+        GTEST_SKIP() << "case-insensitive NTFS not tested: " << image.why();
+    const std::vector<std::string> names{"a.txt", "b.txt", "c.txt"};
+    for (const int number : {SIGINT, SIGKILL}) {
+        for (size_t after = 1; after <= names.size(); ++after) {
+            SCOPED_TRACE("signal " + std::to_string(number) + " after rename " +
+                         std::to_string(after));
+            ASSERT_TRUE(image.remount());
+            const std::string files = image.path() + "/files";
+            std::filesystem::remove_all(files);
+            std::filesystem::create_directory(files);
+            std::map<std::string, std::string> before;
+            std::vector<std::string> args{"-x", "-c", "upper", "--sort", "none"};
+            for (const std::string& name : names) {
+                before[name] = "content of " + name;
+                std::ofstream(files + "/" + name) << before[name];
+                args.push_back(name);
+            }
+            test::TempFolder state;
+            test::RunGate gate(state.at("gate"));
+            test::CliChild run;
+            ASSERT_TRUE(run.start(args, files, state.path(),
+                                  {gate.env(), "QM_RUN_GATE_AFTER=" + std::to_string(after)}));
+            ASSERT_TRUE(gate.reached());
+            run.signal(number);
+            if (number == SIGINT) {
+                ASSERT_TRUE(run.waitForError("收到中断信号"));
+                gate.open();
+            }
+            run.wait();
+
+            const test::CliResult undo = test::RunCli({"--undo"}, files, {}, state.path());
+            EXPECT_EQ(undo.status, 0) << undo.err << undo.out;
+            // lowntfs-3g ignore_case lists every name in lower case, so neither the undo nor
+            // this test can tell a renamed spelling from an old one there: what must hold is
+            // that every content stays, once, under its name, with nothing left aside. Read the
+            // names as stored.
+            ASSERT_TRUE(image.remountAsStored());
+            std::map<std::string, std::string> after;
+            for (const auto& [name, content] : Contents(files)) {
+                std::string lower = name;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                after[lower] = content;
+            }
+            EXPECT_EQ(after, before) << undo.out;
+        }
     }
 }
 
