@@ -90,46 +90,6 @@ void appendShown(char32_t c, std::string& out) {
     }
 }
 
-// Reads the UTF-8 character at i and moves i past it. False, with i past the first byte, for a
-// byte that starts no valid sequence (overlong forms, surrogates and stray bytes included).
-bool decodeUtf8(std::string_view text, size_t& i, char32_t& c) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    ++i;
-    if (lead < 0x80) {
-        c = lead;
-        return true;
-    }
-    size_t length = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 1;
-        c = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 2;
-        c = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 3;
-        c = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + length > text.size())
-        return false;
-    for (size_t k = 0; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return false;
-    i += length;
-    return true;
-}
-
 }  // namespace
 
 void AppendDisplayText(std::wstring_view name, std::string& out) {
@@ -174,35 +134,29 @@ int DisplayWidth(std::string_view utf8) {
 }
 
 void AppendJsonEscaped(std::string_view utf8, std::string& out) {
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t at = i;
-        char32_t c = 0;
-        if (!decodeUtf8(utf8, i, c)) {
+    for (const wchar_t wide : FileNameToWide(utf8)) {
+        const auto c = static_cast<char32_t>(wide);
+        if (c >= kEscapedByteFirst && c <= kEscapedByteLast) {
             out += "\\uFFFD";  // JSON is UTF-8; a stray byte cannot go out as it is
-            continue;
-        }
-        if (c == '"' || c == '\\') {
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20 || c == 0x7F || IsHiddenControl(c)) {
             // A reader decodes them back; whoever prints the JSON raw sees none of them act.
             appendCharEscape(c, out);
         } else {
-            out.append(utf8.substr(at, i - at));
+            appendUtf8(c, out);
         }
     }
 }
 
 void AppendTerminalSafe(std::string_view utf8, std::string& out) {
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t at = i;
-        char32_t c = 0;
-        if (!decodeUtf8(utf8, i, c))
-            appendHexEscape(static_cast<unsigned char>(utf8[at]), out);
-        else if (c == '\\')
+    for (const wchar_t wide : FileNameToWide(utf8)) {
+        const auto c = static_cast<char32_t>(wide);
+        if (c == '\\')
             out += '\\';  // the text may hold DisplayText's escapes already: kept as they are
         else
-            appendShown(c, out);
+            appendShown(c, out);  // a byte that is not UTF-8 as \xFF
     }
 }
 
