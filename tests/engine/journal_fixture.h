@@ -2,7 +2,11 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +18,47 @@
 #include "tests/platform/temp_folder.h"
 
 namespace qm::test {
+
+// Writes content to a new file at path.
+inline void WriteFile(const std::string& path, const std::string& content) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << path;
+    std::fputs(content.c_str(), out);
+    std::fclose(out);
+}
+
+// Runs the renames with their journal in a child held after its killAfter-th rename and killed
+// there with SIGKILL: the moment a crash or a power loss would cut the run.
+inline void RunKilledAfter(const std::string& storeFolder,
+                           const std::vector<std::pair<std::string, std::string>>& renames,
+                           int killAfter) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        JournalStore store(storeFolder);
+        int done = 0;
+        RunJournaledRenames(store, renames, 1, [&] {
+            const char tick = 1;
+            (void)!write(report[1], &tick, 1);
+            if (++done == killAfter) {
+                for (;;)
+                    pause();  // held here until the kill
+            }
+        });
+        _exit(0);
+    }
+    close(report[1]);
+    char tick = 0;
+    for (int seen = 0; seen < killAfter; ++seen)
+        ASSERT_EQ(read(report[0], &tick, 1), 1) << "the run ended after " << seen << " renames";
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(report[0]);
+}
 
 // The names and contents of a folder's entries (without "." and "..").
 inline std::map<std::string, std::string> FolderContents(const std::string& folder) {

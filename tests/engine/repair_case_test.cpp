@@ -22,13 +22,6 @@ namespace {
 
 using Contents = std::map<std::string, std::string>;
 
-void WriteFile(const std::string& path, const std::string& content) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr) << path;
-    std::fputs(content.c_str(), out);
-    std::fclose(out);
-}
-
 // A Running journal of renames between names of folder, as a run about to start writes it.
 std::string WriteJournal(JournalStore& store, const std::string& folder,
                          const std::vector<std::pair<std::string, std::string>>& names) {
@@ -36,33 +29,6 @@ std::string WriteJournal(JournalStore& store, const std::string& folder,
     for (const auto& [from, to] : names)
         entries.push_back(EntryOf(folder + "/" + from, folder + "/" + to));
     return WriteRunningJournal(store, std::move(entries));
-}
-
-// Runs the renames in a child that stops after its first rename and is killed there.
-void RunKilledAfterFirstRename(const std::string& storeFolder,
-                               const std::vector<std::pair<std::string, std::string>>& renames) {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        JournalStore store(storeFolder);
-        RunJournaledRenames(store, renames, 1, [&] {
-            const char tick = 1;
-            (void)!write(report[1], &tick, 1);
-            for (;;)
-                pause();  // held here until the kill
-        });
-        _exit(0);
-    }
-    close(report[1]);
-    char tick = 0;
-    EXPECT_EQ(read(report[0], &tick, 1), 1) << "the run renamed nothing";
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(report[0]);
 }
 
 TEST(RepairCaseTest, ACaseOnlyMoveKeepsItsFileOnAFolderThatIgnoresCase) {
@@ -94,7 +60,7 @@ TEST(RepairCaseTest, ACaseOnlyMoveKeepsItsFileOnAFolderThatIgnoresCase) {
                 std::vector<std::pair<std::string, std::string>> renames;
                 for (const auto& [from, to] : names)
                     renames.emplace_back(folder + "/" + from, folder + "/" + to);
-                RunKilledAfterFirstRename(store.folder(), renames);
+                RunKilledAfter(store.folder(), renames, 1);
             } else {
                 WriteJournal(store, folder, names);
             }

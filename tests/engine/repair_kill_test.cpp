@@ -46,33 +46,6 @@ std::vector<std::pair<std::string, std::string>> planFor(const std::string& fold
     return renames;
 }
 
-// Starts a child that runs the renames with its journal and reports each rename on a pipe,
-// kills it after killAfter reports, and waits for it.
-void runAndKill(const std::string& storeFolder,
-                const std::vector<std::pair<std::string, std::string>>& renames, int killAfter) {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        JournalStore store(storeFolder);
-        RunJournaledRenames(store, renames, 1, [&] {
-            const char tick = 1;
-            (void)!write(report[1], &tick, 1);
-        });
-        _exit(0);
-    }
-    close(report[1]);
-    char tick;
-    for (int seen = 0; seen < killAfter && read(report[0], &tick, 1) == 1; ++seen) {
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(report[0]);
-}
-
 void killAndRepair(const std::string& folder, const std::string& storeFolder) {
     std::random_device device;
     const char* fixed = std::getenv("QM_KILL_SEED");
@@ -97,7 +70,7 @@ void killAndRepair(const std::string& folder, const std::string& storeFolder) {
             std::fclose(out);
         }
         const auto renames = planFor(files);
-        runAndKill(storeFolder, renames, killAfter);
+        RunKilledAfter(storeFolder, renames, killAfter);
 
         JournalStore store(storeFolder);
         ASSERT_EQ(store.open(), JournalError::None);

@@ -22,45 +22,6 @@ namespace {
 
 using Contents = std::map<std::string, std::string>;
 
-void WriteFile(const std::string& path, const std::string& content) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr) << path;
-    std::fputs(content.c_str(), out);
-    std::fclose(out);
-}
-
-// Runs the renames in a child held after its killAfter-th rename and killed there.
-void RunKilledAfter(const std::string& storeFolder,
-                    const std::vector<std::pair<std::string, std::string>>& renames,
-                    int killAfter) {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        JournalStore store(storeFolder);
-        int done = 0;
-        RunJournaledRenames(store, renames, 1, [&] {
-            const char tick = 1;
-            (void)!write(report[1], &tick, 1);
-            if (++done == killAfter) {
-                for (;;)
-                    pause();  // held here until the kill
-            }
-        });
-        _exit(0);
-    }
-    close(report[1]);
-    char tick = 0;
-    for (int seen = 0; seen < killAfter; ++seen)
-        ASSERT_EQ(read(report[0], &tick, 1), 1) << "the run ended after " << seen << " renames";
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(report[0]);
-}
-
 bool IsLeftover(const std::string& name, const std::string& content) {
     return name.rfind(".quillmark-", 0) == 0 || name.rfind(".qm-", 0) == 0 || content.empty();
 }
