@@ -17,16 +17,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string Hex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += kDigits[static_cast<unsigned char>(c) >> 4];
-        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
-
 class KilledRunTest : public StartupFixture {
 protected:
     std::string files() const { return temp() + "/files"; }

@@ -13,16 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Hex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += kDigits[static_cast<unsigned char>(c) >> 4];
-        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
-
 // The list's files as the robot logged them, sorted: a folder's order is not the point here.
 Lines LoggedEntries(const Lines& log) {
     Lines entries;
@@ -41,7 +31,8 @@ protected:
         m_folder = makeFiles("photos", 2);
         m_odd = temp() + "/caf\xE9 \xFF.txt";  // Latin-1 bytes: not UTF-8
         test::WriteFile(m_odd, "odd");
-        m_expected = {Hex(m_folder + "/file0.txt"), Hex(m_folder + "/file1.txt"), Hex(m_odd)};
+        m_expected = {test::Hex(m_folder + "/file0.txt"), test::Hex(m_folder + "/file1.txt"),
+                      test::Hex(m_odd)};
         std::sort(m_expected.begin(), m_expected.end());
     }
 

@@ -11,6 +11,17 @@
 // against the development start-up information service over HTTPS on 127.0.0.1.
 namespace qm::test {
 
+// bytes as lower-case hexadecimal digits, as the start-up driver logs a path.
+inline std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return hex;
+}
+
 class StartupFixture : public TempFolderTest {
 protected:
     void SetUp() override;
