@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "app/settings/settings.h"
-#include "app/update/vendor_services.h"
 #include "engine/scan_folder.h"
 #include "engine/undo_run.h"
 #include "kit/controls/button.h"
@@ -18,6 +16,8 @@
 #include "kit/host/drop_target.h"
 #include "kit/host/menu.h"
 #include "kit/list/listview.h"
+#include "services/settings/settings.h"
+#include "services/update/vendor_services.h"
 #include "ui/drop_target.h"
 #include "ui/list_binding.h"
 

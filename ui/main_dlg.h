@@ -6,13 +6,13 @@
 #include <atomic>
 #include <memory>
 
-#include "app/update/update_offers.h"
 #include "engine/adapter_file_list.h"
 #include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rule_set.h"
 #include "engine/run_controller.h"
 #include "kit/host/host_wnd.h"
+#include "services/update/update_offers.h"
 #include "ui/file_drop_handler.h"
 
 namespace kit {

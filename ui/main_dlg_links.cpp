@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "app/settings/app_info.h"
-#include "app/settings/build_settings.h"
-#include "app/update/web_address.h"
+#include "services/settings/app_info.h"
+#include "services/settings/build_settings.h"
+#include "services/update/web_address.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
 #include "ui/wechat_dlg.h"

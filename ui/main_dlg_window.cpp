@@ -6,8 +6,8 @@
 #include <QShortcut>
 #include <string>
 
-#include "app/settings/settings.h"
 #include "kit/host/screen_fit.h"
+#include "services/settings/settings.h"
 #include "ui/main_dlg.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #include "ui/tip_dlg.h"
 
-#include "app/update/update_offers.h"
+#include "services/update/update_offers.h"
 #include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 

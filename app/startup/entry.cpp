@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/crash/crash_capture.h"
-#include "app/crash/plain_message.h"
-#include "app/settings/settings.h"
 #include "app/startup/come_forward.h"
 #include "app/startup/desktop_identity.h"
 #include "app/startup/plain_message_sink.h"
@@ -13,9 +10,12 @@
 #include "app/startup/single_instance.h"
 #include "app/startup/start_paths.h"
 #include "app/startup/startup_prompt.h"
-#include "app/update/startup_request.h"
-#include "app/update/update_offers.h"
 #include "kit/core/application.h"
+#include "services/crash/crash_capture.h"
+#include "services/crash/plain_message.h"
+#include "services/settings/settings.h"
+#include "services/update/startup_request.h"
+#include "services/update/update_offers.h"
 #include "ui/main_dlg.h"
 #include "ui/res/ui_resources.h"
 

@@ -1,6 +1,6 @@
-#include "app/settings/settings.h"
 #include "app/startup/entry.h"
 #include "app/startup/start_arguments.h"
+#include "services/settings/settings.h"
 
 int main(int argc, char* argv[]) {
     qm::StartArguments arguments;

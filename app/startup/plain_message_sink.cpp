@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QThread>
 
-#include "app/crash/message_program.h"
-#include "app/crash/plain_message.h"
+#include "services/crash/message_program.h"
+#include "services/crash/plain_message.h"
 
 namespace qm {
 

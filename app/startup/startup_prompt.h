@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update/update_offers.h"
+#include "services/update/update_offers.h"
 
 namespace qm {
 

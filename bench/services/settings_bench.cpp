@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/atomic_file.h"
-#include "app/settings/ini_file.h"
+#include "services/settings/atomic_file.h"
+#include "services/settings/ini_file.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
 #include "engine/adapter_file_list.h"
 #include "engine/refresh_preview.h"
 #include "engine/scan_folder.h"
 #include "kit/controls/edit.h"
 #include "kit/core/application.h"
 #include "kit/list/listview.h"
+#include "services/settings/settings.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
 #include "ui/res/ui_resources.h"

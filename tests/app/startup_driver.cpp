@@ -43,12 +43,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/settings/settings.h"
 #include "app/startup/entry.h"
 #include "app/startup/start_arguments.h"
 #include "engine/run_gate.h"
 #include "kit/core/messages.h"
 #include "platform/file_name_text.h"
+#include "services/settings/settings.h"
 #include "ui/main_dlg.h"
 #include "ui/tip_dlg.h"
 

@@ -1,13 +1,13 @@
-#include "app/update/startup_request.h"
+#include "services/update/startup_request.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "app/http/curl_http_simple.h"
-#include "app/settings/app_info.h"
-#include "app/update/startup_reply.h"
+#include "services/http/curl_http_simple.h"
+#include "services/settings/app_info.h"
+#include "services/update/startup_reply.h"
 #include "tests/app/update_test_support.h"
 #include "tests/services/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/update/update_offers.h"
+#include "services/update/update_offers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/app_info.h"
+#include "services/settings/app_info.h"
 #include "tests/app/update_test_support.h"
 #include "tests/services/test_support.h"
 

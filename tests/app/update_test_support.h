@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/app_info.h"
+#include "services/settings/app_info.h"
 
 // Helpers of the update tests.
 namespace qm::test {

@@ -1,11 +1,11 @@
-#include "app/update/updater_launch.h"
+#include "services/update/updater_launch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/settings/app_info.h"
+#include "services/settings/app_info.h"
 #include "tests/app/update_test_support.h"
 #include "tests/services/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/update/web_address.h"
+#include "services/update/web_address.h"
 
 #include <gtest/gtest.h>
 

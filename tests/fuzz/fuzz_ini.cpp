@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/ini_file.h"
+#include "services/settings/ini_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings/app_info.h"
-#include "app/update/startup_reply.h"
+#include "services/settings/app_info.h"
+#include "services/update/startup_reply.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/crash/crash_capture.h"
+#include "services/crash/crash_capture.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "app/crash/crash_report.h"
-#include "app/crash/plain_message.h"
+#include "services/crash/crash_report.h"
+#include "services/crash/plain_message.h"
 #include "tests/services/test_support.h"
 
 namespace qm {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/crash/crash_capture.h"
-#include "app/crash/crash_report.h"
-#include "app/settings/settings.h"
+#include "services/crash/crash_capture.h"
+#include "services/crash/crash_report.h"
+#include "services/settings/settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/crash/crash_report.h"
+#include "services/crash/crash_report.h"
 
-#include "app/crash/plain_message.h"
-#include "app/settings/app_info.h"
-#include "app/settings/settings.h"
+#include "services/crash/plain_message.h"
+#include "services/settings/app_info.h"
+#include "services/settings/settings.h"
 #include "tests/services/test_support.h"
 
 namespace qm {

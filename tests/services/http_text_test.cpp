@@ -1,8 +1,8 @@
 #include <stdexcept>
 
-#include "app/http/form_fields.h"
-#include "app/http/text_convert.h"
-#include "app/http/unite_base.h"
+#include "services/http/form_fields.h"
+#include "services/http/text_convert.h"
+#include "services/http/unite_base.h"
 #include "tests/services/test_support.h"
 
 namespace qm {

@@ -1,5 +1,5 @@
-#include "app/http/curl_http_query.h"
-#include "app/http/curl_http_simple.h"
+#include "services/http/curl_http_query.h"
+#include "services/http/curl_http_simple.h"
 #include "tests/services/test_support.h"
 
 namespace qm {

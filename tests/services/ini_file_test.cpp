@@ -1,4 +1,4 @@
-#include "app/settings/ini_file.h"
+#include "services/settings/ini_file.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <csignal>
 #include <optional>
 
-#include "app/settings/atomic_file.h"
+#include "services/settings/atomic_file.h"
 #include "tests/services/test_support.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "app/crash/message_program.h"
+#include "services/crash/message_program.h"
 
 #include "platform/code_page.h"
 #include "tests/services/test_support.h"

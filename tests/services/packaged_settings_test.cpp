@@ -1,7 +1,7 @@
 // Built against the build settings of a package (QM_ENV_OVERRIDES off): whoever can set a
 // variable in the user's session must not be able to send the requests elsewhere or change
 // whom they trust.
-#include "app/settings/build_settings.h"
+#include "services/settings/build_settings.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/settings/settings.h"
+#include "services/settings/settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,11 +6,11 @@
 #include <functional>
 #include <regex>
 
-#include "app/settings/app_info.h"
-#include "app/settings/build_settings.h"
-#include "app/settings/ini_file.h"
-#include "app/settings/log_file.h"
 #include "platform/utc_time.h"
+#include "services/settings/app_info.h"
+#include "services/settings/build_settings.h"
+#include "services/settings/ini_file.h"
+#include "services/settings/log_file.h"
 #include "tests/services/test_support.h"
 
 namespace qm {

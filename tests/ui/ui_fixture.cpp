@@ -13,13 +13,13 @@
 #include <QtTest/QTest>
 #include <cstdio>
 
-#include "app/settings/settings.h"
 #include "kit/controls/combo_list.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/list/item_panel.h"
 #include "kit/list/listview.h"
+#include "services/settings/settings.h"
 #include "ui/res/ui_resources.h"
 #include "ui/tip_dlg.h"
 

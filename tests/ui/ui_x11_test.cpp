@@ -13,11 +13,11 @@
 #include <QtTest/QTest>
 #include <set>
 
-#include "app/settings/settings.h"
 #include "engine/run_gate.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/host/compositor.h"
 #include "kit/list/listview.h"
+#include "services/settings/settings.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/tip_dlg.h"
 

@@ -3,10 +3,10 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
-#include "app/settings/app_info.h"
-#include "app/settings/build_settings.h"
-#include "app/settings/settings.h"
 #include "kit/host/menu_popup.h"
+#include "services/settings/app_info.h"
+#include "services/settings/build_settings.h"
+#include "services/settings/settings.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {

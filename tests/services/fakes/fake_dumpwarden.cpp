@@ -1,7 +1,7 @@
 // Stand-ins for a broken or a watched crash-capture library, built three ways:
 // FAKE_KIND 1 exports something else than the expected function, 2 exports it but returns
 // null, 3 works and records every addObserver call.
-#include "app/crash/dumpwarden_interface.h"
+#include "services/crash/dumpwarden_interface.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
