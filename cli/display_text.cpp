@@ -1,6 +1,7 @@
 #include "cli/display_text.h"
 
 #include "platform/file_name_text.h"
+#include "platform/utf8.h"
 
 namespace qm::cli {
 namespace {
@@ -19,24 +20,6 @@ void appendCharEscape(char32_t c, std::string& out) {
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4)
         out += kHex[(c >> shift) & 0xF];
-}
-
-void appendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 bool isWide(char32_t c) {
@@ -86,7 +69,7 @@ void appendShown(char32_t c, std::string& out) {
     } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
         out += "\xEF\xBF\xBD";  // cannot come from a file name; shown as U+FFFD
     } else {
-        appendUtf8(c, out);
+        AppendUtf8(c, out);
     }
 }
 
@@ -145,7 +128,7 @@ void AppendJsonEscaped(std::string_view utf8, std::string& out) {
             // A reader decodes them back; whoever prints the JSON raw sees none of them act.
             appendCharEscape(c, out);
         } else {
-            appendUtf8(c, out);
+            AppendUtf8(c, out);
         }
     }
 }

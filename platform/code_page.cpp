@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/utf8.h"
+
 namespace qm {
 namespace {
 
@@ -76,24 +78,6 @@ size_t validSequence(std::string_view bytes, char32_t& out) {
     return length;
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // An iconv descriptor that closes itself.
 class IconvHandle {
 public:
@@ -153,7 +137,7 @@ std::string EncodeUtf8(std::wstring_view text) {
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             code = kReplacement;
         }
-        appendUtf8(out, code);
+        AppendUtf8(code, out);
     }
     return out;
 }
