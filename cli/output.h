@@ -2,11 +2,10 @@
 
 #include <string_view>
 
-namespace qm::cli {
+// WriteAll, which the command line's output goes through, is the platform's.
+#include "platform/file_write.h"
 
-// Writes all of text to the file descriptor, retrying short writes. False when it cannot
-// (a closed pipe, a full disk).
-bool WriteAll(int fd, std::string_view text);
+namespace qm::cli {
 
 // A one-line message on standard error: "quillmark-cli: <message>", with control characters
 // and bytes that are not UTF-8 escaped (AppendTerminalSafe).

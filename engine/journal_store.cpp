@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "engine/run_plan.h"
+#include "platform/file_write.h"
 #include "platform/user_folders.h"
 
 namespace qm {
@@ -38,20 +39,6 @@ bool endsWith(const std::string& text, const char* suffix) {
 // A run or an undo that has begun and not ended: its journal is what a repair would need.
 bool isUnderWay(JournalStatus status) {
     return status == JournalStatus::Running || status == JournalStatus::Undoing;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Whether another open file holds the lock of fd's file (flock locks belong to the open file,
@@ -278,36 +265,23 @@ JournalError JournalStore::writeBytes(const RunJournal& journal, const std::stri
         return JournalError::TooLarge;
     for (int serial = 0; serial < 100; ++serial) {
         const std::string name = JournalFileName(journal.timeSeconds, journal.timeNanos, serial);
-        const std::string part = name + kPartSuffix;
-        const int fd = openat(m_folderFd, part.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return JournalError::Io;
-        }
         // Locked before the name appears: no other store ever sees a run's journal unlocked
-        // while the run goes on.
+        // while the run goes on. The complete file takes its name without replacing anything;
+        // then the folder's entry is flushed too, so that the journal survives a power loss.
         const bool lock = isUnderWay(journal.status);
-        const bool written =
-            (!lock || flock(fd, LOCK_EX | LOCK_NB) == 0) && writeAll(fd, bytes) && fsync(fd) == 0;
-        if (!lock || !written)
-            close(fd);
-        // The complete file takes its name without replacing anything; then the folder's
-        // entry is flushed too, so that the journal survives a power loss.
-        if (!written ||
-            renameat2(m_folderFd, part.c_str(), m_folderFd, name.c_str(), RENAME_NOREPLACE) != 0) {
-            const bool taken = errno == EEXIST;
-            if (lock && written)
-                close(fd);
-            unlinkat(m_folderFd, part.c_str(), 0);
-            if (written && taken)
-                continue;
+        DurableWriteOptions options;
+        options.mode = 0600;
+        options.replace = false;
+        int held = -1;
+        const DurableWrite written = WriteFileDurably(m_folderFd, name + kPartSuffix, name, bytes,
+                                                      options, lock ? &held : nullptr);
+        if (written == DurableWrite::TemporaryExists || written == DurableWrite::NameTaken)
+            continue;
+        if (written == DurableWrite::Failed)
             return JournalError::Io;
-        }
         if (lock)
-            m_held[name] = fd;
-        if (fsync(m_folderFd) != 0) {
+            m_held[name] = held;
+        if (written == DurableWrite::FolderNotFlushed) {
             release(name);
             return JournalError::Io;
         }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/settings/atomic_file.h"
+#include "platform/file_write.h"
 #include "services/settings/ini_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "services/settings/atomic_file.h"
+#include "platform/file_write.h"
 
 namespace qm {
 namespace {

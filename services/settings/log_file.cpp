@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/utc_time.h"
-#include "services/settings/atomic_file.h"
+#include "platform/file_write.h"
 #include "services/settings/settings.h"
 
 namespace qm {

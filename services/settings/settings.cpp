@@ -12,7 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/user_folders.h"
 #include "services/settings/app_info.h"
-#include "services/settings/atomic_file.h"
+#include "platform/file_write.h"
 #include "services/settings/build_settings.h"
 #include "services/settings/ini_file.h"
 #include "services/settings/log_file.h"

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <optional>
 
-#include "services/settings/atomic_file.h"
+#include "platform/file_write.h"
 #include "tests/services/test_support.h"
 
 namespace qm {
