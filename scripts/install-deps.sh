@@ -15,7 +15,7 @@ packages=(
     python3
     clang libclang-rt-14-dev
     qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
-    desktop-file-utils appstream dpkg-dev fakeroot lintian
+    desktop-file-utils appstream dpkg-dev fakeroot lintian help2man
     exfat-fuse exfatprogs ntfs-3g
 )
 

@@ -12,7 +12,9 @@ library from the helpers' folder and keep the working directory it was started i
 
 deb: `cpack -G DEB` into a temporary folder, and `dpkg-deb -c` must list the same layout.
 """
+import gzip
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -80,6 +82,24 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(os.path.join(self.prefix, "bin"))),
                          sorted(n for n in ("quillmark", "quillmark-cli")
                                 if os.path.exists(os.path.join(self.prefix, "bin", n))))
+
+    def test_each_program_has_a_manual_page_with_every_option_of_its_help(self):
+        # The pages are made from the programs' own --help at build time.
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        for program in ("quillmark", "quillmark-cli"):
+            binary = os.path.join(self.prefix, "bin", program)
+            if not os.path.exists(binary):
+                continue
+            page = os.path.join(self.prefix, "share/man/man1", program + ".1.gz")
+            self.assertTrue(os.path.isfile(page), page)
+            with gzip.open(page, "rt", encoding="utf-8") as roff:
+                text = roff.read().replace("\\-", "-")
+            helped = subprocess.run([binary, "--help"], capture_output=True, text=True, env=env,
+                                    check=True).stdout
+            options = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", helped))
+            self.assertIn("--help", options)
+            for option in options:
+                self.assertIn(option, text, "%s: %s is not on the page" % (program, option))
 
     def test_desktop_entry_and_metadata_validate(self):
         share = os.path.join(self.prefix, "share")
