@@ -20,6 +20,8 @@
 //   wait-normal         wait until the main window is shown normal again, log it
 //   log:<text>          write <text> to the log
 //   wait-file:<path>    wait until the file <path> exists
+//   settle              let everything pending run (events, the window system's answers), then
+//                       log "settled"
 //   watch-states        from here on, log every change of the main window's state
 //   wm:<state>          wait until the window manager has recorded the main window as
 //                       "minimized", "maximized" or "normal" (at once without X11)
@@ -248,6 +250,13 @@ private:
         }
         if (kind == u"wait-file") {
             return QFileInfo::exists(rest);
+        }
+        if (kind == u"settle") {
+            Later([this] {
+                QGuiApplication::sync();
+                Log(QStringLiteral("settled"));
+            });
+            return true;
         }
         if (kind == u"watch-states") {
             m_watchStates = true;

@@ -104,16 +104,18 @@ TEST_F(TwoStartsTest, NothingComesForwardBeforeTheMainWindowExists) {
     const std::string go = temp() + "/go";
     test::ChildProcess first;
     ASSERT_TRUE(first.start(
-        {driverPath()}, realWindowEnv("see:发现新版本;log:ready;wait-file:" + go +
-                                      ";end-seen:2;window;watch-states;log:shown;wait-file:" + go +
-                                      "2;click:btn_close")));
+        {driverPath()},
+        realWindowEnv("see:发现新版本;log:ready;wait-file:" + go +
+                      ";end-seen:2;window;watch-states;log:shown;settle;wait-file:" + go +
+                      "2;click:btn_close")));
     ASSERT_TRUE(waitForLogLine("ready")) << first.wait(1000).err;
     const test::ChildResult during = secondStart();
     EXPECT_TRUE(during.exited && during.exitCode == 0) << during.err;
     test::WriteFile(go, "");
     ASSERT_TRUE(waitForLogLine("shown"));
-    // A request left over from the start-up offer would minimise the window now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A request left over from the start-up offer would minimise the window once it is shown,
+    // before everything pending then has run.
+    ASSERT_TRUE(waitForLogLine("settled"));
     test::WriteFile(go + "2", "");
     const test::ChildResult firstEnd = first.wait(30000);
     EXPECT_TRUE(firstEnd.exited && firstEnd.exitCode == 0) << firstEnd.err;

@@ -45,17 +45,23 @@ TEST(Messages, SendFromAWorkerWaitsForTheWindowThread) {
     Counter host(QStringLiteral("LAYOUT:XML_TIP"));
     ASSERT_TRUE(host.Open());
     std::atomic<bool> returned{false};
+    // What the worker had done when this thread took its report: the report is the gate.
+    bool returnedAtReport = true;
+    int handledBeforeReport = -1;
+    host.onReport = [&] {
+        returnedAtReport = returned;
+        handledBeforeReport = host.handled - 1;
+    };
     LRESULT result = 0;
     std::thread worker([&] {
         result = host.SendMessage(kReport, 40, 2);
         returned = true;
     });
-    // The worker waits until this thread runs its events.
-    QThread::msleep(50);
-    EXPECT_FALSE(returned);
-    EXPECT_EQ(host.handled, 0);
     EXPECT_TRUE(test::WaitUntil([&] { return returned.load(); }, 5000));
     worker.join();
+    // The worker waited until this thread ran its events and handled the report.
+    EXPECT_FALSE(returnedAtReport);
+    EXPECT_EQ(handledBeforeReport, 0);
     EXPECT_EQ(result, 42);
     EXPECT_EQ(host.handlerThread, QThread::currentThread());
 }

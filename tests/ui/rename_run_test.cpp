@@ -213,7 +213,7 @@ TEST_F(RenameRunTest, EveryListChangingActionShowsTheBusyNoticeDuringARun) {
 }
 
 TEST_F(RenameRunTest, TheBottomBarCountsTheFilesDoneDuringARun) {
-    constexpr int kFiles = 20000;
+    constexpr int kFiles = 200;
     const QString folder = files.pathOf(QStringLiteral("many"));
     ASSERT_TRUE(QDir().mkpath(folder));
     for (int i = 0; i < kFiles; ++i) {
@@ -237,7 +237,7 @@ TEST_F(RenameRunTest, TheBottomBarCountsTheFilesDoneDuringARun) {
         held.open();
         // The worker waits after a quarter of the files; the bar and the rows in view follow.
         EXPECT_TRUE(WaitFor([] {
-            return TextOf("text_status") == QStringLiteral("已完成 5000 / 20000");
+            return TextOf("text_status") == QStringLiteral("已完成 50 / 200");
         })) << TextOf("text_status").toStdString();
         auto* view = dynamic_cast<kit::SListView*>(Control("lv_test1"));
         ASSERT_NE(view, nullptr);

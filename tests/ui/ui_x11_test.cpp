@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QThread>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <set>
@@ -373,6 +372,33 @@ TEST_F(RealWindowTest, EnterAndEscInTheMessageDialog) {
     }
 }
 
+// Waits until a window manager has taken the screen: it then names itself on the root window
+// (_NET_SUPPORTING_WM_CHECK). Started is not yet managing, and maximising needs the manager.
+bool WaitForWindowManager(int timeoutMs) {
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen; ++i) {
+        xcb_screen_next(&it);
+    }
+    const QByteArray name = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t check = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(atom);
+    const bool managed = WaitFor(
+        [&] {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, it.data->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            const bool named = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+            free(reply);
+            return named;
+        },
+        timeoutMs);
+    xcb_disconnect(c);
+    return managed;
+}
+
 }  // namespace
 }  // namespace qm::test
 
@@ -392,9 +418,12 @@ int main(int argc, char* argv[]) {
     {
         qm::test::UiProcess process(argc, argv, "xcb");
         if (process.ok()) {
-            QThread::msleep(300);
-            testing::InitGoogleTest(&argc, argv);
-            result = RUN_ALL_TESTS();
+            if (!openbox.isEmpty() && !qm::test::WaitForWindowManager(10000)) {
+                std::printf("the window manager was started but did not take the screen\n");
+            } else {
+                testing::InitGoogleTest(&argc, argv);
+                result = RUN_ALL_TESTS();
+            }
         }
     }
     if (manager.state() != QProcess::NotRunning) {
