@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/utc_time.h"
 #include "platform/file_write.h"
+#include "platform/utc_time.h"
 #include "services/settings/settings.h"
 
 namespace qm {

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/file_write.h"
 #include "platform/user_folders.h"
 #include "services/settings/app_info.h"
-#include "platform/file_write.h"
 #include "services/settings/build_settings.h"
 #include "services/settings/ini_file.h"
 #include "services/settings/log_file.h"
