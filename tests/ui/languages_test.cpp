@@ -10,6 +10,7 @@
 #include "kit/controls/window.h"
 #include "kit/host/host_wnd.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/history_dlg.h"
 #include "ui/i18n/interface_language.h"
 #include "ui/run_status_text.h"
 #include "ui/state_text.h"
@@ -108,6 +109,34 @@ TEST(InterfaceLanguageTest, TheWindowAndTheCommandLineSayTheSameWords) {
             const auto error = static_cast<JournalError>(code);
             EXPECT_EQ(JournalErrorMessage(error), QString::fromUtf8(cli::JournalText(error, cl)))
                 << code;
+        }
+        // The history's words for a run.
+        cli::SetMessageLanguage(cl);
+        const struct {
+            JournalStatus status;
+            bool running;
+            JournalError error;
+            cli::Message word;
+        } runs[] = {
+            {JournalStatus::Finished, false, JournalError::None, cli::Message::HistoryFinished},
+            {JournalStatus::Undone, false, JournalError::None, cli::Message::HistoryUndone},
+            {JournalStatus::Undoing, false, JournalError::None, cli::Message::HistoryUndoing},
+            {JournalStatus::Running, false, JournalError::None, cli::Message::HistoryUnfinished},
+            {JournalStatus::Finished, true, JournalError::None, cli::Message::HistoryRunning},
+            {JournalStatus::Finished, false, JournalError::Damaged, cli::Message::HistoryDamaged},
+        };
+        for (const auto& run : runs) {
+            JournalInfo info;
+            info.header.status = run.status;
+            info.header.renamedCount = 2;
+            info.running = run.running;
+            info.error = run.error;
+            const HistoryDlg::RowTexts texts = HistoryDlg::TextsOf(info);
+            EXPECT_EQ(texts.state, QString::fromStdString(cli::Say(run.word)));
+            if (run.word == cli::Message::HistoryFinished) {
+                EXPECT_EQ(texts.count,
+                          QString::fromStdString(cli::Say(cli::Message::HistoryFiles, {"2"})));
+            }
         }
     }
     InstallTranslations(InterfaceLanguage::Chinese);
