@@ -321,6 +321,9 @@ Options:
 A run of -x ended by Ctrl+C (SIGINT) or SIGTERM finishes the renames under way, starts no
 other, marks its journal and prints its summary.
 
+Messages, states and summaries are in Chinese when QM_LANGUAGE, else the LANGUAGE list, else
+LC_ALL, LC_MESSAGES or LANG names Chinese (zh...), in English otherwise; this help is English.
+
 Exit status:
   0  every file renamed, or a dry run without conflicts
   1  some files failed, or a dry run found conflicts
