@@ -24,6 +24,7 @@
 #include "cli/display_text.h"
 #include "cli/journal_commands.h"
 #include "cli/list_order.h"
+#include "cli/messages.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
 #include "cli/run_progress.h"
@@ -61,7 +62,7 @@ int leave(int code) {
 }
 
 int usageError(const std::string& message) {
-    ReportError(message + " (see --help)");
+    ReportError(Say(Message::SeeHelp, {message}));
     return kExitUsage;
 }
 
@@ -181,8 +182,7 @@ private:
             if (m_cancel.exchange(true))
                 continue;
             m_signal = number;
-            ReportError(
-                DisplayText(L"收到中断信号：进行中的重命名完成后停止，其余文件不再重命名。"));
+            ReportError(Say(Message::Interrupted));
         }
     }
 
@@ -238,9 +238,8 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report,
     host.setRunJournal(nullptr);
     rows.wait();  // a press that started no run never asked for them
     if (journal.lastError() != JournalError::None) {
-        // In the language of the reason, as every journal message of the command line.
-        ReportError(DisplayText(L"这次重命名没有留下记录，无法撤销：" +
-                                JournalErrorText(journal.lastError())));
+        ReportError(
+            Say(Message::RunNotJournaled, {JournalText(journal.lastError(), MessageLanguage())}));
     }
     report.collectStates(list);
     // Counted from the states the run left, so that a conflicting file kept in place counts as
@@ -254,7 +253,9 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report,
             ++renamed;
     }
     report.writeEntryLines(STDOUT_FILENO);
-    WriteAll(STDOUT_FILENO, report.runSummary(host.lastSummary(), total, renamed, failed));
+    WriteAll(STDOUT_FILENO, report.runSummary(SummaryLines(SummaryKind::Run, host.lastSummary(),
+                                                           MessageLanguage()),
+                                              total, renamed, failed));
     if (interrupt.signal() != 0)
         return 128 + interrupt.signal();
     return failed > 0 ? kExitSomeFailed : kExitDone;
@@ -282,7 +283,7 @@ int RunCli(int argc, const char* const argv[]) {
             return RunHistory(options);
         const std::string cwd = CurrentFolder();
         if (cwd.empty()) {
-            ReportError("cannot read the current folder");
+            ReportError(Say(Message::NoCurrentFolder));
             return kExitUsage;
         }
         return options.repair ? RunRepair(options, cwd) : RunUndo(options, cwd);
@@ -301,10 +302,10 @@ int RunCli(int argc, const char* const argv[]) {
         return kExitUsage;
     }
     if (given.empty())
-        return usageError("no files given");
+        return usageError(Say(Message::NoFilesGiven));
     const std::string cwd = CurrentFolder();
     if (cwd.empty()) {
-        ReportError("cannot read the current folder");
+        ReportError(Say(Message::NoCurrentFolder));
         return kExitUsage;
     }
     std::vector<InputPath> paths;
@@ -322,7 +323,7 @@ int RunCli(int argc, const char* const argv[]) {
     ApplyListOrder(list, options.sort, host.rules());
     RunReport report(cwd, options.json);
     if (list.settledCount() == 0) {
-        ReportError("no files found in the paths given");
+        ReportError(Say(Message::NoFilesFound));
         return kExitUsage;
     }
     if (!options.execute)

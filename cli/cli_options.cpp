@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/messages.h"
 #include "engine/journal_store.h"
 
 namespace qm::cli {
@@ -73,27 +74,26 @@ bool isNumber(const std::string& value, int limit) {
 // The value checks of the options with a fixed set of choices.
 bool checkValues(const CliOptions& options, std::string& error) {
     if (options.scope && !oneOf(*options.scope, {"name", "ext", "both"})) {
-        error = "--in takes name, ext or both, not '" + *options.scope + "'";
+        error = Say(Message::InTakes, {*options.scope});
         return false;
     }
     if (options.position && !oneOf(*options.position, {"head", "tail"}) &&
         !(isNumber(*options.position, 1 << 20) && *options.position != "0" &&
           options.position->front() != '0')) {
-        error = "--at takes head, tail or a position from 1, not '" + *options.position + "'";
+        error = Say(Message::AtTakes, {*options.position});
         return false;
     }
     if (options.caseMode &&
         !oneOf(*options.caseMode, {"upper", "lower", "first-upper", "first-lower"})) {
-        error = "--case takes upper, lower, first-upper or first-lower, not '" + *options.caseMode +
-                "'";
+        error = Say(Message::CaseTakes, {*options.caseMode});
         return false;
     }
     if (!oneOf(options.sort, {"natural", "name", "path", "none"})) {
-        error = "--sort takes natural, name, path or none, not '" + options.sort + "'";
+        error = Say(Message::SortTakes, {options.sort});
         return false;
     }
     if (options.digits && !isNumber(*options.digits, 255)) {
-        error = "--digits takes a width from 0 to 255, not '" + *options.digits + "'";
+        error = Say(Message::DigitsTakes, {*options.digits});
         return false;
     }
     return true;
@@ -143,12 +143,12 @@ private:
         }
         const OptionSpec* spec = findLong(name);
         if (spec == nullptr) {
-            m_error = "unknown option --" + std::string(name);
+            m_error = Say(Message::UnknownOption, {"--" + std::string(name)});
             return false;
         }
         if (spec->flag != nullptr) {
             if (equals != std::string_view::npos) {
-                m_error = nameOf(*spec) + " takes no value";
+                m_error = Say(Message::TakesNoValue, {nameOf(*spec)});
                 return false;
             }
             return setFlag(*spec);
@@ -161,7 +161,7 @@ private:
         for (size_t i = 0; i < cluster.size(); ++i) {
             const OptionSpec* spec = findShort(cluster[i]);
             if (spec == nullptr) {
-                m_error = std::string("unknown option -") + cluster[i];
+                m_error = Say(Message::UnknownOption, {std::string("-") + cluster[i]});
                 return false;
             }
             if (spec->flag != nullptr) {
@@ -175,7 +175,7 @@ private:
             } else if (m_next < m_argc) {
                 value = m_argv[m_next++];
             } else {
-                m_error = std::string("option -") + cluster[i] + " needs a value";
+                m_error = Say(Message::NeedsValue, {std::string("-") + cluster[i]});
                 return false;
             }
             return setValue(*spec, std::move(value));
@@ -190,7 +190,7 @@ private:
             return true;
         }
         if (m_next >= m_argc) {
-            m_error = "option " + shown + " needs a value";
+            m_error = Say(Message::NeedsValue, {shown});
             return false;
         }
         value = m_argv[m_next++];
@@ -210,7 +210,7 @@ private:
 
     bool setOnce(const std::string& shown, bool& given) {
         if (given) {
-            m_error = "option " + shown + " given twice";
+            m_error = Say(Message::GivenTwice, {shown});
             return false;
         }
         given = true;
@@ -220,7 +220,7 @@ private:
     bool setValue(const OptionSpec& spec, std::string value) {
         std::optional<std::string>& slot = m_options.*(spec.value);
         if (slot) {
-            m_error = "option " + nameOf(spec) + " given twice";
+            m_error = Say(Message::GivenTwice, {nameOf(spec)});
             return false;
         }
         slot = std::move(value);
@@ -262,19 +262,20 @@ bool CheckJournalCommand(const CliOptions& options, std::string& error) {
     const std::string shown = options.undo ? "--undo" : options.repair ? "--repair" : "--history";
     const std::string& run = options.undo ? options.undoRun : options.repairRun;
     if (int(options.undo) + int(options.repair) + int(options.history) > 1) {
-        error = "--undo, --repair and --history exclude each other";
+        error = Say(Message::JournalCommandsExclude);
     } else if (AnyRuleGiven(options) || options.sortGiven || options.nulSeparated) {
-        error = shown + " takes no rules";
+        error = Say(Message::TakesNoRules, {shown});
     } else if (!options.paths.empty()) {
-        error = options.history ? "--history takes no paths" : shown + " takes one run at most";
+        error = options.history ? Say(Message::HistoryTakesNoPaths)
+                                : Say(Message::OneRunAtMost, {shown});
     } else if ((options.history || options.repair) && options.execute) {
-        error = shown + " takes no -x";
+        error = Say(Message::TakesNoExecute, {shown});
     } else if (options.keep && !options.repair) {
-        error = "--keep goes with --repair only";
+        error = Say(Message::KeepWithRepair);
     } else if (!options.history && !run.empty() && !IsJournalName(run)) {
         // A run is a file of the journal folder as --history names it; a path could reach a
         // file the store never wrote.
-        error = shown + " takes a run as --history names it (NAME.qmj), not a path";
+        error = Say(Message::RunNotPath, {shown});
     } else {
         return true;
     }
@@ -319,6 +320,9 @@ Options:
 
 A run of -x ended by Ctrl+C (SIGINT) or SIGTERM finishes the renames under way, starts no
 other, marks its journal and prints its summary.
+
+Messages, states and summaries are in Chinese when QM_LANGUAGE, else the LANGUAGE list, else
+LC_ALL, LC_MESSAGES or LANG names Chinese (zh...), in English otherwise; this help is English.
 
 Exit status:
   0  every file renamed, or a dry run without conflicts

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cli/messages.h"
 #include "platform/file_name_text.h"
 
 namespace qm::cli {
@@ -38,31 +39,31 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
     const bool replace = options.find || options.replace;
     const bool insert = options.insert || options.position;
 
-    std::vector<const char*> chosen;
+    std::vector<Message> chosen;
     if (nameTemplate || extension)
-        chosen.push_back(nameTemplate ? "a name template (-p -m -d -s)" : "a new extension (-e)");
+        chosen.push_back(nameTemplate ? Message::OperationTemplate : Message::OperationExtension);
     if (replace)
-        chosen.push_back("find and replace (-f -r)");
+        chosen.push_back(Message::OperationReplace);
     if (insert)
-        chosen.push_back("an insertion (-i --at)");
+        chosen.push_back(Message::OperationInsert);
     if (chosen.size() > 1) {
-        error = std::string("choose one operation: ") + chosen[0] + " or " + chosen[1];
+        error = Say(Message::ChooseOneOperation, {Say(chosen[0]), Say(chosen[1])});
         return false;
     }
     if (options.replace && !options.find) {
-        error = "--replace needs --find";
+        error = Say(Message::ReplaceNeedsFind);
         return false;
     }
     if (options.position && !options.insert) {
-        error = "--at needs --insert";
+        error = Say(Message::AtNeedsInsert);
         return false;
     }
     if (options.scope && (nameTemplate || extension || insert)) {
-        error = "--in belongs to --find or --case";
+        error = Say(Message::InBelongs);
         return false;
     }
     if (chosen.empty() && !options.caseMode) {
-        error = "no rule given: choose an operation or a letter case";
+        error = Say(Message::NoRule);
         return false;
     }
 

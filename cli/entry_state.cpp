@@ -1,28 +1,29 @@
 #include "cli/entry_state.h"
 
+#include "cli/messages.h"
+
 namespace qm::cli {
 namespace {
 
 struct KnownState {
     ::qm::EntryState state;
     const char* code;
-    const wchar_t* text;
 };
 
-// The window's texts for the same codes, so that the command line says what the window says.
+// The codes scripts read; the words beside them come from the message table.
 constexpr KnownState kKnownStates[] = {
-    {::qm::EntryState::Renamed, "renamed", L"重命名成功"},
-    {::qm::EntryState::Unchanged, "unchanged", L"无需更改"},
-    {::qm::EntryState::ConflictDuplicate, "duplicate-name", L"新名称重复"},
-    {::qm::EntryState::ConflictExists, "target-exists", L"目标已存在"},
-    {::qm::EntryState::ConflictIllegalName, "illegal-name", L"文件名非法"},
-    {::qm::EntryState::ConflictNameTooLong, "name-too-long", L"文件名过长"},
-    {::qm::EntryState::IllegalName, "illegal-name", L"文件名非法"},
-    {::qm::EntryState::NameTooLong, "name-too-long", L"文件名过长"},
-    {::qm::EntryState::Modified, "modified", L"文件被修改"},
-    {::qm::EntryState::Exists, "exists", L"文件已存在"},
-    {::qm::EntryState::Failed, "failed", L"重命名失败"},
-    {::qm::EntryState::Restored, "restored", L"已撤销"},
+    {::qm::EntryState::Renamed, "renamed"},
+    {::qm::EntryState::Unchanged, "unchanged"},
+    {::qm::EntryState::ConflictDuplicate, "duplicate-name"},
+    {::qm::EntryState::ConflictExists, "target-exists"},
+    {::qm::EntryState::ConflictIllegalName, "illegal-name"},
+    {::qm::EntryState::ConflictNameTooLong, "name-too-long"},
+    {::qm::EntryState::IllegalName, "illegal-name"},
+    {::qm::EntryState::NameTooLong, "name-too-long"},
+    {::qm::EntryState::Modified, "modified"},
+    {::qm::EntryState::Exists, "exists"},
+    {::qm::EntryState::Failed, "failed"},
+    {::qm::EntryState::Restored, "restored"},
 };
 
 }  // namespace
@@ -34,7 +35,7 @@ EntryState StateOf(::qm::EntryState code) {
     for (const KnownState& known : kKnownStates) {
         if (code == known.state) {
             state.code = known.code;
-            state.text = known.text;
+            state.text = StateWord(code, MessageLanguage());
         }
     }
     state.conflict = IsConflict(code);

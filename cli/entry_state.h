@@ -8,10 +8,10 @@
 namespace qm::cli {
 
 // An entry's state as the command line reports it: a stable code for scripts, the window's
-// text for people, and how it counts.
+// word for people in the process's language (StateWord), and how it counts.
 struct EntryState {
     const char* code = "pending";
-    std::wstring text;
+    std::string text;       // UTF-8
     bool conflict = false;  // a dry run found a reason the run would leave it in place
     bool failed = false;    // a run left it in place
 };

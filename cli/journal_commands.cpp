@@ -7,6 +7,7 @@
 #include "cli/cli_app.h"
 #include "cli/display_text.h"
 #include "cli/entry_state.h"
+#include "cli/messages.h"
 #include "cli/output.h"
 #include "cli/run_report.h"
 #include "engine/journal_store.h"
@@ -20,7 +21,7 @@ namespace qm::cli {
 namespace {
 
 int journalError(JournalError error) {
-    ReportError(DisplayText(JournalErrorText(error)));
+    ReportError(JournalText(error, MessageLanguage()));
     return kExitUsage;
 }
 
@@ -56,56 +57,53 @@ bool isCutShort(const JournalInfo& info) {
 void tellAndSetAside(JournalStore& store, const std::string& id, JournalError why,
                      const std::string& folder) {
     if (why == JournalError::Unsafe || why == JournalError::TooLarge) {
-        ReportError(DisplayText(L"重命名记录 " + FileNameToWide(id) + L" 未使用：" +
-                                JournalErrorText(why) + L"已移到一旁，不再列出。"));
+        ReportError(Say(Message::RecordRefused, {shown(id), JournalText(why, MessageLanguage())}));
         store.setAside(id, why);
         return;
     }
-    std::wstring text = L"重命名记录 " + FileNameToWide(id) + L" 已损坏，无法撤销或修复；" +
-                        L"已移到一旁，历史中显示为“记录已损坏”。";
+    std::string text = Say(Message::RecordDamaged, {shown(id)});
     const std::vector<std::string> names = store.temporaryNames(id);
-    const std::wstring where =
-        folder.empty() ? std::wstring(L"重命名过的文件夹") : L"文件夹 " + FileNameToWide(folder);
+    const std::string where =
+        folder.empty() ? Say(Message::RenamedFolders) : Say(Message::FolderNamed, {shown(folder)});
     if (!names.empty()) {
-        text += L"中断的重命名可能把文件留在以下临时名称下，请在" + where + L"中查找：";
+        std::string list;
         for (size_t i = 0; i < names.size(); ++i)
-            text += (i == 0 ? L"" : L"、") + FileNameToWide(names[i]);
+            list += (i == 0 ? std::string() : Say(Message::ListSeparator)) + shown(names[i]);
+        text += Say(Message::LookForNames, {where, list});
     } else {
-        text +=
-            L"中断的重命名可能把文件留在名称以 .quillmark- 或 .qm-undo- 开头的隐藏文件下，请在" +
-            where + L"中查找。";
+        text += Say(Message::LookForHidden, {where});
     }
-    ReportError(DisplayText(text));
+    ReportError(text);
     store.setAside(id, why);
 }
 
 // The status words of the history, as the window's history shows them, and a code for scripts.
 struct StatusText {
     const char* code;
-    const wchar_t* text;
+    std::string text;
 };
 
 StatusText statusOf(const JournalInfo& info) {
     if (info.error != JournalError::None)
-        return {"damaged", L"记录已损坏"};
+        return {"damaged", Say(Message::HistoryDamaged)};
     if (info.running)
-        return {"running", L"重命名进行中"};
+        return {"running", Say(Message::HistoryRunning)};
     switch (info.header.status) {
         case JournalStatus::Running:
-            return {"unfinished", L"未完成"};
+            return {"unfinished", Say(Message::HistoryUnfinished)};
         case JournalStatus::Finished:
-            return {"finished", L"已完成"};
+            return {"finished", Say(Message::HistoryFinished)};
         case JournalStatus::Undoing:
-            return {"undoing", L"撤销中"};
+            return {"undoing", Say(Message::HistoryUndoing)};
         case JournalStatus::Undone:
-            return {"undone", L"已撤销"};
+            return {"undone", Say(Message::HistoryUndone)};
     }
-    return {"unknown", L""};
+    return {"unknown", {}};
 }
 
 bool openStore(JournalStore& store, int& status) {
     if (store.folder().empty()) {
-        ReportError("no home folder: no run journal is kept");
+        ReportError(Say(Message::NoHomeFolder));
         status = kExitUsage;
         return false;
     }
@@ -129,8 +127,9 @@ int printUndo(const UndoReport& report, const CliOptions& options, const std::st
                     StateOf(EntryStateOfUndo(item)));
     }
     rows.writeEntryLines(STDOUT_FILENO);
-    WriteAll(STDOUT_FILENO, rows.runSummary(UndoSummaryOf(report), total, report.restored,
-                                            report.failed, "restored"));
+    WriteAll(STDOUT_FILENO, rows.runSummary(SummaryLines(SummaryKind::Undo, UndoSummaryOf(report),
+                                                         MessageLanguage()),
+                                            total, report.restored, report.failed, "restored"));
     return report.failed > 0 ? kExitSomeFailed : kExitDone;
 }
 
@@ -147,12 +146,11 @@ int repair(JournalStore& store, const JournalInfo& run, bool keep, const CliOpti
         return journalError(report.error);
     if (!keep)
         return printUndo(report.undo, options, cwd);
-    std::vector<std::wstring> texts{L"上次重命名已修复，保留了新名称。"};
+    std::vector<std::string> texts{Say(Message::RepairedKept)};
     if (report.cleaned > 0)
-        texts.push_back(L"清理了" + std::to_wstring(report.cleaned) + L"个中断留下的文件。");
+        texts.push_back(Say(Message::RepairCleaned, {std::to_string(report.cleaned)}));
     if (report.ringsRolledBack > 0)
-        texts.push_back(std::to_wstring(report.ringsRolledBack) +
-                        L"个未换完名称的文件已恢复原名。");
+        texts.push_back(Say(Message::RepairRolledBack, {std::to_string(report.ringsRolledBack)}));
     std::string out;
     if (options.json) {
         out = "{\"summary\":{\"repaired\":\"keep\",\"cleaned\":" + std::to_string(report.cleaned) +
@@ -160,13 +158,13 @@ int repair(JournalStore& store, const JournalInfo& run, bool keep, const CliOpti
               ",\"movedOn\":" + std::to_string(report.keptAside) + ",\"texts\":[";
         for (size_t i = 0; i < texts.size(); ++i) {
             out += i == 0 ? "\"" : ",\"";
-            AppendJsonEscaped(DisplayText(texts[i]), out);
+            AppendJsonEscaped(texts[i], out);
             out += '"';
         }
         out += "]}}\n";
     } else {
-        for (const std::wstring& text : texts)
-            out += DisplayText(text) + "\n";
+        for (const std::string& text : texts)
+            out += text + "\n";
     }
     WriteAll(STDOUT_FILENO, out);
     return kExitDone;
@@ -233,13 +231,13 @@ int RunHistory(const CliOptions& options) {
             out += ",\"renamed\":" + (counted ? std::to_string(run.renamedCount) : "null") + ',';
             AppendJsonField(out, "state", state.code);
             out += ',';
-            AppendJsonField(out, "text", DisplayText(state.text));
+            AppendJsonField(out, "text", state.text);
             out += "}\n";
             continue;
         }
-        out += shown(info.id) + "  " + time + "  " + DisplayText(state.text);
+        out += shown(info.id) + "  " + time + "  " + state.text;
         if (counted)
-            out += "  " + std::to_string(run.renamedCount) + "个文件";
+            out += "  " + Say(Message::HistoryFiles, {std::to_string(run.renamedCount)});
         if (!folder.empty())
             out += "  " + folder;
         out += '\n';
@@ -274,8 +272,7 @@ int RunUndo(const CliOptions& options, const std::string& cwd) {
         return kExitUsage;
     }
     if (isCutShort(target)) {
-        ReportError(
-            DisplayText(L"重命名 " + FileNameToWide(target.id) + L" 未完成：修复它，恢复原名。"));
+        ReportError(Say(Message::CutShortRepairing, {shown(target.id)}));
         return repair(store, target, false, options, cwd);
     }
     const UndoReport report = UndoRun(store, target.id, HardwareConcurrency());
@@ -301,14 +298,13 @@ int RunRepair(const CliOptions& options, const std::string& cwd) {
         if (target.running)
             return journalError(JournalError::Busy);
         if (target.error == JournalError::None && !isCutShort(target)) {
-            ReportError(
-                DisplayText(L"重命名 " + FileNameToWide(target.id) + L" 已结束，无需修复。"));
+            ReportError(Say(Message::NothingToRepair, {shown(target.id)}));
             return kExitUsage;
         }
     } else {
         const auto ended = [](const JournalInfo& info) { return !isCutShort(info); };
         if (!findNewest(store, ended, target)) {
-            WriteAll(STDOUT_FILENO, DisplayText(L"没有未完成的重命名。") + "\n");
+            WriteAll(STDOUT_FILENO, Say(Message::NoUnfinishedRun) + "\n");
             return kExitDone;
         }
     }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "cli/display_text.h"
+#include "cli/messages.h"
 #include "cli/output.h"
 #include "platform/absolute_path.h"
 #include "platform/file_name_text.h"
@@ -61,16 +62,14 @@ bool ReadNulSeparatedPaths(int fd, std::vector<std::string>& paths, std::string&
     size_t added = 0;
     const auto take = [&](std::string_view piece, bool ends) {
         if (pending.size() + piece.size() > kMaxInputPathBytes) {
-            error = "a path on standard input is longer than " +
-                    std::to_string(kMaxInputPathBytes) + " bytes";
+            error = Say(Message::InputPathTooLong, {std::to_string(kMaxInputPathBytes)});
             return false;
         }
         pending.append(piece);
         if (!ends || pending.empty())
             return true;
         if (++added > kMaxInputPaths) {
-            error = "standard input holds more than " + std::to_string(kMaxInputPaths) +
-                    " paths; give their folders instead";
+            error = Say(Message::InputTooManyPaths, {std::to_string(kMaxInputPaths)});
             return false;
         }
         paths.push_back(std::move(pending));
@@ -82,15 +81,14 @@ bool ReadNulSeparatedPaths(int fd, std::vector<std::string>& paths, std::string&
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            error = std::string("cannot read standard input: ") + std::strerror(errno);
+            error = Say(Message::CannotReadInput, {ErrorText(errno)});
             return false;
         }
         if (got == 0)
             break;
         total += static_cast<size_t>(got);
         if (total > kMaxInputBytes) {
-            error = "standard input holds more than " + std::to_string(kMaxInputBytes >> 20) +
-                    " MiB of paths; give their folders instead";
+            error = Say(Message::InputTooManyBytes, {std::to_string(kMaxInputBytes >> 20)});
             return false;
         }
         std::string_view rest(buffer.get(), static_cast<size_t>(got));
@@ -119,8 +117,8 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
         input.path = AbsolutePath(path, cwd);
         struct stat info {};
         if (lstat(input.path.c_str(), &info) != 0) {
-            error = "cannot access '" + DisplayText(FileNameToWide(path)) +
-                    "': " + std::strerror(errno);
+            const int why = errno;
+            error = Say(Message::CannotAccess, {DisplayText(FileNameToWide(path)), ErrorText(why)});
             return false;
         }
         struct stat target = info;
@@ -162,13 +160,11 @@ void AddInputPaths(HeadlessHost& host, const std::vector<InputPath>& paths, Scan
         host.addFiles(files);
     if (skips.linkedFolders > 0) {
         const int n = skips.linkedFolders;
-        ReportError("skipped " + std::to_string(n) +
-                    (n == 1 ? " link to a folder" : " links to folders") +
-                    " (links below a folder given are not followed)");
+        ReportError(Say(Message::SkippedLinks, {std::to_string(n)}));
     }
     if (skips.unreadableFolders > 0) {
         const int n = skips.unreadableFolders;
-        ReportError(std::to_string(n) + (n == 1 ? " folder" : " folders") + " could not be read");
+        ReportError(Say(Message::UnreadableFolders, {std::to_string(n)}));
     }
 }
 

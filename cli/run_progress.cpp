@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/messages.h"
 #include "cli/output.h"
 
 namespace qm::cli {
@@ -24,8 +25,9 @@ void RunProgress::show(int done) {
         return;
     m_shown = true;
     m_lastShown = std::chrono::steady_clock::now();
-    WriteAll(STDERR_FILENO,
-             "\r已完成 " + std::to_string(done) + " / " + std::to_string(m_total) + "\x1b[K");
+    WriteAll(
+        STDERR_FILENO,
+        "\r" + Say(Message::Progress, {std::to_string(done), std::to_string(m_total)}) + "\x1b[K");
 }
 
 void RunProgress::clear() {

@@ -4,9 +4,9 @@
 
 namespace qm::cli {
 
-// The progress line of a long run on a terminal: after the first second, "已完成 %d / %d" on
-// standard error, rewritten in place at most ten times a second. Nothing when standard error is
-// not a terminal.
+// The progress line of a long run on a terminal: after the first second, the progress message
+// (Message::Progress, "已完成 %d / %d") on standard error, rewritten in place at most ten times a
+// second. Nothing when standard error is not a terminal.
 class RunProgress {
 public:
     explicit RunProgress(int total);

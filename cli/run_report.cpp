@@ -4,6 +4,7 @@
 
 #include "cli/display_text.h"
 #include "cli/entry_state.h"
+#include "cli/messages.h"
 #include "cli/output.h"
 #include "platform/file_name_text.h"
 
@@ -81,7 +82,7 @@ void RunReport::collect(const CAdapterFileList& list) {
 }
 
 uint32_t RunReport::describe(const EntryState& state) {
-    const std::string text = DisplayText(state.text);
+    const std::string& text = state.text;
     for (size_t i = 0; i < m_described.size(); ++i) {
         if (m_described[i].code == state.code && m_described[i].text == text)
             return static_cast<uint32_t>(i);
@@ -198,18 +199,11 @@ std::string RunReport::planSummary() const {
         return "{\"summary\":{\"executed\":false,\"total\":" + std::to_string(total) +
                ",\"conflicts\":" + std::to_string(m_conflicts) + "}}\n";
     }
-    std::string out = std::to_string(total) + " files, " + std::to_string(m_conflicts) +
-                      " conflicting; dry run, nothing renamed (rename with -x)\n";
-    return out;
+    return Say(Message::DryRunSummary, {std::to_string(total), std::to_string(m_conflicts)}) + "\n";
 }
 
-std::string RunReport::runSummary(const RunSummary& summary, int total, int renamed, int failed,
-                                  const char* doneKey) const {
-    std::vector<std::string> texts;
-    for (const std::wstring* line : {&summary.mainText, &summary.secondLine, &summary.thirdLine}) {
-        if (!line->empty())
-            texts.push_back(DisplayText(*line));
-    }
+std::string RunReport::runSummary(const std::vector<std::string>& texts, int total, int renamed,
+                                  int failed, const char* doneKey) const {
     std::string out;
     if (m_json) {
         out = "{\"summary\":{\"executed\":true,\"total\":" + std::to_string(total) + ",\"" +

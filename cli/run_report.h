@@ -8,7 +8,6 @@
 
 #include "cli/entry_state.h"
 #include "engine/adapter_file_list.h"
-#include "engine/rename_tally.h"
 
 namespace qm::cli {
 
@@ -40,10 +39,10 @@ public:
 
     // The closing lines of a dry run: how many files would be renamed and how many conflict.
     std::string planSummary() const;
-    // The closing lines of a run: the summary texts of the window.
-    // doneKey names the count of files done in the JSON summary ("renamed", "restored").
-    std::string runSummary(const RunSummary& summary, int total, int renamed, int failed,
-                           const char* doneKey = "renamed") const;
+    // The closing lines of a run: texts (SummaryLines), then, for JSON, the counts. doneKey names
+    // the count of files done in the JSON summary ("renamed", "restored").
+    std::string runSummary(const std::vector<std::string>& texts, int total, int renamed,
+                           int failed, const char* doneKey = "renamed") const;
 
 private:
     // A state as shown; the rows of a run share a handful of them.

@@ -23,23 +23,7 @@ public:
         const auto m = static_cast<size_t>(move);
         const int index = m_run.m_entryOfMove[m];
         const PlannedMove& planned = m_run.m_plan.moves()[m];
-        EntryState state = EntryState::Failed;
-        switch (outcome.status) {
-            case MoveStatus::Moved:
-                state = EntryState::Renamed;
-                break;
-            case MoveStatus::Failed:
-                state = StateOfFailedRename(outcome.error, m_run.m_kindOfMove[m], planned.from);
-                break;
-            case MoveStatus::Blocked:
-                state = EntryState::Exists;
-                break;
-            case MoveStatus::NotSameFile:
-                state = EntryState::Modified;
-                break;
-            case MoveStatus::NotRun:
-                break;
-        }
+        const EntryState state = StateOfMove(outcome, m_run.m_kindOfMove[m], planned.from);
         {
             std::lock_guard<std::mutex> guard(m_run.m_list.guardOf(index));
             FileEntry& entry = m_run.m_list.m_entries[static_cast<size_t>(index)];

@@ -15,15 +15,7 @@ bool RenameTally::add(int renamed, int failed) {
 }
 
 RunSummary RenameTally::summary(int settledCount) const {
-    RunSummary summary;
-    if (settledCount == 1) {
-        summary.mainText = m_renamedTotal == 1 ? L"文件重命名成功" : L"文件重命名失败";
-        return summary;
-    }
-    summary.mainText = L"文件总数：" + std::to_wstring(settledCount) + L"个文件";
-    summary.secondLine = std::to_wstring(m_renamedTotal) + L"个文件重命名成功!";
-    summary.thirdLine = std::to_wstring(m_failedTotal) + L"个文件重命名失败!";
-    return summary;
+    return {settledCount, m_renamedTotal, m_failedTotal};
 }
 
 void RenameTally::reset() {

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <string>
-
 #include "engine/rule_set.h"
 
 namespace qm {
 
-// The summary dialog of a run: a main text and, for more than one file, two more lines.
+// How a run (or an undo) ended, in counts: the files it settled and how many of them it renamed
+// (restored) or left in place. The engine keeps no words for people: the window
+// (ui/run_status_text.*) and the command line (cli/messages.*) each word it in one place.
 struct RunSummary {
-    std::wstring mainText;
-    std::wstring secondLine;
-    std::wstring thirdLine;
+    int total = 0;
+    int succeeded = 0;
+    int failed = 0;
+
+    bool operator==(const RunSummary&) const = default;
 };
 
 // The window's bookkeeping of one run: the totals of the workers' reports (renamedTotal,
@@ -37,7 +39,7 @@ public:
     int renamedTotal() const { return m_renamedTotal; }
     int failedTotal() const { return m_failedTotal; }
 
-    // The summary texts for the totals so far.
+    // The summary of the totals so far, for a run of settledCount files.
     RunSummary summary(int settledCount) const;
 
     // Back to zero, once the summary has been closed.

@@ -247,29 +247,6 @@ JournalError decodeHeader(std::string_view bytes, RunJournal& out, BodyFrame& bo
 
 }  // namespace
 
-std::wstring JournalErrorText(JournalError error) {
-    switch (error) {
-        case JournalError::None:
-            return {};
-        case JournalError::Truncated:
-            return L"重命名记录不完整，无法使用。";
-        case JournalError::NotJournal:
-        case JournalError::Damaged:
-            return L"重命名记录已损坏，无法使用。";
-        case JournalError::Io:
-            return L"无法读写重命名记录。";
-        case JournalError::Unsafe:
-            return L"重命名记录的文件夹不安全（不属于当前用户或是链接），未使用。";
-        case JournalError::NotFound:
-            return L"没有可以撤销的重命名。";
-        case JournalError::Busy:
-            return L"这次重命名仍在进行中。";
-        case JournalError::TooLarge:
-            return L"重命名记录过大，未使用。";
-    }
-    return {};
-}
-
 std::string EncodeJournalStatus(JournalStatus status, uint32_t renamedCount) {
     std::string block(12, '\0');
     putFixed(block, 0, static_cast<uint32_t>(status), 4);

@@ -89,9 +89,6 @@ enum class JournalError {
     TooLarge,    // larger than any journal the program writes (kMaxJournalBytes)
 };
 
-// A message for the user (the window and the command line show it).
-std::wstring JournalErrorText(JournalError error);
-
 // The file's bytes: a fixed header with the signature, the status block, the time, the entry
 // count, the body's length and checksum, and the header's own checksum; then the folder shown
 // in the history; then the body, where each folder is stored once and each entry holds its

@@ -1,8 +1,21 @@
 #include "engine/undo_entry_state.h"
 
-#include "platform/rename_no_replace.h"
+#include "engine/rename_status.h"
 
 namespace qm {
+
+UndoState UndoStateOfMove(const MoveOutcome& outcome) {
+    switch (StateOfMove(outcome)) {
+        case EntryState::Renamed:
+            return UndoState::Restored;
+        case EntryState::Modified:
+            return UndoState::Changed;
+        case EntryState::Exists:
+            return UndoState::NameTaken;
+        default:
+            return UndoState::Failed;
+    }
+}
 
 EntryState EntryStateOfUndo(const UndoItem& item) {
     switch (item.state) {
@@ -12,17 +25,9 @@ EntryState EntryStateOfUndo(const UndoItem& item) {
             return EntryState::Modified;
         case UndoState::NameTaken:
             return EntryState::Exists;
-        case UndoState::NotRenamed:
-            break;
         case UndoState::Failed:
-            switch (ClassifyRenameError(item.error)) {
-                case RenameErrorClass::TooLong:
-                    return EntryState::NameTooLong;
-                case RenameErrorClass::Invalid:
-                    return EntryState::IllegalName;
-                default:
-                    break;
-            }
+            return StateOfMove({MoveStatus::Failed, item.error});
+        case UndoState::NotRenamed:
             break;
     }
     return EntryState::Failed;

@@ -11,6 +11,7 @@
 #include "engine/plan_executor.h"
 #include "engine/repair_run.h"
 #include "engine/run_plan.h"
+#include "engine/undo_entry_state.h"
 #include "platform/file_identity.h"
 #include "platform/rename_no_replace.h"
 
@@ -76,25 +77,6 @@ public:
 private:
     std::unordered_map<std::string, std::unordered_set<std::string>> m_folders;
 };
-
-UndoState stateOf(const MoveOutcome& outcome) {
-    switch (outcome.status) {
-        case MoveStatus::Moved:
-            return UndoState::Restored;
-        case MoveStatus::NotSameFile:
-            return UndoState::Changed;
-        case MoveStatus::Blocked:
-            // A move it waited for failed, so its old name is still held.
-            return UndoState::NameTaken;
-        case MoveStatus::Failed:
-            return ClassifyRenameError(outcome.error) == RenameErrorClass::Exists
-                       ? UndoState::NameTaken
-                       : UndoState::Failed;
-        case MoveStatus::NotRun:
-            break;
-    }
-    return UndoState::Failed;
-}
 
 }  // namespace
 
@@ -217,7 +199,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
             moveBack(journal, movingEntries, sources, workers);
         for (size_t m = 0; m < moving.size(); ++m) {
             UndoItem& item = report.items[first + moving[m]];
-            item.state = stateOf(outcomes[m]);
+            item.state = UndoStateOfMove(outcomes[m]);
             item.error = outcomes[m].error;
         }
     }
@@ -231,16 +213,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
 }
 
 RunSummary UndoSummaryOf(const UndoReport& report) {
-    RunSummary summary;
-    const int total = report.restored + report.failed;
-    if (total == 1) {
-        summary.mainText = report.restored == 1 ? L"文件已恢复原名" : L"文件无法恢复";
-        return summary;
-    }
-    summary.mainText = L"文件总数：" + std::to_wstring(total) + L"个文件";
-    summary.secondLine = std::to_wstring(report.restored) + L"个文件已恢复原名!";
-    summary.thirdLine = std::to_wstring(report.failed) + L"个文件无法恢复!";
-    return summary;
+    return {report.restored + report.failed, report.restored, report.failed};
 }
 
 JournalError FindNewestUndoable(const JournalStore& store, JournalInfo& out) {

@@ -58,9 +58,9 @@ UndoReport UndoNewestRun(JournalStore& store, int workers);
 void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
                         const std::vector<size_t>* only = nullptr);
 
-// The summary of an undo, worded like a run's: for one file "文件已恢复原名" or "文件无法恢复",
-// otherwise the total, "%d个文件已恢复原名!" and "%d个文件无法恢复!". Files the run had not
-// renamed are not counted.
+// The counts of an undo's summary, as a run's: the files the run had renamed, those restored and
+// those left where they are. Each face words it as a run's summary (ui/run_status_text.*,
+// cli/messages.*).
 RunSummary UndoSummaryOf(const UndoReport& report);
 
 // The temporary name the undo of journal gives to entry index when it breaks a cycle: fixed by

@@ -38,15 +38,7 @@ void CMainDlg::ShowBusyNotice() {
 }
 
 QStringList CMainDlg::SummaryLines(int settledCount) const {
-    // The engine's RunSummary words the same lines; here they are translatable, and the counts
-    // take the plural forms of the interface's language.
-    const int renamed = m_run.tally().renamedTotal();
-    if (settledCount == 1) {
-        return {renamed == 1 ? tr("文件重命名成功") : tr("文件重命名失败")};
-    }
-    return {tr("文件总数：%n个文件", nullptr, settledCount),
-            tr("%n个文件重命名成功!", nullptr, renamed),
-            tr("%n个文件重命名失败!", nullptr, m_run.tally().failedTotal())};
+    return qm::SummaryLines(SummaryKind::Run, m_run.tally().summary(settledCount));
 }
 
 void CMainDlg::OnRenameClicked() {

@@ -16,6 +16,31 @@ bool RunStatusIsWarning(bool busy, int conflicts) {
     return !busy && conflicts > 0;
 }
 
+QStringList SummaryLines(SummaryKind kind, const RunSummary& summary) {
+    const bool run = kind == SummaryKind::Run;
+    if (summary.total == 1) {
+        if (summary.succeeded == 1) {
+            return {run ? QCoreApplication::translate("summary", "文件重命名成功")
+                        : QCoreApplication::translate("summary", "文件已恢复原名")};
+        }
+        return {run ? QCoreApplication::translate("summary", "文件重命名失败")
+                    : QCoreApplication::translate("summary", "文件无法恢复")};
+    }
+    const QString total =
+        QCoreApplication::translate("summary", "文件总数：%n个文件", nullptr, summary.total);
+    if (run) {
+        return {
+            total,
+            QCoreApplication::translate("summary", "%n个文件重命名成功!", nullptr,
+                                        summary.succeeded),
+            QCoreApplication::translate("summary", "%n个文件重命名失败!", nullptr, summary.failed)};
+    }
+    return {
+        total,
+        QCoreApplication::translate("summary", "%n个文件已恢复原名!", nullptr, summary.succeeded),
+        QCoreApplication::translate("summary", "%n个文件无法恢复!", nullptr, summary.failed)};
+}
+
 QString ConflictQuestionText(int conflicts) {
     return QCoreApplication::translate("run", "有%1个文件的新名称存在冲突，是否重命名其余文件？")
         .arg(conflicts);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "engine/rename_tally.h"
 
 namespace qm {
 
@@ -10,6 +13,18 @@ QString RunStatusText(bool busy, int finished, int total, int conflicts);
 
 /// Whether the status text is a warning (conflicts), shown in the conflicts' amber.
 bool RunStatusIsWarning(bool busy, int conflicts);
+
+/// What a summary dialog sums up.
+enum class SummaryKind {
+    Run,
+    Undo,
+};
+
+/// The lines of the summary dialog after a run or an undo (the window's one wording of it):
+/// for one file "文件重命名成功" or "文件重命名失败" ("文件已恢复原名" or "文件无法恢复"),
+/// otherwise "文件总数：%n个文件", "%n个文件重命名成功!" and "%n个文件重命名失败!"
+/// ("%n个文件已恢复原名!" and "%n个文件无法恢复!"), the counts in the language's plural forms.
+QStringList SummaryLines(SummaryKind kind, const RunSummary& summary);
 
 /// The question before a run with conflicts.
 QString ConflictQuestionText(int conflicts);

@@ -39,8 +39,7 @@ double permutationRun(const std::string& folder, int files) {
         host.onRenameClicked();
         require(host.waitForRunEnd(std::chrono::minutes(10)), "run ended");
     });
-    require(host.lastSummary().secondLine == std::to_wstring(files) + L"个文件重命名成功!",
-            "permutation renamed every file");
+    require(host.lastSummary().succeeded == files, "permutation renamed every file");
     return ms;
 }
 

@@ -66,8 +66,7 @@ inline double timedRun(HeadlessHost& host, int files) {
         host.onRenameClicked();
         require(host.waitForRunEnd(std::chrono::minutes(10)), "run ended");
     });
-    require(host.lastSummary().secondLine == std::to_wstring(files) + L"个文件重命名成功!",
-            "run renamed every file");
+    require(host.lastSummary().succeeded == files, "run renamed every file");
     return ms;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -21,14 +22,32 @@ extern char** environ;
 namespace qm::test {
 namespace {
 
-// The environment of this process with XDG_STATE_HOME set to stateHome.
-std::vector<std::string> EnvironmentWithStateHome(const std::string& stateHome) {
+constexpr std::string_view kLanguageVariables[] = {
+    "QM_LANGUAGE=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
+
+bool SetsLanguage(std::string_view item) {
+    for (std::string_view name : kLanguageVariables) {
+        if (item.starts_with(name))
+            return true;
+    }
+    return false;
+}
+
+// The environment of this process with XDG_STATE_HOME set to stateHome and the language the
+// test's own (extraEnv), else Chinese, whatever the machine's: the tests read what it prints.
+std::vector<std::string> EnvironmentFor(const std::string& stateHome,
+                                        const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env;
     for (char** item = environ; *item != nullptr; ++item) {
-        if (std::string_view(*item).rfind("XDG_STATE_HOME=", 0) != 0)
-            env.emplace_back(*item);
+        const std::string_view text(*item);
+        if (!text.starts_with("XDG_STATE_HOME=") && !SetsLanguage(text))
+            env.emplace_back(text);
     }
     env.push_back("XDG_STATE_HOME=" + stateHome);
+    if (std::none_of(extraEnv.begin(), extraEnv.end(),
+                     [](const std::string& item) { return SetsLanguage(item); }))
+        env.push_back("QM_LANGUAGE=zh_CN");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     return env;
 }
 
@@ -55,8 +74,7 @@ bool SpawnCli(const std::vector<std::string>& args, const std::string& cwd,
               pid_t& pid) {
     static const DefaultStateHome defaultStateHome;
     std::vector<std::string> env =
-        EnvironmentWithStateHome(stateHome.empty() ? defaultStateHome.path : stateHome);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        EnvironmentFor(stateHome.empty() ? defaultStateHome.path : stateHome, extraEnv);
     std::vector<char*> envp;
     for (std::string& item : env)
         envp.push_back(item.data());
@@ -117,11 +135,12 @@ int Reap(pid_t pid) {
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                 const std::string& input, const std::string& stateHome) {
+                 const std::string& input, const std::string& stateHome,
+                 const std::vector<std::string>& env) {
     CliResult result;
     std::array<int, 2> in{}, out{}, err{};
     pid_t pid = 0;
-    if (!SpawnCli(args, cwd, stateHome, {}, in, out, err, pid))
+    if (!SpawnCli(args, cwd, stateHome, env, in, out, err, pid))
         return result;
     // Feed the input and drain both outputs together, so that neither side blocks the other.
     size_t fed = 0;

@@ -15,8 +15,11 @@ struct CliResult {
 // Runs the quillmark-cli built beside the test in folder cwd with args, feeding input on its
 // standard input, and waits for it to end. Its run journals go to stateHome
 // ($XDG_STATE_HOME), by default a temporary folder of this test process, never the user's.
+// env ("NAME=value") is added to its environment. It speaks Chinese unless env sets a language
+// (QM_LANGUAGE, LANGUAGE, LC_ALL, LC_MESSAGES or LANG): the machine's own never counts.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& cwd,
-                 const std::string& input = {}, const std::string& stateHome = {});
+                 const std::string& input = {}, const std::string& stateHome = {},
+                 const std::vector<std::string>& env = {});
 
 // A quillmark-cli child that the test drives while it runs: held at a gate, signalled, killed.
 // Its standard input is empty; it is killed and reaped if still running when this goes.

@@ -30,8 +30,9 @@ TEST(CliRun, DryRunPrintsAnAlignedTableAndTouchesNothing) {
     folder.file("a.txt", "1");
     folder.file("longer name.txt", "2");
     const std::vector<std::string> before = Listing(folder.path());
-    const test::CliResult result = test::RunCli(
-        {"-f", "txt", "-r", "md", "--in", "ext", "a.txt", "longer name.txt"}, folder.path());
+    const test::CliResult result =
+        test::RunCli({"-f", "txt", "-r", "md", "--in", "ext", "a.txt", "longer name.txt"},
+                     folder.path(), {}, {}, {"LANG=en_US.UTF-8"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const std::vector<std::string> lines = test::Lines(result.out);
@@ -227,7 +228,8 @@ TEST(CliRun, LinksBelowTheFolderGivenAreNotFollowed) {
     ASSERT_EQ(symlink("../outside/config", folder.at("tree/config-link").c_str()), 0);
     const std::vector<std::string> outsideBefore = Listing(folder.at("outside"));
 
-    const test::CliResult dry = test::RunCli({"-p", "new_", "tree"}, folder.path());
+    const test::CliResult dry =
+        test::RunCli({"-p", "new_", "tree"}, folder.path(), {}, {}, {"LANG=en_US.UTF-8"});
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out.find("outside"), std::string::npos) << dry.out;
     EXPECT_EQ(dry.out.find("authorized_keys"), std::string::npos) << dry.out;

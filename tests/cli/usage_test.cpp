@@ -52,7 +52,8 @@ TEST(CliUsage, ContradictionsAndBadValuesAreUsageErrors) {
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const test::CliResult result = test::RunCli(c.args, folder.path());
+        const test::CliResult result =
+            test::RunCli(c.args, folder.path(), {}, {}, {"LANG=en_US.UTF-8"});
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         const std::vector<std::string> lines = test::Lines(result.err);
@@ -86,14 +87,16 @@ TEST(CliUsage, NulSeparatedInputPastItsBoundsIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const test::CliResult result = test::RunCli({"-0", "-c", "upper"}, folder.path(), c.input);
+        const test::CliResult result =
+            test::RunCli({"-0", "-c", "upper"}, folder.path(), c.input, {}, {"LANG=en_US.UTF-8"});
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
     // Right up to the bound of one path is fine (it names nothing here).
-    const test::CliResult atBound = test::RunCli({"-0", "-c", "upper"}, folder.path(),
-                                                 std::string(cli::kMaxInputPathBytes, 'p'));
+    const test::CliResult atBound =
+        test::RunCli({"-0", "-c", "upper"}, folder.path(),
+                     std::string(cli::kMaxInputPathBytes, 'p'), {}, {"LANG=en_US.UTF-8"});
     EXPECT_NE(atBound.err.find("cannot access"), std::string::npos) << atBound.err;
 }
 

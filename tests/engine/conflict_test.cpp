@@ -196,7 +196,7 @@ TEST_F(Conflicts, APreviewThatChangesNothingChangesNothingOnDisk) {
     setRules(replaceInName(L"zzz", L"y"));
     EXPECT_EQ(States(m_list), std::vector<S>(4, S::Unchanged));
     runAndWait();
-    EXPECT_EQ(m_host.lastSummary().secondLine, L"4个文件重命名成功!");
+    EXPECT_EQ(m_host.lastSummary().succeeded, 4);
     for (const char* name : {"name..", "name ", "a.b. ", "plain"})
         EXPECT_EQ(ReadContent(bytesAt(name)), name);
 }

@@ -215,7 +215,6 @@ TEST(JournalFormatTest, AlteredOrForeignBytesAreRefused) {
     for (const Case& c : cases) {
         RunJournal read;
         EXPECT_EQ(DecodeJournal(c.bytes, read), c.expected) << c.what;
-        EXPECT_FALSE(JournalErrorText(c.expected).empty());
     }
 }
 

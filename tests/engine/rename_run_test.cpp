@@ -45,9 +45,7 @@ TEST_F(RenameRun, TenFilesOnEightWorkers) {
 
     expectReports(m_host.reports(), 8, 10, 0);
     EXPECT_EQ(m_host.summariesShown(), 1);
-    EXPECT_EQ(m_host.lastSummary().mainText, L"文件总数：10个文件");
-    EXPECT_EQ(m_host.lastSummary().secondLine, L"10个文件重命名成功!");
-    EXPECT_EQ(m_host.lastSummary().thirdLine, L"0个文件重命名失败!");
+    EXPECT_EQ(m_host.lastSummary(), (RunSummary{10, 10, 0}));
     EXPECT_FALSE(m_host.busy());
     for (int i = 0; i < 10; ++i) {
         const FileEntry entry = m_list.copyEntry(i);
@@ -67,19 +65,18 @@ TEST_F(RenameRun, ThreeFilesOnEightWorkers) {
     addFiles(numberedNames(3, ""));
     runAndWait();
     expectReports(m_host.reports(), 8, 3, 0);
-    EXPECT_EQ(m_host.lastSummary().mainText, L"文件总数：3个文件");
+    EXPECT_EQ(m_host.lastSummary().total, 3);
     EXPECT_EQ(ReadContent(bytesAt("2")), "file2");
 }
 
 TEST_F(RenameRun, ASingleFileGetsTheShortSummary) {
     addFiles({"only.txt"});
     runAndWait();
-    EXPECT_EQ(m_host.lastSummary().mainText, L"文件重命名成功");
-    EXPECT_TRUE(m_host.lastSummary().secondLine.empty());
+    EXPECT_EQ(m_host.lastSummary(), (RunSummary{1, 1, 0}));
 
     std::remove(bytesAt("0.txt").c_str());
     runAndWait();
-    EXPECT_EQ(m_host.lastSummary().mainText, L"文件重命名失败");
+    EXPECT_EQ(m_host.lastSummary(), (RunSummary{1, 0, 1}));
     EXPECT_EQ(m_list.copyEntry(0).state, EntryState::Modified);
 }
 
@@ -96,7 +93,7 @@ TEST_F(RenameRun, HeadChoiceIsClearedSoASecondRunChangesNothing) {
     EXPECT_EQ(ShownNewNames(m_list), (std::vector<std::wstring>{L"X_a.txt", L"X_b.txt", L"X_c"}));
 
     runAndWait();
-    EXPECT_EQ(m_host.lastSummary().secondLine, L"3个文件重命名成功!");
+    EXPECT_EQ(m_host.lastSummary().succeeded, 3);
     EXPECT_EQ(ReadContent(bytesAt("X_a.txt")), "a.txt");
     EXPECT_EQ(ReadContent(bytesAt("X_c")), "c");
     EXPECT_FALSE(test::Exists(bytesAt("X_X_a.txt")));
@@ -192,14 +189,11 @@ TEST(RenameTally, CompletesWithTheLastWorkersReportAndSummarises) {
     EXPECT_FALSE(tally.add(4, 2)) << "all files are counted, but a worker is still out";
     EXPECT_FALSE(tally.add(0, 0));
     EXPECT_TRUE(tally.add(0, 0));
-    const RunSummary summary = tally.summary(10);
-    EXPECT_EQ(summary.mainText, L"文件总数：10个文件");
-    EXPECT_EQ(summary.secondLine, L"7个文件重命名成功!");
-    EXPECT_EQ(summary.thirdLine, L"3个文件重命名失败!");
+    EXPECT_EQ(tally.summary(10), (RunSummary{10, 7, 3}));
     tally.begin(1);
     EXPECT_EQ(tally.renamedTotal() + tally.failedTotal(), 0);
     EXPECT_TRUE(tally.add(0, 1));
-    EXPECT_EQ(tally.summary(1).mainText, L"文件重命名失败");
+    EXPECT_EQ(tally.summary(1), (RunSummary{1, 0, 1}));
 }
 
 TEST(AfterRunClearing, DeselectsHeadThenTailElseEmptiesATypedPosition) {

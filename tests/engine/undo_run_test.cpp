@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "engine/adapter_file_list.h"
 #include "engine/headless_host.h"
+#include "engine/rename_status.h"
+#include "engine/undo_entry_state.h"
 #include "engine/undo_run.h"
 #include "platform/file_name_text.h"
 #include "tests/engine/journal_fixture.h"
@@ -148,7 +151,6 @@ TEST_F(UndoRunTest, AJournalThatCannotBeReadChangesNothing) {
         std::ofstream(journalPath, std::ios::binary | std::ios::trunc) << c.bytes;
         const UndoReport undo = UndoNewestRun(m_store, 2);
         EXPECT_NE(undo.error, JournalError::None) << c.what;
-        EXPECT_FALSE(JournalErrorText(undo.error).empty());
         EXPECT_EQ(ReadContent(journalPath), c.bytes) << c.what;
         EXPECT_EQ(FolderContents(files()),
                   (std::map<std::string, std::string>{{"A", "a"}, {"B", "b"}}))
@@ -256,6 +258,26 @@ TEST(UndoOfAListRunTest, TheListsRunIsJournaledAndUndone) {
     EXPECT_EQ(FolderContents(temp.at("files")),
               (std::map<std::string, std::string>{
                   {"x.txt", "x.txt"}, {"y.txt", "y.txt"}, {"keep.txt", "keep.txt"}}));
+}
+
+// A run and an undo judge a move's end alike: the state an undone file shows is the state the
+// run would show for the same outcome (a move done reads Restored instead of Renamed).
+TEST(UndoStateTest, AnUndoShowsEachOutcomeAsARunWould) {
+    const MoveOutcome outcomes[] = {
+        {MoveStatus::Moved, 0},          {MoveStatus::Blocked, 0},
+        {MoveStatus::NotSameFile, 0},    {MoveStatus::Failed, EEXIST},
+        {MoveStatus::Failed, ENOTEMPTY}, {MoveStatus::Failed, ENOENT},
+        {MoveStatus::Failed, EINVAL},    {MoveStatus::Failed, ENAMETOOLONG},
+        {MoveStatus::Failed, EACCES},    {MoveStatus::Failed, ECANCELED},
+    };
+    for (const MoveOutcome& outcome : outcomes) {
+        const EntryState run = StateOfMove(outcome);
+        UndoItem item;
+        item.state = UndoStateOfMove(outcome);
+        item.error = outcome.error;
+        EXPECT_EQ(EntryStateOfUndo(item), run == EntryState::Renamed ? EntryState::Restored : run)
+            << static_cast<int>(outcome.status) << " " << outcome.error;
+    }
 }
 
 }  // namespace

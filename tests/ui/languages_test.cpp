@@ -1,14 +1,20 @@
-// The interface's languages: which one the environment asks for, Qt's own dialogs in Chinese,
-// the main window in English, and where the file choosers open.
+// The interface's languages: which one the environment asks for (and the command line's choice
+// beside it), the window's words against the command line's, Qt's own dialogs in Chinese, the
+// main window in English, and where the file choosers open.
 #include <QAbstractButton>
 #include <QDir>
 #include <map>
 #include <string>
 
+#include "cli/messages.h"
 #include "kit/controls/window.h"
 #include "kit/host/host_wnd.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/history_dlg.h"
 #include "ui/i18n/interface_language.h"
+#include "ui/run_status_text.h"
+#include "ui/state_text.h"
+#include "ui/undo_texts.h"
 
 namespace qm::test {
 namespace {
@@ -17,30 +23,46 @@ struct LanguageCase {
     const char* name;
     std::map<std::string, std::string> environment;
     InterfaceLanguage expected;
+    // The command line's choice: the same, but English where nothing names Chinese or English.
+    cli::Language commandLine;
 };
 
 TEST(InterfaceLanguageTest, TheEnvironmentChoosesAsGettextWould) {
     using L = InterfaceLanguage;
+    using C = cli::Language;
     const LanguageCase cases[] = {
-        {"nothing set", {}, L::Chinese},
-        {"English LANG", {{"LANG", "en_US.UTF-8"}}, L::English},
-        {"Chinese LANG", {{"LANG", "zh_CN.UTF-8"}}, L::Chinese},
-        {"another language", {{"LANG", "de_DE.UTF-8"}}, L::Chinese},
+        {"nothing set", {}, L::Chinese, C::English},
+        {"English LANG", {{"LANG", "en_US.UTF-8"}}, L::English, C::English},
+        {"Chinese LANG", {{"LANG", "zh_CN.UTF-8"}}, L::Chinese, C::Chinese},
+        {"another language", {{"LANG", "de_DE.UTF-8"}}, L::Chinese, C::English},
         {"LC_MESSAGES before LANG",
          {{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_GB"}},
-         L::English},
-        {"LC_ALL before LC_MESSAGES", {{"LC_MESSAGES", "en_GB"}, {"LC_ALL", "zh_TW"}}, L::Chinese},
+         L::English,
+         C::English},
+        {"LC_ALL before LC_MESSAGES",
+         {{"LC_MESSAGES", "en_GB"}, {"LC_ALL", "zh_TW"}},
+         L::Chinese,
+         C::Chinese},
         {"LANGUAGE list before the locale",
          {{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "de:en_GB:zh"}},
-         L::English},
-        {"LANGUAGE ignored in the C locale", {{"LANG", "C"}, {"LANGUAGE", "en"}}, L::Chinese},
+         L::English,
+         C::English},
+        {"LANGUAGE ignored in the C locale",
+         {{"LANG", "C"}, {"LANGUAGE", "en"}},
+         L::Chinese,
+         C::English},
         {"QM_LANGUAGE forces English",
          {{"LANG", "zh_CN.UTF-8"}, {"QM_LANGUAGE", "en"}},
-         L::English},
+         L::English,
+         C::English},
         {"QM_LANGUAGE forces Chinese",
          {{"LANG", "en_US.UTF-8"}, {"QM_LANGUAGE", "zh_CN"}},
-         L::Chinese},
-        {"unknown QM_LANGUAGE falls back", {{"LANG", "en_US"}, {"QM_LANGUAGE", "fr"}}, L::English},
+         L::Chinese,
+         C::Chinese},
+        {"unknown QM_LANGUAGE falls back",
+         {{"LANG", "en_US"}, {"QM_LANGUAGE", "fr"}},
+         L::English,
+         C::English},
     };
     for (const LanguageCase& c : cases) {
         const auto lookup = [&c](const char* name) -> const char* {
@@ -48,7 +70,76 @@ TEST(InterfaceLanguageTest, TheEnvironmentChoosesAsGettextWould) {
             return it == c.environment.end() ? nullptr : it->second.c_str();
         };
         EXPECT_EQ(ChooseInterfaceLanguage(lookup), c.expected) << c.name;
+        EXPECT_EQ(cli::ChooseLanguage(lookup), c.commandLine) << c.name;
     }
+}
+
+// The window words its texts through Qt's translation, the command line through its own table:
+// in each language the two say the same state words, summaries and journal errors.
+TEST(InterfaceLanguageTest, TheWindowAndTheCommandLineSayTheSameWords) {
+    const struct {
+        InterfaceLanguage window;
+        cli::Language commandLine;
+    } languages[] = {{InterfaceLanguage::English, cli::Language::English},
+                     {InterfaceLanguage::Chinese, cli::Language::Chinese}};
+    const RunSummary summaries[] = {{1, 1, 0}, {1, 0, 1}, {2, 1, 1}, {5, 3, 2}};
+    for (const auto& language : languages) {
+        ASSERT_TRUE(InstallTranslations(language.window));
+        const cli::Language cl = language.commandLine;
+        for (int code = 0; code <= static_cast<int>(EntryState::Restored); ++code) {
+            const auto state = static_cast<EntryState>(code);
+            if (state == EntryState::Pending || state == EntryState::Renaming) {
+                continue;  // never printed by the command line
+            }
+            EXPECT_EQ(LookOfState(state, false).text, QString::fromUtf8(cli::StateWord(state, cl)))
+                << code;
+        }
+        for (const RunSummary& summary : summaries) {
+            for (SummaryKind kind : {SummaryKind::Run, SummaryKind::Undo}) {
+                QStringList commandLine;
+                const auto cliKind =
+                    kind == SummaryKind::Run ? cli::SummaryKind::Run : cli::SummaryKind::Undo;
+                for (const std::string& line : cli::SummaryLines(cliKind, summary, cl)) {
+                    commandLine << QString::fromStdString(line);
+                }
+                EXPECT_EQ(SummaryLines(kind, summary), commandLine) << summary.total;
+            }
+        }
+        for (int code = 0; code <= static_cast<int>(JournalError::TooLarge); ++code) {
+            const auto error = static_cast<JournalError>(code);
+            EXPECT_EQ(JournalErrorMessage(error), QString::fromUtf8(cli::JournalText(error, cl)))
+                << code;
+        }
+        // The history's words for a run.
+        cli::SetMessageLanguage(cl);
+        const struct {
+            JournalStatus status;
+            bool running;
+            JournalError error;
+            cli::Message word;
+        } runs[] = {
+            {JournalStatus::Finished, false, JournalError::None, cli::Message::HistoryFinished},
+            {JournalStatus::Undone, false, JournalError::None, cli::Message::HistoryUndone},
+            {JournalStatus::Undoing, false, JournalError::None, cli::Message::HistoryUndoing},
+            {JournalStatus::Running, false, JournalError::None, cli::Message::HistoryUnfinished},
+            {JournalStatus::Finished, true, JournalError::None, cli::Message::HistoryRunning},
+            {JournalStatus::Finished, false, JournalError::Damaged, cli::Message::HistoryDamaged},
+        };
+        for (const auto& run : runs) {
+            JournalInfo info;
+            info.header.status = run.status;
+            info.header.renamedCount = 2;
+            info.running = run.running;
+            info.error = run.error;
+            const HistoryDlg::RowTexts texts = HistoryDlg::TextsOf(info);
+            EXPECT_EQ(texts.state, QString::fromStdString(cli::Say(run.word)));
+            if (run.word == cli::Message::HistoryFinished) {
+                EXPECT_EQ(texts.count,
+                          QString::fromStdString(cli::Say(cli::Message::HistoryFiles, {"2"})));
+            }
+        }
+    }
+    InstallTranslations(InterfaceLanguage::Chinese);
 }
 
 // Every test leaves the program's default language installed.

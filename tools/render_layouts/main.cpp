@@ -308,10 +308,14 @@ int main(int argc, char* argv[]) {
         out.Save(QStringLiteral("main_wechat"), Scene(main.get(), {&wechat}));
     }
     {  // The message dialog: a one-button summary and a two-button question with four lines.
-        auto summary = OpenTip(Tr("提示"),
-                               {Tr("文件总数：%n个文件", 200), Tr("%n个文件重命名成功!", 198),
-                                Tr("%n个文件重命名失败!", 2)},
-                               true, Tr("确定"), QString(), nullptr);
+        const auto summed = [](const char* text, int n) {
+            return QCoreApplication::translate("summary", text, nullptr, n);
+        };
+        auto summary =
+            OpenTip(Tr("提示"),
+                    {summed("文件总数：%n个文件", 200), summed("%n个文件重命名成功!", 198),
+                     summed("%n个文件重命名失败!", 2)},
+                    true, Tr("确定"), QString(), nullptr);
         out.Save(QStringLiteral("tip_one_button"), Scene(summary.get()));
         const auto service = [](const char* text) {
             return qm::TranslatedText("services", QString::fromUtf8(text));

@@ -361,35 +361,6 @@
         <translation>Please try again once it has finished.</translation>
     </message>
     <message>
-        <source>文件重命名成功</source>
-        <translation>The file was renamed</translation>
-    </message>
-    <message>
-        <source>文件重命名失败</source>
-        <translation>The file could not be renamed</translation>
-    </message>
-    <message numerus="yes">
-        <source>文件总数：%n个文件</source>
-        <translation>
-            <numerusform>%n file in total</numerusform>
-            <numerusform>%n files in total</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n个文件重命名成功!</source>
-        <translation>
-            <numerusform>%n file renamed!</numerusform>
-            <numerusform>%n files renamed!</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n个文件重命名失败!</source>
-        <translation>
-            <numerusform>%n file not renamed!</numerusform>
-            <numerusform>%n files not renamed!</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>撤销重命名</source>
         <translation>Undo Rename</translation>
     </message>
@@ -600,6 +571,60 @@
     </message>
 </context>
 <context>
+    <name>summary</name>
+    <message>
+        <source>文件重命名成功</source>
+        <translation>The file was renamed</translation>
+    </message>
+    <message>
+        <source>文件已恢复原名</source>
+        <translation>The file was restored to its old name</translation>
+    </message>
+    <message>
+        <source>文件重命名失败</source>
+        <translation>The file could not be renamed</translation>
+    </message>
+    <message>
+        <source>文件无法恢复</source>
+        <translation>The file could not be restored</translation>
+    </message>
+    <message numerus="yes">
+        <source>文件总数：%n个文件</source>
+        <translation>
+            <numerusform>%n file in total</numerusform>
+            <numerusform>%n files in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件重命名成功!</source>
+        <translation>
+            <numerusform>%n file renamed!</numerusform>
+            <numerusform>%n files renamed!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件重命名失败!</source>
+        <translation>
+            <numerusform>%n file not renamed!</numerusform>
+            <numerusform>%n files not renamed!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件已恢复原名!</source>
+        <translation>
+            <numerusform>%n file restored to its old name!</numerusform>
+            <numerusform>%n files restored to their old names!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件无法恢复!</source>
+        <translation>
+            <numerusform>%n file could not be restored!</numerusform>
+            <numerusform>%n files could not be restored!</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tip</name>
     <message>
         <source>确定</source>
@@ -623,35 +648,6 @@
     <message>
         <source>无法撤销重命名</source>
         <translation>Cannot undo the rename</translation>
-    </message>
-    <message>
-        <source>文件已恢复原名</source>
-        <translation>The file was restored to its old name</translation>
-    </message>
-    <message>
-        <source>文件无法恢复</source>
-        <translation>The file could not be restored</translation>
-    </message>
-    <message numerus="yes">
-        <source>文件总数：%n个文件</source>
-        <translation>
-            <numerusform>%n file in total</numerusform>
-            <numerusform>%n files in total</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n个文件已恢复原名!</source>
-        <translation>
-            <numerusform>%n file restored to its old name!</numerusform>
-            <numerusform>%n files restored to their old names!</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n个文件无法恢复!</source>
-        <translation>
-            <numerusform>%n file could not be restored!</numerusform>
-            <numerusform>%n files could not be restored!</numerusform>
-        </translation>
     </message>
 </context>
 </TS>
