@@ -208,9 +208,13 @@ void CMainDlg::BindControls() {
         OnClicked(Radio(radio), [this] { OnInsertEndClicked(); });
     }
     for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix}) {
-        OnTextChanged(edit, [this] { OnTemplateFieldChanged(); });
+        OnTextChanged(edit, [this] {
+            OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
+        });
     }
-    OnTextChanged(m_editExt, [this] { OnExtensionFieldChanged(); });
+    OnTextChanged(m_editExt, [this] {
+        OnRuleFieldChanged(RuleRadio::NewExtension, RuleRadio::TemplateAndExtension);
+    });
     for (kit::SEdit* edit : {m_editTop, m_editBottom}) {
         OnTextChanged(edit, [this] { OnFindFieldChanged(); });
     }

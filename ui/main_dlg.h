@@ -161,10 +161,10 @@ private:
     void InstallShortcuts();
 
     // main_dlg_panel.cpp
-    /// A template field (prefix, main name, digits, suffix), the extension field, or one of
-    /// the two find fields (find / replace, insert / position) changed.
-    void OnTemplateFieldChanged();
-    void OnExtensionFieldChanged();
+    /// A field of a rule changed: a template field (prefix, main name, digits, suffix; the
+    /// rule's own radio and the template-and-extension one) or the extension field.
+    void OnRuleFieldChanged(RuleRadio rule, RuleRadio combinedRule);
+    /// One of the two find fields (find / replace, insert / position) changed.
     void OnFindFieldChanged();
     void OnCaseChanged();
     void OnRenameModeClicked();

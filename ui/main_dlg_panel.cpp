@@ -110,21 +110,12 @@ void CMainDlg::RefreshPreview() {
     qm::RefreshPreview(m_list, ReadRuleSet());
 }
 
-void CMainDlg::OnTemplateFieldChanged() {
+void CMainDlg::OnRuleFieldChanged(RuleRadio rule, RuleRadio combinedRule) {
     if (m_panelQuiet > 0) {
         return;
     }
-    if (IsChecked(RuleRadio::NameTemplate) || IsChecked(RuleRadio::TemplateAndExtension)) {
-        ClearRenameStates();
-    }
-    RefreshPreview();
-}
-
-void CMainDlg::OnExtensionFieldChanged() {
-    if (m_panelQuiet > 0) {
-        return;
-    }
-    if (IsChecked(RuleRadio::NewExtension) || IsChecked(RuleRadio::TemplateAndExtension)) {
+    // A field of a rule not chosen changes no state.
+    if (IsChecked(rule) || IsChecked(combinedRule)) {
         ClearRenameStates();
     }
     RefreshPreview();
