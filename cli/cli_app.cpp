@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/cli_rules.h"
 #include "cli/display_text.h"
@@ -30,7 +31,7 @@
 #include "cli/run_progress.h"
 #include "cli/run_report.h"
 #include "engine/adapter_file_list.h"
-#include "engine/headless_host.h"
+#include "engine/journaled_run.h"
 #include "platform/absolute_path.h"
 #include "platform/file_name_text.h"
 #include "platform/threads.h"
@@ -204,16 +205,11 @@ private:
     std::thread m_thread;
 };
 
-int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report,
-            InterruptWatch& interrupt) {
+int execute(CAdapterFileList& list, CliHost& host, RunReport& report, InterruptWatch& interrupt) {
     limitWorkersToFolders(list);
     // Every run keeps its journal, as the window's do, so that --undo can take it back.
     RunJournalWriter journal;
-    host.setRunJournal(&journal);
-    host.setRefreshAfterRun(false);
-    // The press follows at once on the scan, whose listings serve its check: each folder is
-    // read once (a folder no scan read, that of a file given alone, is read at the press).
-    host.setReadFoldersAtPress(false);
+    host.run().setRunJournal(&journal);
     const int total = list.settledCount();
     RowsCollector rows(report, list);
     const auto writeJournal = JournalHookOf(&journal);
@@ -225,17 +221,17 @@ int execute(CAdapterFileList& list, HeadlessHost& host, RunReport& report,
         return go;
     });
     RunProgress progress(total);
-    // Conflicting entries stay in place, as when the window's question is answered yes.
-    host.answerConflictQuestion(true);
-    // The press checks the conflicts against the folders as the scan just read them.
+    // The press checks the conflicts against the folders as the scan just read them: each
+    // folder is read once (a folder no scan read, that of a file given alone, is read at the
+    // press). Conflicting entries stay in place, as when the window's question is answered yes.
     list.setConflictCheck(true);
-    host.onRenameClicked();
+    host.pressRename();
     while (!host.waitForRunEnd(std::chrono::milliseconds(100))) {
         if (progress.due())
             progress.show(host.run().finished());
     }
     progress.clear();
-    host.setRunJournal(nullptr);
+    host.run().setRunJournal(nullptr);
     rows.wait();  // a press that started no run never asked for them
     if (journal.lastError() != JournalError::None) {
         ReportError(
@@ -315,7 +311,7 @@ int RunCli(int argc, const char* const argv[]) {
     }
 
     CAdapterFileList list;
-    HeadlessHost host(list);
+    CliHost host(list);
     host.rules() = rules;
     // A run checks the conflicts when it starts; the previews before it need not.
     list.setConflictCheck(!options.execute);

@@ -142,7 +142,7 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
     return true;
 }
 
-void AddInputPaths(HeadlessHost& host, const std::vector<InputPath>& paths, ScanOrder order) {
+void AddInputPaths(CliHost& host, const std::vector<InputPath>& paths, ScanOrder order) {
     ScanSkips skips;
     std::vector<std::wstring> files;
     for (const InputPath& input : paths) {
@@ -154,7 +154,7 @@ void AddInputPaths(HeadlessHost& host, const std::vector<InputPath>& paths, Scan
             host.addFiles(files);
             files.clear();
         }
-        host.addFolders({FileNameToWide(input.path)}, order, &skips);
+        host.addFolder(FileNameToWide(input.path), order, &skips);
     }
     if (!files.empty())
         host.addFiles(files);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless_host.h"
+#include "cli/cli_host.h"
 #include "engine/scan_folder.h"
 
 namespace qm::cli {
@@ -38,6 +38,6 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
 // Adds the paths in their order as the window's add actions do: a run of files as one add
 // action, each folder as the add-folder button (its files in natural order, or as its folders
 // list them with ScanOrder::OnDisk). Says on standard error what the scans passed over.
-void AddInputPaths(HeadlessHost& host, const std::vector<InputPath>& paths, ScanOrder order);
+void AddInputPaths(CliHost& host, const std::vector<InputPath>& paths, ScanOrder order);
 
 }  // namespace qm::cli

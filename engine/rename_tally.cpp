@@ -45,7 +45,7 @@ void ApplyAfterRunClearing(AfterRunClearing clearing, RuleSet& rules) {
     switch (clearing) {
         case AfterRunClearing::DeselectHead:
         case AfterRunClearing::DeselectTail:
-            // With its only selected radio deselected, the panel inserts at the typed position.
+            // With neither end chosen, the insertion goes to the typed position.
             rules.operation = RenameOperation::InsertAtPosition;
             break;
         case AfterRunClearing::EmptyInsertPosition:

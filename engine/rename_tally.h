@@ -52,22 +52,22 @@ private:
     int m_reports = 0;
 };
 
-// What the panel loses after a run, so that pressing rename again does not apply an insertion
+// What the rules lose after a run, so that pressing rename again does not apply an insertion
 // a second time.
 enum class AfterRunClearing {
     Nothing,
-    DeselectHead,         // deselect mode_7
-    DeselectTail,         // deselect mode_8
-    EmptyInsertPosition,  // empty edit_RIbot
+    DeselectHead,         // insertion at the head: no longer chosen
+    DeselectTail,         // insertion at the tail: no longer chosen
+    EmptyInsertPosition,  // the typed insert position: emptied
 };
 
-// headSelected / tailSelected: mode_7 / mode_8 selected; replaceMode: the panel shows the
-// replace fields; insertPositionEmpty: edit_RIbot is empty.
+// headSelected / tailSelected: insertion at the head / tail chosen; replaceMode: the rules
+// replace rather than insert; insertPositionEmpty: no insert position typed.
 AfterRunClearing DecideAfterRunClearing(bool headSelected, bool tailSelected, bool replaceMode,
                                         bool insertPositionEmpty);
 
-// The same decision for a rule set, whose operation tells which radio is selected (the panel
-// keeps at most one selected), and its application to the rule set, for hosts without a panel.
+// The same decision for a rule set, and its application to the rule set, for hosts without a
+// panel.
 AfterRunClearing DecideAfterRunClearing(const RuleSet& rules);
 void ApplyAfterRunClearing(AfterRunClearing clearing, RuleSet& rules);
 

@@ -4,24 +4,6 @@
 
 namespace qm {
 
-RenameOperation OperationFromRadios(const std::array<bool, 8>& selected) {
-    static constexpr RenameOperation kByRadio[8] = {
-        RenameOperation::NameTemplate,         RenameOperation::NewExtension,
-        RenameOperation::TemplateAndExtension, RenameOperation::ReplaceInName,
-        RenameOperation::ReplaceInExtension,   RenameOperation::ReplaceInBoth,
-        RenameOperation::InsertAtHead,         RenameOperation::InsertAtTail,
-    };
-    for (size_t i = 0; i < selected.size(); ++i) {
-        if (selected[i])
-            return kByRadio[i];
-    }
-    return RenameOperation::InsertAtPosition;
-}
-
-CaseMode CaseModeFromIndex(int index) {
-    return index >= 0 && index <= 4 ? static_cast<CaseMode>(index) : CaseMode::None;
-}
-
 CaseTarget CaseTargetOf(RenameOperation operation) {
     switch (operation) {
         case RenameOperation::NewExtension:

@@ -1,51 +1,43 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace qm {
 
-// The nine rules; which one applies is decided by the radios mode_1 to mode_8 (see
-// OperationFromRadios).
+// The nine rules.
 enum class RenameOperation {
-    NameTemplate,          // mode_1
-    NewExtension,          // mode_2
-    TemplateAndExtension,  // mode_3
-    ReplaceInName,         // mode_4
-    ReplaceInExtension,    // mode_5
-    ReplaceInBoth,         // mode_6
-    InsertAtHead,          // mode_7
-    InsertAtTail,          // mode_8
-    InsertAtPosition,      // none selected
+    NameTemplate,          // prefix, main name, sequence number, suffix
+    NewExtension,          // a new extension
+    TemplateAndExtension,  // both of the above
+    ReplaceInName,         // find and replace in the name
+    ReplaceInExtension,    // find and replace in the extension
+    ReplaceInBoth,         // find and replace in the name and in the extension
+    InsertAtHead,          // insert before the name
+    InsertAtTail,          // insert after the name
+    InsertAtPosition,      // insert at a typed position
 };
 
-// The items of the com_case combo box, by index.
+// The case conversion applied after the rule.
 enum class CaseMode { None = 0, AllUpper = 1, AllLower = 2, FirstUpper = 3, FirstLower = 4 };
 
 // Which texts a case conversion touches.
 enum class CaseTarget { Name = 1, Extension = 2, Both = 3 };
 
-// The rule panel's values at the moment of a refresh.
+// The rules of one preview.
 struct RuleSet {
     RenameOperation operation = RenameOperation::NameTemplate;
-    std::wstring prefix;         // edit_Fprefix
-    std::wstring mainName;       // edit_Fmain
-    std::wstring digits = L"1";  // edit_Fdigits: width of the sequence number
-    std::wstring suffix;         // edit_Fsuffix
-    std::wstring newExtText;     // edit_Emain: new extension without its dot
-    std::wstring topText;        // edit_RItop: text to find, or text to insert
-    std::wstring bottomText;     // edit_RIbot: replacement, or insert position
+    // The template's pieces: prefix, main name, sequence number of digits wide, suffix.
+    std::wstring prefix;
+    std::wstring mainName;
+    std::wstring digits = L"1";  // width of the sequence number
+    std::wstring suffix;
+    std::wstring newExtText;  // new extension without its dot
+    std::wstring topText;     // text to find, or text to insert
+    std::wstring bottomText;  // replacement, or insert position
     CaseMode caseMode = CaseMode::None;
-    bool replaceMode = true;  // the panel shows the replace fields (false: the insert fields)
+    bool replaceMode = true;  // the find texts replace (false: they insert)
 };
-
-// The operation chosen by the radios mode_1 ... mode_8 (selected[0] is mode_1): the first
-// selected one wins, and InsertAtPosition applies when none is selected.
-RenameOperation OperationFromRadios(const std::array<bool, 8>& selected);
-
-// The case mode of a com_case index; an index outside the list means None.
-CaseMode CaseModeFromIndex(int index);
 
 // The texts the case conversion of an operation touches.
 CaseTarget CaseTargetOf(RenameOperation operation);

@@ -1,11 +1,27 @@
 #include "engine/run_controller.h"
 
 #include "engine/adapter_file_list.h"
+#include "engine/journaled_run.h"
 
 namespace qm {
 
-RunController::RunController(CAdapterFileList& list) : m_list(list) {}
+RunController::RunController(CAdapterFileList& list, RunEndHost& host)
+    : m_list(list), m_host(host) {}
 RunController::~RunController() = default;
+
+bool RunController::holdBusy() {
+    bool idle = false;
+    return m_busy.compare_exchange_strong(idle, true);
+}
+
+void RunController::releaseBusy() {
+    m_busy = false;
+}
+
+void RunController::setRunJournal(RunJournalWriter* writer) {
+    m_journal = writer;
+    m_beforeFirstRename = JournalHookOf(writer);
+}
 
 int RunController::conflictCount() const {
     return m_list.conflictCount();
@@ -44,7 +60,20 @@ void RunController::start(bool snapshotsFresh) {
 }
 
 bool RunController::onSliceDone(int renamed, int failed) {
-    return m_tally.add(renamed, failed);
+    m_list.NotifyChanged();
+    if (!m_tally.add(renamed, failed))
+        return false;
+    // The journal is marked finished as the summary shows.
+    if (m_journal != nullptr)
+        m_journal->RunFinished(m_tally.renamedTotal());
+    m_host.showRunSummary();
+    finish();
+    // An insertion at the head, the tail or a typed position is not applied a second time by
+    // the next press of the rename button.
+    m_host.clearAfterRun(DecideAfterRunClearing(m_host.rulesAfterRun()));
+    // The preview now starts from the new names; the rows keep their states.
+    m_host.refreshAfterRun();
+    return true;
 }
 
 RunSummary RunController::summary() const {

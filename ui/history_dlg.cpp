@@ -9,6 +9,7 @@
 #include "kit/list/item_panel.h"
 #include "kit/list/listview.h"
 #include "platform/file_name_text.h"
+#include "ui/control_events.h"
 #include "ui/path_text.h"
 
 namespace qm {
@@ -118,28 +119,23 @@ bool HistoryDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lP
         if (m_listView) {
             m_listView->SetAdapter(m_adapter.get());
         }
+        if (!m_buttonsBound) {
+            m_buttonsBound = true;
+            OnClicked(m_undoButton, [this] {
+                if (m_undoNewest) {
+                    m_undoNewest();
+                }
+            });
+            for (const char* name : {"btn_history_close", "btn_close"}) {
+                OnClicked(FindChildByName(QString::fromLatin1(name)),
+                          [this] { EndDialog(kit::IDCLOSE); });
+            }
+        }
         Reload();
         result = 1;
         return true;
     }
     return kit::SHostDialog::HandleMessage(msg, wParam, lParam, result);
-}
-
-bool HistoryDlg::OnEvent(kit::SEvent& event) {
-    if (event.id == kit::EventCmd) {
-        if (event.nameFrom == QLatin1String("btn_history_undo")) {
-            if (m_undoNewest) {
-                m_undoNewest();
-            }
-            return true;
-        }
-        if (event.nameFrom == QLatin1String("btn_history_close") ||
-            event.nameFrom == QLatin1String("btn_close")) {
-            EndDialog(kit::IDCLOSE);
-            return true;
-        }
-    }
-    return kit::SHostDialog::OnEvent(event);
 }
 
 }  // namespace qm

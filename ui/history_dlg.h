@@ -47,7 +47,6 @@ public:
 protected:
     bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                        kit::LRESULT& result) override;
-    bool OnEvent(kit::SEvent& event) override;
 
 private:
     const JournalStore& m_store;
@@ -56,6 +55,7 @@ private:
     kit::SListView* m_listView = nullptr;
     kit::SWindow* m_undoButton = nullptr;
     kit::SWindow* m_emptyText = nullptr;
+    bool m_buttonsBound = false;  // a dialog shown again keeps its handlers
 };
 
 }  // namespace qm

@@ -1,12 +1,11 @@
-// CMainDlg: its life cycle, the window messages, the event table of its named controls, the
-// size handling and the main menu.
+// CMainDlg: its life cycle, the window messages, its controls and their handlers, the size
+// handling and the main menu.
 #include "ui/main_dlg.h"
 
 #include <QApplication>
 #include <QCursor>
 
 #include "engine/scan_folder.h"
-#include "engine/undo_run.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -18,6 +17,7 @@
 #include "kit/list/listview.h"
 #include "services/settings/settings.h"
 #include "services/update/vendor_services.h"
+#include "ui/control_events.h"
 #include "ui/drop_target.h"
 #include "ui/list_binding.h"
 
@@ -36,11 +36,15 @@ constexpr int kMenuCheckUpdates = 4;
 // the file picture and the add tile.
 constexpr int kStartPageIds[] = {2001, 2002, 2003, 2004, 2005, 2006, 2007};
 
+// The rule radios' names in the layout, by RuleRadio.
+constexpr const char* kRuleRadioNames[kRuleRadioCount] = {"mode_1", "mode_2", "mode_3", "mode_4",
+                                                          "mode_5", "mode_6", "mode_7", "mode_8"};
+
 }  // namespace
 
 CMainDlg::CMainDlg() : kit::SHostWnd(QStringLiteral("LAYOUT:XML_MAINWND")) {
     m_list.setHost(this);
-    m_run.setBeforeFirstRename(JournalHookOf(&m_journal));
+    m_run.setRunJournal(&m_journal);
 }
 
 CMainDlg::~CMainDlg() {
@@ -115,16 +119,6 @@ bool CMainDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lPar
     if (kit::SHostWnd::HandleMessage(msg, wParam, lParam, result)) {
         return true;
     }
-    if (msg == kit::WM_RENAME_SLICE_DONE) {
-        OnRenameSliceDone(static_cast<int>(wParam), static_cast<int>(lParam));
-        result = 0;
-        return true;
-    }
-    if (msg == kWmUndoDone) {
-        OnUndoDone(*reinterpret_cast<const UndoReport*>(lParam));
-        result = 0;
-        return true;
-    }
     if (msg == kit::WM_FIT_LIST_HEADER) {
         FitListHeader();
         return true;
@@ -135,6 +129,7 @@ bool CMainDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lPar
 void CMainDlg::OnInitDialog() {
     m_initialised = true;
     LookUpControls();
+    BindControls();
     if (m_listView) {
         m_adapter = std::make_unique<CListAdapter>(m_list, *this);
         m_listView->SetAdapter(m_adapter.get());
@@ -158,8 +153,8 @@ void CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::LookUpControls() {
-    for (int i = 0; i < 8; ++i) {
-        m_mode[i] = FindChildByName2<kit::SRadioBox>(QStringLiteral("mode_%1").arg(i + 1));
+    for (int i = 0; i < kRuleRadioCount; ++i) {
+        m_radios[i] = FindChildByName2<kit::SRadioBox>(QString::fromLatin1(kRuleRadioNames[i]));
     }
     m_editPrefix = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fprefix"));
     m_editMain = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fmain"));
@@ -179,6 +174,58 @@ void CMainDlg::LookUpControls() {
     m_btnReplace = FindChildByName2<kit::SButton>(QStringLiteral("btn_replace"));
     m_btnInsert = FindChildByName2<kit::SButton>(QStringLiteral("btn_insert"));
     m_listView = FindChildByName2<kit::SListView>(QStringLiteral("lv_test1"));
+}
+
+void CMainDlg::BindControls() {
+    struct Command {
+        const char* name;
+        void (CMainDlg::*handler)();
+    };
+    static constexpr Command kCommands[] = {
+        {"btn_close", &CMainDlg::CloseMainWindow}, {"btn_min", &CMainDlg::Minimise},
+        {"btn_max", &CMainDlg::Maximise},          {"btn_restore", &CMainDlg::Restore},
+        {"btn_menu", &CMainDlg::ShowMainMenu},     {"btn_addFile", &CMainDlg::AddFiles},
+        {"btn_addFile1", &CMainDlg::AddFiles},     {"btn_addFolder", &CMainDlg::AddFolder},
+        {"btn_empty", &CMainDlg::ClearList},       {"btn_rename", &CMainDlg::OnRenameClicked},
+        {"btn_qq", &CMainDlg::OpenQQChat},         {"btn_wechat", &CMainDlg::ShowWechatDialog},
+        {"btn_web", &CMainDlg::OpenWebsite},       {"btn_update", &CMainDlg::OnUpdateButton},
+    };
+    for (const Command& command : kCommands) {
+        OnClicked(FindChildByName(QString::fromLatin1(command.name)),
+                  [this, handler = command.handler] { (this->*handler)(); });
+    }
+    OnClicked(m_btnReplace, [this] { OnReplaceClicked(); });
+    OnClicked(m_btnInsert, [this] { OnInsertClicked(); });
+    for (RuleRadio radio :
+         {RuleRadio::NameTemplate, RuleRadio::NewExtension, RuleRadio::TemplateAndExtension}) {
+        OnClicked(Radio(radio), [this] { OnRenameModeClicked(); });
+    }
+    for (RuleRadio radio :
+         {RuleRadio::ReplaceInName, RuleRadio::ReplaceInExtension, RuleRadio::ReplaceInBoth}) {
+        OnClicked(Radio(radio), [this] { OnReplaceScopeClicked(); });
+    }
+    for (RuleRadio radio : {RuleRadio::InsertAtHead, RuleRadio::InsertAtTail}) {
+        OnClicked(Radio(radio), [this] { OnInsertEndClicked(); });
+    }
+    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix}) {
+        OnTextChanged(edit, [this] {
+            OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
+        });
+    }
+    OnTextChanged(m_editExt, [this] {
+        OnRuleFieldChanged(RuleRadio::NewExtension, RuleRadio::TemplateAndExtension);
+    });
+    for (kit::SEdit* edit : {m_editTop, m_editBottom}) {
+        OnTextChanged(edit, [this] { OnFindFieldChanged(); });
+    }
+    OnSelectionChanged(m_comCase, [this] { OnCaseChanged(); });
+    if (m_listView) {
+        // The same as the row's remove button, busy notice included.
+        m_listView->SubscribeEvent(kit::EventLVKeyDelete, [this](kit::SEvent& event) {
+            m_list.RemoveAt(event.curSel);
+            return true;
+        });
+    }
 }
 
 void CMainDlg::RegisterDropTargets() {
@@ -250,82 +297,18 @@ void CMainDlg::ShowMainMenu() {
     menu.TrackPopupMenu(at, this);
 }
 
-bool CMainDlg::OnEvent(kit::SEvent& event) {
-    switch (event.id) {
-        case kit::EventCmd:
-            if (OnCommand(event.nameFrom)) {
-                return true;
-            }
-            break;
-        case kit::EventRENotify:
-            if (event.notifyCode == kit::EN_CHANGE && OnEditChanged(event.nameFrom)) {
-                return true;
-            }
-            break;
-        case kit::EventLVKeyDelete:
-            // The same as the row's remove button, busy notice included.
-            m_list.RemoveAt(event.curSel);
-            return true;
-        case kit::EventCBSelChange:
-            if (event.nameFrom == QLatin1String("com_case")) {
-                if (m_panelQuiet == 0) {
-                    ClearRenameStates();
-                    RefreshPreview();
-                }
-                return true;
-            }
-            break;
-        default:
-            break;
-    }
-    return kit::SHostWnd::OnEvent(event);
+void CMainDlg::Minimise() {
+    SendMessage(kit::WM_SYSCOMMAND, kit::SC_MINIMIZE);
 }
 
-bool CMainDlg::OnCommand(const QString& name) {
-    if (name == QLatin1String("btn_close")) {
-        CloseMainWindow();
-    } else if (name == QLatin1String("btn_min")) {
-        SendMessage(kit::WM_SYSCOMMAND, kit::SC_MINIMIZE);
-    } else if (name == QLatin1String("btn_max")) {
-        SendMessage(kit::WM_SYSCOMMAND, kit::SC_MAXIMIZE);
-        FitListHeader();
-    } else if (name == QLatin1String("btn_restore")) {
-        SendMessage(kit::WM_SYSCOMMAND, kit::SC_RESTORE);
-        FitListHeader();
-    } else if (name == QLatin1String("btn_rename")) {
-        OnRenameClicked();
-    } else if (name == QLatin1String("btn_replace")) {
-        OnReplaceClicked();
-    } else if (name == QLatin1String("btn_insert")) {
-        OnInsertClicked();
-    } else if (name == QLatin1String("btn_addFile") || name == QLatin1String("btn_addFile1")) {
-        AddFiles();
-    } else if (name == QLatin1String("btn_addFolder")) {
-        AddFolder();
-    } else if (name == QLatin1String("btn_empty")) {
-        ClearList();
-    } else if (name == QLatin1String("btn_menu")) {
-        ShowMainMenu();
-    } else if (name == QLatin1String("mode_1") || name == QLatin1String("mode_2") ||
-               name == QLatin1String("mode_3")) {
-        OnRenameModeClicked();
-    } else if (name == QLatin1String("mode_4") || name == QLatin1String("mode_5") ||
-               name == QLatin1String("mode_6")) {
-        OnReplaceScopeClicked();
-    } else if (name == QLatin1String("mode_7") || name == QLatin1String("mode_8")) {
-        OnInsertEndClicked();
-    } else if (name == QLatin1String("btn_qq")) {
-        OpenQQChat();
-    } else if (name == QLatin1String("btn_wechat")) {
-        ShowWechatDialog();
-    } else if (name == QLatin1String("btn_web")) {
-        OpenWebsite();
-    } else if (name == QLatin1String("btn_update")) {
-        OnUpdateButton();
-    } else {
-        return false;
-    }
-    return true;
+void CMainDlg::Maximise() {
+    SendMessage(kit::WM_SYSCOMMAND, kit::SC_MAXIMIZE);
+    FitListHeader();
+}
+
+void CMainDlg::Restore() {
+    SendMessage(kit::WM_SYSCOMMAND, kit::SC_RESTORE);
+    FitListHeader();
 }
 
 }  // namespace qm

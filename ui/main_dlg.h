@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <atomic>
 #include <memory>
 
 #include "engine/adapter_file_list.h"
@@ -14,6 +13,7 @@
 #include "kit/host/host_wnd.h"
 #include "services/update/update_offers.h"
 #include "ui/file_drop_handler.h"
+#include "ui/rule_radios.h"
 
 namespace kit {
 class SButton;
@@ -29,29 +29,23 @@ class STabCtrl;
 namespace qm {
 
 class CListAdapter;
+class FolderScan;
 class HistoryDlg;
+class TipDlg;
 struct UndoReport;
 
-/// The undo worker's report (lParam: the UndoReport), handled by the main window like a run
-/// worker's.
-inline constexpr kit::UINT kWmUndoDone = kit::WM_USER + 40;
-class FolderScan;
-class TipDlg;
-
 /// The program's main window and the controller of everything the user does in it. It owns
-/// the file list for its whole life, is the list's host (busy flag, busy notice, the rename
-/// workers' reports) and the list view's listener, receives the files dropped on it, and lends
-/// itself to the update flow.
+/// the file list for its whole life, is the list's host (busy notice, the rename workers'
+/// reports, its part in the end of a run) and the list view's listener, receives the files
+/// dropped on it, and lends itself to the update flow.
 ///
-/// Its concerns live in separate files: main_dlg.cpp (life cycle, messages, the event table,
-/// size and menu), main_dlg_panel.cpp (the rule panel and the preview), main_dlg_list.cpp
-/// (header fitting and row removal), main_dlg_add.cpp (adding, dropping and clearing),
+/// Its concerns live in separate files: main_dlg.cpp (life cycle, messages, the controls and
+/// their handlers, size and menu), main_dlg_panel.cpp (the rule panel and the preview),
+/// main_dlg_list.cpp (header fitting, sorting by a column and row removal), main_dlg_add.cpp
+/// (adding files, dropping and clearing), main_dlg_scan.cpp (adding folders, read on a worker),
 /// main_dlg_run.cpp (the rename run), main_dlg_undo.cpp (undo and history), main_dlg_update.cpp
-/// (update and closing) and main_dlg_links.cpp (web pages, messenger, customer-service dialog).
-/// (header fitting, sorting by a column and row removal), main_dlg_add.cpp (adding files,
-/// dropping and clearing), main_dlg_scan.cpp (adding folders, read on a worker),
-/// main_dlg_run.cpp (the rename run), main_dlg_update.cpp (update and closing) and
-/// main_dlg_links.cpp (web pages, messenger, customer-service dialog).
+/// (update and closing), main_dlg_window.cpp (placement and shortcuts) and main_dlg_links.cpp
+/// (web pages, messenger, customer-service dialog).
 ///
 /// Everything here runs on the main thread except busy() and SendRenameSliceDone, which the
 /// rename workers call.
@@ -60,7 +54,8 @@ class CMainDlg : public kit::SHostWnd,
                  public IListItemClickListener,
                  public IFileListHost,
                  public IDataSetObserver,
-                 public IUpdateHost {
+                 public IUpdateHost,
+                 private RunEndHost {
     Q_OBJECT
 
 public:
@@ -68,7 +63,8 @@ public:
     ~CMainDlg() override;
 
     // --- IFileListHost ---------------------------------------------------------------------
-    bool busy() const override { return m_run.busy() || m_undoing.load(); }
+    /// A run or an undo holds the list (the run controller's busy rule).
+    bool busy() const override { return m_run.busy(); }
     /// The busy notice: every list-changing action shows it instead of acting during a run.
     void ShowBusyNotice() override;
     /// A worker's report: handled on the main thread before this returns.
@@ -142,7 +138,6 @@ public:
 protected:
     bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                        kit::LRESULT& result) override;
-    bool OnEvent(kit::SEvent& event) override;
     /// Esc stops a folder scan in progress.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -152,10 +147,13 @@ private:
     void LookUpControls();
     void RegisterDropTargets();
     void OnSize(kit::WPARAM sizeType);
+    /// Gives each control's events to its handler.
+    void BindControls();
     void OnMenuCommand(int id);
     void ShowMainMenu();
-    bool OnCommand(const QString& name);
-    bool OnEditChanged(const QString& name);
+    void Minimise();
+    void Maximise();
+    void Restore();
 
     // main_dlg_window.cpp
     /// Writes the normal geometry for the next start (the window is closing).
@@ -163,6 +161,12 @@ private:
     void InstallShortcuts();
 
     // main_dlg_panel.cpp
+    /// A field of a rule changed: a template field (prefix, main name, digits, suffix; the
+    /// rule's own radio and the template-and-extension one) or the extension field.
+    void OnRuleFieldChanged(RuleRadio rule, RuleRadio combinedRule);
+    /// One of the two find fields (find / replace, insert / position) changed.
+    void OnFindFieldChanged();
+    void OnCaseChanged();
     void OnRenameModeClicked();
     void OnReplaceClicked();
     void OnInsertClicked();
@@ -175,10 +179,16 @@ private:
     void ResetNameFields();
     void EnableFindFields();
     void ResetFindFields();
+    /// Deselects the template group's radios, the replace scopes, the insert ends.
     void DeselectRuleRadios();
+    void DeselectReplaceScopes();
+    void DeselectInsertEnds();
     void ClearRenameStates() { m_list.ClearRenameStates(); }
     bool IsChecked(const kit::SRadioBox* radio) const;
+    bool IsChecked(RuleRadio radio) const { return IsChecked(Radio(radio)); }
     void Deselect(kit::SRadioBox* radio);
+    void Deselect(RuleRadio radio) { Deselect(Radio(radio)); }
+    kit::SRadioBox* Radio(RuleRadio radio) const { return m_radios[static_cast<int>(radio)]; }
 
     // main_dlg_add.cpp
     void AddFiles();
@@ -203,7 +213,11 @@ private:
     // main_dlg_run.cpp
     void OnRenameClicked();
     void StartRename();
-    void OnRenameSliceDone(int renamed, int failed);
+    // RunEndHost: the summary, the panel's rules and what they lose, the preview.
+    void showRunSummary() override;
+    RuleSet rulesAfterRun() const override { return ReadRuleSet(); }
+    void clearAfterRun(AfterRunClearing clearing) override;
+    void refreshAfterRun() override;
     /// The summary dialog's lines for the run's totals, in the interface's language.
     QStringList SummaryLines(int settledCount) const;
     /// The bottom bar's status (conflicts before a run, "已完成 %d / %d" during one) and, during
@@ -214,6 +228,7 @@ private:
 
     // main_dlg_undo.cpp
     void InstallUndoShortcut();
+    /// The undo worker's report, on the main thread; the busy rule is given back first.
     void OnUndoDone(const UndoReport& report);
     void ShowUndoneFiles(const UndoReport& report);
 
@@ -231,8 +246,9 @@ private:
     CAdapterFileList m_list;
     std::unique_ptr<CListAdapter> m_adapter;
 
-    // Controls looked up once by name in OnInitDialog; owned by the window.
-    kit::SRadioBox* m_mode[8] = {};
+    // Controls looked up once by name in OnInitDialog; owned by the window. The rule radios
+    // by RuleRadio.
+    kit::SRadioBox* m_radios[kRuleRadioCount] = {};
     kit::SEdit* m_editPrefix = nullptr;
     kit::SEdit* m_editMain = nullptr;
     kit::SEdit* m_editDigits = nullptr;
@@ -263,10 +279,9 @@ private:
     std::unique_ptr<FolderScan> m_scan;
     QPointer<TipDlg> m_addingNotice;
 
-    /// The run: busy flag, plan, workers, tally. Declared after the list it runs.
-    RunController m_run{m_list};
-    /// An undo runs on a worker: the window is busy as during a run.
-    std::atomic<bool> m_undoing{false};
+    /// The run: busy rule, plan, workers, tally, end. Declared after the list it runs; an undo
+    /// on a worker holds its busy rule too.
+    RunController m_run{m_list, *this};
     bool m_updateOnClose = false;
     // Every run is journaled before its first rename, so that it can be undone.
     RunJournalWriter m_journal;

@@ -77,9 +77,9 @@ bool CMainDlg::InReplaceLayout() const {
 
 RuleSet CMainDlg::ReadRuleSet() const {
     RuleSet rules;
-    std::array<bool, 8> selected{};
-    for (int i = 0; i < 8; ++i) {
-        selected[static_cast<size_t>(i)] = IsChecked(m_mode[i]);
+    std::array<bool, kRuleRadioCount> selected{};
+    for (int i = 0; i < kRuleRadioCount; ++i) {
+        selected[static_cast<size_t>(i)] = IsChecked(m_radios[i]);
     }
     rules.operation = OperationFromRadios(selected);
     rules.caseMode = CaseModeFromIndex(m_comCase ? m_comCase->GetCurSel() : 0);
@@ -110,37 +110,37 @@ void CMainDlg::RefreshPreview() {
     qm::RefreshPreview(m_list, ReadRuleSet());
 }
 
-bool CMainDlg::OnEditChanged(const QString& name) {
-    const bool nameField =
-        name == QLatin1String("edit_Fprefix") || name == QLatin1String("edit_Fmain") ||
-        name == QLatin1String("edit_Fdigits") || name == QLatin1String("edit_Fsuffix");
-    const bool extField = name == QLatin1String("edit_Emain");
-    const bool findField =
-        name == QLatin1String("edit_RItop") || name == QLatin1String("edit_RIbot");
-    if (!nameField && !extField && !findField) {
-        return false;
-    }
+void CMainDlg::OnRuleFieldChanged(RuleRadio rule, RuleRadio combinedRule) {
     if (m_panelQuiet > 0) {
-        return true;
+        return;
     }
-    if (nameField) {
-        if (IsChecked(m_mode[0]) || IsChecked(m_mode[2])) {
-            ClearRenameStates();
-        }
-    } else if (extField) {
-        if (IsChecked(m_mode[1]) || IsChecked(m_mode[2])) {
-            ClearRenameStates();
-        }
-    } else if (InReplaceLayout()) {
+    // A field of a rule not chosen changes no state.
+    if (IsChecked(rule) || IsChecked(combinedRule)) {
+        ClearRenameStates();
+    }
+    RefreshPreview();
+}
+
+void CMainDlg::OnFindFieldChanged() {
+    if (m_panelQuiet > 0) {
+        return;
+    }
+    if (InReplaceLayout()) {
         ClearRenameStates();
     } else if (m_editBottom && !m_editBottom->GetWindowText().isEmpty()) {
         // A typed position replaces a choice of head or tail.
         ClearRenameStates();
-        Deselect(m_mode[6]);
-        Deselect(m_mode[7]);
+        Deselect(RuleRadio::InsertAtHead);
+        Deselect(RuleRadio::InsertAtTail);
     }
     RefreshPreview();
-    return true;
+}
+
+void CMainDlg::OnCaseChanged() {
+    if (m_panelQuiet == 0) {
+        ClearRenameStates();
+        RefreshPreview();
+    }
 }
 
 void CMainDlg::EnableNameFields() {
@@ -169,16 +169,28 @@ void CMainDlg::ResetFindFields() {
 }
 
 void CMainDlg::DeselectRuleRadios() {
-    for (int i = 0; i < 3; ++i) {
-        Deselect(m_mode[i]);
+    for (RuleRadio radio :
+         {RuleRadio::NameTemplate, RuleRadio::NewExtension, RuleRadio::TemplateAndExtension}) {
+        Deselect(radio);
     }
+}
+
+void CMainDlg::DeselectReplaceScopes() {
+    for (RuleRadio radio :
+         {RuleRadio::ReplaceInName, RuleRadio::ReplaceInExtension, RuleRadio::ReplaceInBoth}) {
+        Deselect(radio);
+    }
+}
+
+void CMainDlg::DeselectInsertEnds() {
+    Deselect(RuleRadio::InsertAtHead);
+    Deselect(RuleRadio::InsertAtTail);
 }
 
 void CMainDlg::OnRenameModeClicked() {
     QuietPanel quiet(m_panelQuiet);
-    for (int i = 3; i < 8; ++i) {
-        Deselect(m_mode[i]);
-    }
+    DeselectReplaceScopes();
+    DeselectInsertEnds();
     SetChecked(m_btnReplace, false);
     SetChecked(m_btnInsert, false);
     EnableNameFields();
@@ -186,14 +198,15 @@ void CMainDlg::OnRenameModeClicked() {
     ClearRenameStates();
     kit::SWindow* nameGroup = FindChildByName(QStringLiteral("F_window"));
     kit::SWindow* extGroup = FindChildByName(QStringLiteral("E_window"));
-    const bool usesTemplate = IsChecked(m_mode[0]) || IsChecked(m_mode[2]);
-    if (IsChecked(m_mode[0])) {
+    const bool usesTemplate =
+        IsChecked(RuleRadio::NameTemplate) || IsChecked(RuleRadio::TemplateAndExtension);
+    if (IsChecked(RuleRadio::NameTemplate)) {
         SetAttr(nameGroup, "show", QStringLiteral("1"));
         SetAttr(extGroup, "show", QStringLiteral("0"));
-    } else if (IsChecked(m_mode[1])) {
+    } else if (IsChecked(RuleRadio::NewExtension)) {
         SetAttr(nameGroup, "show", QStringLiteral("0"));
         SetAttr(extGroup, "show", QStringLiteral("1"));
-    } else if (IsChecked(m_mode[2])) {
+    } else if (IsChecked(RuleRadio::TemplateAndExtension)) {
         SetAttr(nameGroup, "show", QStringLiteral("1"));
         SetAttr(extGroup, "show", QStringLiteral("1"));
     }
@@ -246,12 +259,13 @@ void CMainDlg::OnReplaceClicked() {
     ClearRenameStates();
     SetChecked(m_btnReplace, true);
     SetChecked(m_btnInsert, false);
-    if (!IsChecked(m_mode[3]) && !IsChecked(m_mode[4]) && !IsChecked(m_mode[5]) && m_mode[3]) {
-        m_mode[3]->SetCheck(true);
+    // A replacement always has a scope: the name unless one is chosen.
+    if (!IsChecked(RuleRadio::ReplaceInName) && !IsChecked(RuleRadio::ReplaceInExtension) &&
+        !IsChecked(RuleRadio::ReplaceInBoth) && Radio(RuleRadio::ReplaceInName)) {
+        Radio(RuleRadio::ReplaceInName)->SetCheck(true);
     }
     DeselectRuleRadios();
-    Deselect(m_mode[6]);
-    Deselect(m_mode[7]);
+    DeselectInsertEnds();
     ResetNameFields();
     EnableFindFields();
     SetAttr(m_windowReplace, "show", QStringLiteral("1"));
@@ -268,9 +282,7 @@ void CMainDlg::OnInsertClicked() {
     SetChecked(m_btnReplace, false);
     SetChecked(m_btnInsert, true);
     DeselectRuleRadios();
-    for (int i = 3; i < 6; ++i) {
-        Deselect(m_mode[i]);
-    }
+    DeselectReplaceScopes();
     ResetNameFields();
     EnableFindFields();
     SetAttr(m_windowReplace, "show", QStringLiteral("0"));
@@ -281,8 +293,7 @@ void CMainDlg::OnInsertClicked() {
 void CMainDlg::OnReplaceScopeClicked() {
     QuietPanel quiet(m_panelQuiet);
     DeselectRuleRadios();
-    Deselect(m_mode[6]);
-    Deselect(m_mode[7]);
+    DeselectInsertEnds();
     SetChecked(m_btnReplace, true);
     SetChecked(m_btnInsert, false);
     ResetNameFields();
@@ -294,9 +305,8 @@ void CMainDlg::OnReplaceScopeClicked() {
 
 void CMainDlg::OnInsertEndClicked() {
     QuietPanel quiet(m_panelQuiet);
-    for (int i = 0; i < 6; ++i) {
-        Deselect(m_mode[i]);
-    }
+    DeselectRuleRadios();
+    DeselectReplaceScopes();
     SetChecked(m_btnReplace, false);
     SetChecked(m_btnInsert, true);
     ResetNameFields();

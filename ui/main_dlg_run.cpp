@@ -1,7 +1,7 @@
 // The window side of a rename run: the rename button and its question about conflicts, the
 // workers' reports, the progress in the bottom bar, the summary, and the busy notice that every
-// list-changing action shows while a run is in progress. The run itself is the engine's
-// RunController, the same that the window-less host drives.
+// list-changing action shows while a run is in progress. The run itself, and the order of its
+// end, is the engine's RunController, the same that the command line's host drives.
 #include <QEvent>
 #include <QThread>
 
@@ -42,7 +42,7 @@ QStringList CMainDlg::SummaryLines(int settledCount) const {
 }
 
 void CMainDlg::OnRenameClicked() {
-    if (IsAddingFolders() || m_undoing) {
+    if (IsAddingFolders()) {
         ShowBusyNotice();
         return;
     }
@@ -110,19 +110,18 @@ void CMainDlg::changeEvent(QEvent* event) {
 void CMainDlg::SendRenameSliceDone(int renamed, int failed) {
     // A worker that had no thread of its own runs on the main thread: its report is handled at
     // once. Any other waits here until the main thread has handled it, which happens in
-    // whatever loop that thread runs, a modal dialog's included.
-    SendMessage(kit::WM_RENAME_SLICE_DONE, static_cast<kit::WPARAM>(renamed),
-                static_cast<kit::LPARAM>(failed));
-}
-
-void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
-    // The rows show the states written so far.
-    m_list.NotifyChanged();
-    if (!m_run.onSliceDone(renamed, failed)) {
+    // whatever loop that thread runs, a modal dialog's included; should the window go first,
+    // the call is dropped and the worker let go.
+    if (QThread::currentThread() == thread()) {
+        m_run.onSliceDone(renamed, failed);
         return;
     }
-    // The journal is marked finished as the summary shows.
-    m_journal.RunFinished(m_run.tally().renamedTotal());
+    QMetaObject::invokeMethod(
+        this, [this, renamed, failed] { m_run.onSliceDone(renamed, failed); },
+        Qt::BlockingQueuedConnection);
+}
+
+void CMainDlg::showRunSummary() {
     if (m_progressTimer) {
         m_progressTimer->stop();
     }
@@ -140,29 +139,29 @@ void CMainDlg::OnRenameSliceDone(int renamed, int failed) {
         dialog.singleButton = true;
         dialog.DoModal(this);
     }
-    m_run.finish();
+}
 
-    // An insertion at the head, the tail or a typed position is not applied a second time by
-    // the next press of the rename button.
-    const AfterRunClearing clearing =
-        DecideAfterRunClearing(IsChecked(m_mode[6]), IsChecked(m_mode[7]), InReplaceLayout(),
-                               !m_editBottom || m_editBottom->GetWindowText().isEmpty());
+void CMainDlg::clearAfterRun(AfterRunClearing clearing) {
     ++m_panelQuiet;
     switch (clearing) {
         case AfterRunClearing::DeselectHead:
-            Deselect(m_mode[6]);
+            Deselect(RuleRadio::InsertAtHead);
             break;
         case AfterRunClearing::DeselectTail:
-            Deselect(m_mode[7]);
+            Deselect(RuleRadio::InsertAtTail);
             break;
         case AfterRunClearing::EmptyInsertPosition:
-            m_editBottom->SetWindowText(QString());
+            if (m_editBottom) {
+                m_editBottom->SetWindowText(QString());
+            }
             break;
         case AfterRunClearing::Nothing:
             break;
     }
     --m_panelQuiet;
-    // The preview now starts from the new names; the rows keep their states.
+}
+
+void CMainDlg::refreshAfterRun() {
     RefreshPreview();
     ShowRunStatus();
 }

@@ -1,8 +1,9 @@
 // The window side of undo: the menu's 撤销重命名 and 重命名历史, Ctrl+Z, the undo of the newest
-// run on a worker with the busy rules of a run, and the list of the files it moved back.
+// run on a worker under the run's busy rule, and the list of the files it moved back.
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QThread>
 
 #include "engine/undo_entry_state.h"
 #include "engine/undo_run.h"
@@ -38,18 +39,22 @@ bool CMainDlg::CanUndo() const {
 }
 
 void CMainDlg::UndoLastRun() {
-    if (IsBusy()) {
+    if (IsAddingFolders() || !m_run.holdBusy()) {
         ShowBusyNotice();
         return;
     }
-    m_undoing = true;
     const std::string folder = m_journal.store().folder();
     const int workers = m_list.workerCount();
     auto undo = [this, folder, workers] {
         JournalStore store(folder);
-        UndoReport report = UndoNewestRun(store, workers);
+        const UndoReport report = UndoNewestRun(store, workers);
         // Handled on the main thread before this returns, like a run worker's report.
-        SendMessage(kWmUndoDone, 0, reinterpret_cast<kit::LPARAM>(&report));
+        if (QThread::currentThread() == thread()) {
+            OnUndoDone(report);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, &report] { OnUndoDone(report); }, Qt::BlockingQueuedConnection);
     };
     if (!StartDetachedThread(undo)) {
         undo();
@@ -57,7 +62,7 @@ void CMainDlg::UndoLastRun() {
 }
 
 void CMainDlg::OnUndoDone(const UndoReport& report) {
-    m_undoing = false;
+    m_run.releaseBusy();
     if (IsDestroyed()) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/tip_dlg.h"
 
 #include "services/update/update_offers.h"
+#include "ui/control_events.h"
 #include "ui/i18n/translated_text.h"
 #include "ui/path_text.h"
 
@@ -77,6 +78,7 @@ void TipDlg::SetLines(const QString& line1, const QString& line2, const QString&
 bool TipDlg::HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                            kit::LRESULT& result) {
     if (msg == kit::WM_INITDIALOG) {
+        BindButtons();
         OnInitDialog();
         result = 1;
         return true;
@@ -126,23 +128,26 @@ void TipDlg::OnInitDialog() {
     }
 }
 
-bool TipDlg::OnEvent(kit::SEvent& event) {
-    if (event.id != kit::EventCmd) {
-        return kit::SHostDialog::OnEvent(event);
+void TipDlg::BindButtons() {
+    if (m_buttonsBound) {
+        return;
     }
-    if (event.nameFrom == QLatin1String("btn_close")) {
-        EndDialog(kit::IDCLOSE);
-        return true;
+    m_buttonsBound = true;
+    // The close box, the cancel button, and either OK button (the one-button form's and the
+    // two-button form's).
+    static constexpr struct {
+        const char* name;
+        int result;
+    } kButtons[] = {
+        {"btn_close", kit::IDCLOSE},
+        {"btn_dir_cancel", kit::IDCANCEL},
+        {"btn_dir_renameok", kit::IDOK},
+        {"btn_dir_ok", kit::IDOK},
+    };
+    for (const auto& button : kButtons) {
+        OnClicked(FindChildByName(QString::fromLatin1(button.name)),
+                  [this, result = button.result] { EndDialog(result); });
     }
-    if (event.nameFrom == QLatin1String("btn_dir_cancel")) {
-        EndDialog(kit::IDCANCEL);
-        return true;
-    }
-    if (event.nameFrom == QLatin1String("btn_dir_renameok") || event.idFrom == kit::IDOK) {
-        EndDialog(kit::IDOK);
-        return true;
-    }
-    return kit::SHostDialog::OnEvent(event);
 }
 
 }  // namespace qm

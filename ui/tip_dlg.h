@@ -44,15 +44,17 @@ public:
 protected:
     bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
                        kit::LRESULT& result) override;
-    bool OnEvent(kit::SEvent& event) override;
 
 private:
+    /// Each button ends the dialog with its result.
+    void BindButtons();
     void OnInitDialog();
 
     QString m_lines[4];
     QString m_okText;
     QString m_cancelText;
     QString m_title;
+    bool m_buttonsBound = false;  // a dialog shown again keeps its handlers
 };
 
 }  // namespace qm

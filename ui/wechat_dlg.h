@@ -14,7 +14,13 @@ public:
     WechatDlg();
 
 protected:
-    bool OnEvent(kit::SEvent& event) override;
+    bool HandleMessage(kit::UINT msg, kit::WPARAM wParam, kit::LPARAM lParam,
+                       kit::LRESULT& result) override;
+
+private:
+    void OnCloseClicked();
+
+    bool m_buttonsBound = false;  // a dialog shown again keeps its handlers
 };
 
 }  // namespace qm

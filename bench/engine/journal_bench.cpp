@@ -8,9 +8,9 @@
 #include "bench/engine/bench_support.h"
 #include "bench/engine/rename_loop.h"
 #include "engine/adapter_file_list.h"
-#include "engine/headless_host.h"
 #include "engine/journaled_run.h"
 #include "engine/undo_run.h"
+#include "tests/engine/test_host.h"
 
 namespace qm::bench {
 
@@ -20,7 +20,7 @@ namespace {
 double journaledRun(RunJournalWriter& journal, const std::string& folder, const char* from,
                     const char* to, int files) {
     CAdapterFileList list;
-    HeadlessHost host(list);
+    TestHost host(list);
     host.setRunJournal(&journal);
     listForRun(host, folder, from, to, files);
     const double ms = timedRun(host, files);

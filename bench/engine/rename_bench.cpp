@@ -8,7 +8,7 @@
 #include "bench/engine/bench_support.h"
 #include "bench/engine/rename_loop.h"
 #include "engine/adapter_file_list.h"
-#include "engine/headless_host.h"
+#include "tests/engine/test_host.h"
 
 namespace qm::bench {
 
@@ -16,7 +16,7 @@ namespace {
 
 double engineRun(const std::string& folder, const char* from, const char* to, int files) {
     CAdapterFileList list;
-    HeadlessHost host(list);
+    TestHost host(list);
     listForRun(host, folder, from, to, files);
     return timedRun(host, files);
 }
@@ -26,7 +26,7 @@ double engineRun(const std::string& folder, const char* from, const char* to, in
 // swap; the middle one of an odd count keeps its name.
 double permutationRun(const std::string& folder, int files) {
     CAdapterFileList list;
-    HeadlessHost host(list);
+    TestHost host(list);
     std::vector<std::wstring> paths;
     for (int i = files - 1; i >= 0; --i)
         paths.push_back(FileNameToWide(folder + "/p" + std::to_string(i) + ".dat"));

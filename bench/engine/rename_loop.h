@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/engine/bench_support.h"
-#include "engine/headless_host.h"
 #include "platform/file_name_text.h"
+#include "tests/engine/test_host.h"
 
 // What the benchmarks of whole runs share: numbered files in one folder, the baseline loop of
 // renameat2 calls over them, and the list set up to rename them by replacing a prefix.
@@ -48,8 +48,8 @@ inline double plainLoop(const std::string& folder, const char* from, const char*
 }
 
 // Adds the files of prefix from to the host's list and previews them as prefix to.
-inline void listForRun(HeadlessHost& host, const std::string& folder, const char* from,
-                       const char* to, int files) {
+inline void listForRun(TestHost& host, const std::string& folder, const char* from, const char* to,
+                       int files) {
     std::vector<std::wstring> paths;
     for (int i = 0; i < files; ++i)
         paths.push_back(FileNameToWide(nameOf(folder, from, i)));
@@ -61,7 +61,7 @@ inline void listForRun(HeadlessHost& host, const std::string& folder, const char
 }
 
 // Milliseconds of the host's run, checked to have renamed every file.
-inline double timedRun(HeadlessHost& host, int files) {
+inline double timedRun(TestHost& host, int files) {
     const double ms = timeMs([&] {
         host.onRenameClicked();
         require(host.waitForRunEnd(std::chrono::minutes(10)), "run ended");

@@ -209,7 +209,7 @@ TEST_F(Conflicts, AnyPermutationEndsWithEveryFileOnce) {
         SCOPED_TRACE(seed);
         TempFolder folder;
         CAdapterFileList list;
-        HeadlessHost host(list);
+        TestHost host(list);
         std::mt19937 random(seed);
         const int listed = 6 + static_cast<int>(random() % 20);
         const int universe = listed + static_cast<int>(random() % 4);

@@ -360,25 +360,6 @@ TEST(Preview, ChangesNothingDuringARunButStillRedraws) {
     EXPECT_EQ(observer.changes, before + 9);
 }
 
-TEST(RuleSet, OperationFollowsTheFirstSelectedRadio) {
-    std::array<bool, 8> radios{};
-    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::InsertAtPosition);
-    radios[7] = true;
-    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::InsertAtTail);
-    radios[3] = true;
-    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::ReplaceInName);
-    radios[0] = true;
-    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::NameTemplate);
-}
-
-TEST(RuleSet, CaseModesFollowTheComboIndex) {
-    EXPECT_EQ(CaseModeFromIndex(0), CaseMode::None);
-    EXPECT_EQ(CaseModeFromIndex(3), CaseMode::FirstUpper);
-    EXPECT_EQ(CaseModeFromIndex(4), CaseMode::FirstLower);
-    EXPECT_EQ(CaseModeFromIndex(-1), CaseMode::None);
-    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::None);
-}
-
 TEST(RuleSet, ParsesLeadingIntegersLikeAtoi) {
     struct Case {
         const wchar_t* text;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/adapter_file_list.h"
-#include "engine/headless_host.h"
 #include "platform/file_name_text.h"
+#include "tests/engine/test_host.h"
 #include "tests/platform/temp_folder.h"
 
 namespace qm::test {
 
-// A list with its headless host over a temporary folder of real files.
+// A list with its test host over a temporary folder of real files.
 class RunFixture : public ::testing::Test {
 protected:
     // Creates files (name bytes relative to the temporary folder, each holding its own name as
@@ -41,7 +41,7 @@ protected:
 
     TempFolder m_temp;
     CAdapterFileList m_list;  // declared before the host, which must go first
-    HeadlessHost m_host{m_list};
+    TestHost m_host{m_list};
 };
 
 }  // namespace qm::test

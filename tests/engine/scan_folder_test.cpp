@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/headless_host.h"
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
+#include "tests/engine/test_host.h"
 #include "tests/engine/test_support.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform/unprivileged.h"
@@ -194,7 +194,7 @@ TEST_F(ScanFolderTest, AddingFoldersSettlesAfterEachThatHeldFiles) {
     m_temp.file("top/2.txt");
     m_temp.folder("hollow/inner");
     CAdapterFileList list;
-    HeadlessHost host(list);
+    TestHost host(list);
     test::CountingObserver observer;
     list.registerObserver(&observer);
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/adapter_file_list.h"
-#include "engine/headless_host.h"
 #include "engine/refresh_preview.h"
 #include "platform/file_name_text.h"
+#include "tests/engine/test_host.h"
 #include "tests/engine/test_support.h"
 #include "tests/platform/temp_folder.h"
 
@@ -83,7 +83,7 @@ TEST(SortEntries, TheConflictCheckAndTheRunFollowTheNewOrder) {
         for (const char* name : {"3", "2", "1"})
             added.push_back(FileNameToWide(folder.file(name, name)));
         CAdapterFileList list;
-        HeadlessHost host(list);
+        TestHost host(list);
         host.addFiles(added);
         ASSERT_EQ(list.conflictCount(), 0);
         ASSERT_TRUE(list.SortEntries(Key::Name, descending));

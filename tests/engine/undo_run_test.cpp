@@ -9,12 +9,12 @@
 #include <fstream>
 
 #include "engine/adapter_file_list.h"
-#include "engine/headless_host.h"
 #include "engine/rename_status.h"
 #include "engine/undo_entry_state.h"
 #include "engine/undo_run.h"
 #include "platform/file_name_text.h"
 #include "tests/engine/journal_fixture.h"
+#include "tests/engine/test_host.h"
 
 namespace qm::test {
 namespace {
@@ -235,7 +235,7 @@ TEST_F(UndoRunTest, ARunCutShortIsRepairedNotPassedOver) {
 TEST(UndoOfAListRunTest, TheListsRunIsJournaledAndUndone) {
     TempFolder temp;
     CAdapterFileList list;
-    HeadlessHost host(list);
+    TestHost host(list);
     RunJournalWriter journal(temp.path() + "/journal");
     host.setRunJournal(&journal);
     std::vector<std::wstring> paths;

@@ -1,5 +1,6 @@
 // The rule panel, state by state, and which of its changes clear the rows' states.
 #include "tests/ui/ui_fixture.h"
+#include "ui/rule_radios.h"
 
 namespace qm::test {
 namespace {
@@ -183,6 +184,25 @@ TEST_F(RulePanelTest, OnlyTheChangesThatAlterTheRuleClearTheStates) {
     ChooseCase(2);
     const QStringList unchanged{QStringLiteral("无需更改"), QStringLiteral("无需更改")};
     EXPECT_EQ(States(), unchanged);
+}
+
+TEST(RuleRadios, OperationFollowsTheFirstSelectedRadio) {
+    std::array<bool, kRuleRadioCount> radios{};
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::InsertAtPosition);
+    radios[7] = true;
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::InsertAtTail);
+    radios[3] = true;
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::ReplaceInName);
+    radios[0] = true;
+    EXPECT_EQ(OperationFromRadios(radios), RenameOperation::NameTemplate);
+}
+
+TEST(RuleRadios, CaseModesFollowTheComboIndex) {
+    EXPECT_EQ(CaseModeFromIndex(0), CaseMode::None);
+    EXPECT_EQ(CaseModeFromIndex(3), CaseMode::FirstUpper);
+    EXPECT_EQ(CaseModeFromIndex(4), CaseMode::FirstLower);
+    EXPECT_EQ(CaseModeFromIndex(-1), CaseMode::None);
+    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::None);
 }
 
 }  // namespace

@@ -1,12 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,23 +9,24 @@
 #include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rename_tally.h"
+#include "engine/report_pump.h"
 #include "engine/rule_set.h"
 #include "engine/run_controller.h"
 #include "engine/scan_folder.h"
 
 namespace qm {
 
-// A host for the file list without any window: it plays the main window's part in the run
-// (busy flag, totals, summary, after-run clearing, preview) and the add and clear handlers,
-// with a message pump of its own. Tests and benchmarks use it; the program's main window is the
-// real host. The thread that creates it is its main thread.
-class HeadlessHost : public IFileListHost {
+// A stand-in for the main window as the host of the file list, for tests and benchmarks: it
+// plays the window's part in a run (busy notice, conflict question, summary, after-run
+// clearing, preview) and its add and clear handlers, without dialogs, and notes what a window
+// would have shown. The workers' reports are handled on the thread that creates it.
+class TestHost : public IFileListHost, private RunEndHost {
 public:
-    explicit HeadlessHost(CAdapterFileList& list);
+    explicit TestHost(CAdapterFileList& list);
     // Waits until every worker of a run still going has reported and left.
-    ~HeadlessHost() override;
-    HeadlessHost(const HeadlessHost&) = delete;
-    HeadlessHost& operator=(const HeadlessHost&) = delete;
+    ~TestHost() override;
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
 
     bool busy() const override { return m_run.busy(); }
     void ShowBusyNotice() override { ++m_busyNotices; }
@@ -38,19 +34,7 @@ public:
 
     // Journals every run into writer's store (not owned), as the window does; without one,
     // runs keep no journal.
-    void setRunJournal(RunJournalWriter* writer) {
-        m_journal = writer;
-        m_run.setBeforeFirstRename(JournalHookOf(writer));
-    }
-
-    // Whether the preview is refreshed after a run, as the window does (true by default). A
-    // caller that only reads the run's states afterwards spares the second preview.
-    void setRefreshAfterRun(bool refresh) { m_refreshAfterRun = refresh; }
-
-    // Whether the rename press reads the target folders again (true by default, as the
-    // window's does). A caller that presses at once after adding folders keeps what the scan
-    // read.
-    void setReadFoldersAtPress(bool read) { m_readFoldersAtPress = read; }
+    void setRunJournal(RunJournalWriter* writer) { m_run.setRunJournal(writer); }
 
     // The rule panel's values, used by every preview this host runs. After changing them, call
     // onRulesChanged, as the panel does after every edit.
@@ -68,11 +52,8 @@ public:
                     ScanSkips* skips = nullptr);
     void clearList();  // as if the user confirmed
     // Nothing with an empty list; with conflicts the question is answered by
-    // answerConflictQuestion (true: rename the others); otherwise StartRename.
+    // answerConflictQuestion (true: rename the others); otherwise the run starts.
     void onRenameClicked();
-
-    // Starts the run (RunController::start).
-    void StartRename();
 
     // The answer to "rename the others?" when conflicts are found (true, 确定, by default), and
     // the conflict counts of the questions asked so far.
@@ -94,40 +75,32 @@ public:
     int summariesShown() const { return m_summariesShown; }
     const RunSummary& lastSummary() const { return m_lastSummary; }
     AfterRunClearing lastClearing() const { return m_lastClearing; }
+    // Whether the run was still busy when its summary showed (a window's summary is modal,
+    // and the run ends when it is closed).
+    bool busyAtSummary() const { return m_busyAtSummary; }
 
 private:
-    struct PendingReport {
-        int renamed;
-        int failed;
-        bool handled;
-    };
-
     void afterAdd();
-    void startRun(bool snapshotsFresh);
-    void OnRenameSliceDone(int renamed, int failed);
-    // Takes the next report off the queue and handles it; lock is held on entry and on exit.
-    void handleNext(std::unique_lock<std::mutex>& lock);
+    void onSliceDone(int renamed, int failed);
+
+    // RunEndHost
+    void showRunSummary() override;
+    RuleSet rulesAfterRun() const override { return m_rules; }
+    void clearAfterRun(AfterRunClearing clearing) override;
+    void refreshAfterRun() override;
 
     CAdapterFileList& m_list;
     RuleSet m_rules;
-    const std::thread::id m_mainThread;
-    RunJournalWriter* m_journal = nullptr;
-    RunController m_run{m_list};
+    RunController m_run{m_list, *this};
+    ReportPump m_pump{[this](int renamed, int failed) { onSliceDone(renamed, failed); }};
     bool m_renameOthers = true;
-    bool m_refreshAfterRun = true;
-    bool m_readFoldersAtPress = true;
     std::vector<int> m_conflictQuestions;
-
-    std::mutex m_mutex;  // guards m_pending, m_sendersInside and PendingReport::handled
-    std::condition_variable m_reportArrived;
-    std::condition_variable m_reportHandled;
-    std::deque<PendingReport*> m_pending;
-    int m_sendersInside = 0;
 
     int m_busyNotices = 0;
     int m_addActionsSettled = 0;
     std::vector<std::pair<int, int>> m_reports;
     int m_summariesShown = 0;
+    bool m_busyAtSummary = false;
     RunSummary m_lastSummary;
     AfterRunClearing m_lastClearing = AfterRunClearing::Nothing;
 };

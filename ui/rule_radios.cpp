@@ -1,0 +1,26 @@
+#include "ui/rule_radios.h"
+
+namespace qm {
+
+RenameOperation OperationFromRadios(const std::array<bool, kRuleRadioCount>& selected) {
+    static constexpr RenameOperation kByRadio[kRuleRadioCount] = {
+        RenameOperation::NameTemplate,         RenameOperation::NewExtension,
+        RenameOperation::TemplateAndExtension, RenameOperation::ReplaceInName,
+        RenameOperation::ReplaceInExtension,   RenameOperation::ReplaceInBoth,
+        RenameOperation::InsertAtHead,         RenameOperation::InsertAtTail,
+    };
+    for (size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i]) {
+            return kByRadio[i];
+        }
+    }
+    return RenameOperation::InsertAtPosition;
+}
+
+CaseMode CaseModeFromIndex(int index) {
+    return index >= 0 && index <= static_cast<int>(CaseMode::FirstLower)
+               ? static_cast<CaseMode>(index)
+               : CaseMode::None;
+}
+
+}  // namespace qm
