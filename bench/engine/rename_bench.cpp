@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/engine/bench_support.h"
 #include "bench/engine/rename_loop.h"
 #include "engine/adapter_file_list.h"
@@ -91,26 +92,32 @@ void RunPermutationBench(const Sizes& sizes) {
 void RunRenameBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;
     const std::string folder = MakeBenchFolder("rename");
-    createFiles(folder, "a_", files);
-    // Alternating rounds over the same files, each renaming them onward; the best of several
-    // rounds each, as a single round on a shared machine varies by a fifth.
-    constexpr int kRounds = 4;
-    std::vector<double> loop, run;
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string from(1, static_cast<char>('a' + 2 * round));
-        const std::string middle(1, static_cast<char>('b' + 2 * round));
-        const std::string to(1, static_cast<char>('c' + 2 * round));
-        loop.push_back(plainLoop(folder, (from + "_").c_str(), (middle + "_").c_str(), files));
-        run.push_back(engineRun(folder, (middle + "_").c_str(), (to + "_").c_str(), files));
-    }
-    const double bestRun = *std::min_element(run.begin(), run.end());
-    const double bestLoop = *std::min_element(loop.begin(), loop.end());
+    createFiles(folder, "r0_", files);
+    // Alternated rounds over the same files, each measure renaming them onward to the next
+    // prefix; the engine's run twice a round, for the A/A figure.
+    int step = 0;
+    const auto prefix = [](int n) {
+        std::string text = std::to_string(n);
+        text.insert(text.begin(), 'r');
+        return text + '_';
+    };
+    const auto onward = [&](bool engine) {
+        const std::string from = prefix(step);
+        const std::string to = prefix(++step);
+        return engine ? engineRun(folder, from.c_str(), to.c_str(), files)
+                      : plainLoop(folder, from.c_str(), to.c_str(), files);
+    };
+    AlternatedRounds rounds;
+    rounds.add("loop", [&] { return onward(false); });
+    rounds.add("run", [&] { return onward(true); });
+    rounds.add("run_again", [&] { return onward(true); });
+    require(rounds.run(sizes.rounds), "every round renamed the files");
     const std::string size = sizeLabel(files);
     CAdapterFileList probe;
     printValue("rename_workers", probe.workerCount(), "threads");
-    printValue("rename_run_" + size, bestRun, "ms");
-    printValue("rename_loop_" + size, bestLoop, "ms");
-    printRatio("rename_run_vs_loop_" + size, bestRun / bestLoop);
+    printValue("rename_run_" + size, rounds.median("run"), "ms");
+    printValue("rename_loop_" + size, rounds.median("loop"), "ms");
+    PrintComparison(rounds, "rename_run_vs_loop_" + size, "run", "run_again", "loop");
     RemoveBenchFolder(folder);
 }
 
