@@ -63,11 +63,27 @@ public:
         return true;
     }
 
+    // Records a value a measure found on the side (the undo of the run it timed, say) under
+    // name, once per round, so that ratio() pairs it with the round's other values.
+    void note(const std::string& name, double value) {
+        for (Series& series : m_noted) {
+            if (series.name == name) {
+                series.values.push_back(value);
+                return;
+            }
+        }
+        m_noted.push_back({name, {value}});
+    }
+
     // Every round's value of the named measure, in round order.
     const std::vector<double>& values(const std::string& name) const {
         for (const Measure& measure : m_measures) {
             if (measure.name == name)
                 return measure.values;
+        }
+        for (const Series& series : m_noted) {
+            if (series.name == name)
+                return series.values;
         }
         static const std::vector<double> none;
         return none;
@@ -93,7 +109,12 @@ private:
         std::function<double()> take;
         std::vector<double> values;
     };
+    struct Series {
+        std::string name;
+        std::vector<double> values;
+    };
     std::vector<Measure> m_measures;
+    std::vector<Series> m_noted;
 };
 
 inline void PrintFigure(const std::string& name, double value, const char* unit) {

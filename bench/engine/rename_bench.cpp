@@ -56,7 +56,6 @@ void RunPermutationBench(const Sizes& sizes) {
         require(fd >= 0, "file created");
         close(fd);
     }
-    // The loop renames p<i> to q<i> and back to p<i> between the rounds, over the same files.
     const auto loop = [&](const char* from, const char* to) {
         std::vector<std::string> sources, targets;
         for (int i = 0; i < files; ++i) {
@@ -73,19 +72,21 @@ void RunPermutationBench(const Sizes& sizes) {
         require(failures == 0, "plain loop renamed every file");
         return ms;
     };
-    std::vector<double> loops, runs;
-    loops.push_back(loop("p", "q"));
-    loop("q", "p");
-    runs.push_back(permutationRun(folder, files));
-    loops.push_back(loop("p", "q"));
-    loop("q", "p");
-    runs.push_back(permutationRun(folder, files));
+    // The loop renames p<i> to q<i> and back (untimed) in its turn; the permutation twice a
+    // round, for the A/A figure (each run swaps the files back).
+    AlternatedRounds rounds;
+    rounds.add("loop", [&] {
+        const double ms = loop("p", "q");
+        loop("q", "p");
+        return ms;
+    });
+    rounds.add("run", [&] { return permutationRun(folder, files); });
+    rounds.add("run_again", [&] { return permutationRun(folder, files); });
+    require(rounds.run(sizes.rounds), "every round renamed the files");
     const std::string size = sizeLabel(files);
-    const double run = std::min(runs[0], runs[1]);
-    const double plain = std::min(loops[0], loops[1]);
-    printValue("permutation_run_" + size, run, "ms");
-    printValue("permutation_loop_" + size, plain, "ms");
-    printRatio("permutation_run_vs_loop_" + size, run / plain);
+    printValue("permutation_run_" + size, rounds.median("run"), "ms");
+    printValue("permutation_loop_" + size, rounds.median("loop"), "ms");
+    PrintComparison(rounds, "permutation_run_vs_loop_" + size, "run", "run_again", "loop");
     RemoveBenchFolder(folder);
 }
 
