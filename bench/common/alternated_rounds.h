@@ -36,9 +36,11 @@ double MillisecondsOf(Body&& body) {
         .count();
 }
 
-// Named measures, each taken once per round; each round starts one further along the list, so
-// that no measure always follows the same other one (a slow spell, a cache warmed or emptied by
-// the one before, weighs on every side alike). A measure returns its cost (time, bytes), or a
+// Named measures, each taken once per round, in an order that turns: every second round goes
+// through the list backwards, and every pair of rounds starts one further along it. So no
+// measure always follows the same other one (a slow spell, a cache warmed or emptied by the one
+// before, weighs on every side alike), and a measure and its second copy, next to each other in
+// the list, take turns at going first. A measure returns its cost (time, bytes), or a
 // negative number when it failed, which ends the rounds.
 class AlternatedRounds {
 public:
@@ -51,7 +53,9 @@ public:
         const size_t count = m_measures.size();
         for (int round = 0; round < rounds; ++round) {
             for (size_t k = 0; k < count; ++k) {
-                Measure& measure = m_measures[(k + static_cast<size_t>(round)) % count];
+                const size_t step = static_cast<size_t>(round / 2);
+                const size_t at = round % 2 == 0 ? k : count - 1 - k;
+                Measure& measure = m_measures[(at + step) % count];
                 const double value = measure.take();
                 if (value < 0) {
                     std::fprintf(stderr, "benchmark measure %s failed\n", measure.name.c_str());

@@ -43,7 +43,7 @@ void RunJournalBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;
     const std::string folder = MakeBenchFolder("journal");
     RunJournalWriter journal(folder + "/state/journal");
-    createFiles(folder, "a_", files);
+    createFiles(folder, "j0_", files);
     const int workers = CAdapterFileList().workerCount();
     // Alternated rounds over the same files: a loop renaming them onward, and a journaled run
     // (twice a round, for the A/A figure) followed by its undo, which brings the files back.
