@@ -34,33 +34,13 @@
 #include "engine/journaled_run.h"
 #include "platform/absolute_path.h"
 #include "platform/file_name_text.h"
-#include "platform/threads.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0"
 #endif
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QM_TEARS_DOWN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QM_TEARS_DOWN 1
-#endif
-#endif
-
 namespace qm::cli {
 namespace {
-
-// A batch leaves some hundred thousand blocks behind, and handing each back takes longer than
-// the kernel takes to drop the whole process. Everything is written by then (with write(2),
-// nothing is buffered) and the journal closed, so the process ends here. Sanitizer builds tear
-// down, so that the leak checker sees what a batch left.
-int leave(int code) {
-#if !defined(QM_TEARS_DOWN)
-    _exit(code);
-#endif
-    return code;
-}
 
 int usageError(const std::string& message) {
     ReportError(Say(Message::SeeHelp, {message}));
@@ -85,33 +65,6 @@ void limitWorkersToFolders(CAdapterFileList& list) {
         folders.insert(list.entryAt(i).folder);
     list.setWorkerCount(static_cast<int>(folders.size()));
 }
-
-// Collects the report's rows on a second thread while this one checks and plans the run. The
-// rows read the old names, so they must be done before the first rename: the run waits there.
-class RowsCollector {
-public:
-    RowsCollector(RunReport& report, const CAdapterFileList& list) {
-        if (HardwareConcurrency() > 1) {
-            try {
-                m_thread = std::thread([&report, &list] { report.collect(list); });
-                return;
-            } catch (const std::system_error&) {
-            }
-        }
-        report.collect(list);  // no second thread to be had: read them here
-    }
-    ~RowsCollector() { wait(); }
-    RowsCollector(const RowsCollector&) = delete;
-    RowsCollector& operator=(const RowsCollector&) = delete;
-
-    void wait() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
 
 // Ctrl+C and SIGTERM during -x. They are blocked from the start in every thread (threads
 // inherit the mask of the one that starts them) and read from a signalfd by a thread of their
@@ -211,14 +164,13 @@ int execute(CAdapterFileList& list, CliHost& host, RunReport& report, InterruptW
     RunJournalWriter journal;
     host.run().setRunJournal(&journal);
     const int total = list.settledCount();
-    RowsCollector rows(report, list);
+    // The rows read the old names: collected before the first rename.
+    report.collect(list);
     const auto writeJournal = JournalHookOf(&journal);
     host.run().setCancelFlag(&interrupt.cancelFlag());
-    host.run().setBeforeFirstRename([&writeJournal, &rows, &interrupt](const RunPlan& plan) {
+    host.run().setBeforeFirstRename([&writeJournal, &interrupt](const RunPlan& plan) {
         interrupt.runBegins();
-        const bool go = writeJournal(plan);
-        rows.wait();
-        return go;
+        return writeJournal(plan);
     });
     RunProgress progress(total);
     // The press checks the conflicts against the folders as the scan just read them: each
@@ -232,7 +184,6 @@ int execute(CAdapterFileList& list, CliHost& host, RunReport& report, InterruptW
     }
     progress.clear();
     host.run().setRunJournal(nullptr);
-    rows.wait();  // a press that started no run never asked for them
     if (journal.lastError() != JournalError::None) {
         ReportError(
             Say(Message::RunNotJournaled, {JournalText(journal.lastError(), MessageLanguage())}));
@@ -323,10 +274,10 @@ int RunCli(int argc, const char* const argv[]) {
         return kExitUsage;
     }
     if (!options.execute)
-        return leave(dryRun(list, report));
+        return dryRun(list, report);
     const int status = execute(list, host, report, *interrupt);
     interrupt.reset();
-    return leave(status);
+    return status;
 }
 
 }  // namespace qm::cli

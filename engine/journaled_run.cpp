@@ -4,8 +4,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
 #include "engine/path_index.h"
 #include "engine/plan_executor.h"
@@ -89,21 +87,11 @@ std::vector<SourceId> readAllSourceIds(const std::vector<PlannedMove>& moves) {
     constexpr size_t kPerThread = 8192;
     const size_t threads =
         std::clamp<size_t>(rest.size() / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
-    std::vector<std::thread> helpers;
     const size_t share = (rest.size() + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t) {
-        const size_t begin = std::min(rest.size(), t * share);
-        const size_t end = std::min(rest.size(), begin + share);
-        try {
-            helpers.emplace_back(
-                [&moves, &ids, &rest, begin, end] { readSourceIds(moves, rest, begin, end, ids); });
-        } catch (const std::system_error&) {
-            readSourceIds(moves, rest, begin, end, ids);  // no thread to be had: read here
-        }
-    }
-    readSourceIds(moves, rest, 0, std::min(rest.size(), share), ids);
-    for (std::thread& helper : helpers)
-        helper.join();
+    RunInParts(static_cast<int>(threads), [&moves, &ids, &rest, share](int part) {
+        const size_t begin = std::min(rest.size(), static_cast<size_t>(part) * share);
+        readSourceIds(moves, rest, begin, std::min(rest.size(), begin + share), ids);
+    });
     return ids;
 }
 

@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <thread>
+
+#include "platform/threads.h"
 
 namespace qm {
 
@@ -46,12 +47,8 @@ void PlanExecutor::work(IMoveObserver* observer) {
 }
 
 void PlanExecutor::runAll(int workers, IMoveObserver* observer) {
-    std::vector<std::thread> threads;
-    for (int i = 1; i < workers; ++i)
-        threads.emplace_back([this, observer] { work(observer); });
-    work(observer);
-    for (std::thread& thread : threads)
-        thread.join();
+    // Every worker takes units until none is left, so a worker refused its thread adds nothing.
+    RunInParts(workers, [this, observer](int) { work(observer); });
 }
 
 void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* observer,

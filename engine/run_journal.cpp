@@ -1,7 +1,8 @@
 #include "engine/run_journal.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -34,45 +35,12 @@ constexpr uint8_t kHasTemp = 1;
 constexpr uint8_t kKnownIdentity =
     kIdentitySizeTime | kIdentityBirth | kIdentityGeneration | kIdentityUnstableInode;
 
-// CRC-32 (the polynomial of zlib and PNG), enough to tell a damaged or foreign file. Eight
-// tables, so that eight bytes are folded in per step: a run of 100,000 files writes some
-// megabytes, and a byte at a time took longer than writing them.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
-
-const CrcTables& crcTables() {
-    static const CrcTables tables = [] {
-        CrcTables t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][i] = c;
-        }
-        for (uint32_t i = 0; i < 256; ++i) {
-            for (size_t k = 1; k < t.size(); ++k)
-                t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
-        }
-        return t;
-    }();
-    return tables;
-}
-
+// CRC-32 (the polynomial of zlib and PNG), enough to tell a damaged or foreign file. zlib's
+// is the common one and folds several bytes per step (0.43 of a slicing-by-8 table's time on
+// 16 MB here, A/A 1.19 under load); the bytes are the same.
 uint32_t crcUpdate(uint32_t crc, std::string_view bytes) {
-    const CrcTables& t = crcTables();
-    crc = ~crc;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t left = bytes.size();
-    for (; left >= 8; left -= 8, p += 8) {
-        // Read as little-endian whatever the machine, so that the file is the same everywhere.
-        const uint32_t low = (p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24)) ^ crc;
-        const uint32_t high = p[4] | (p[5] << 8) | (p[6] << 16) | (uint32_t{p[7]} << 24);
-        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
-              t[4][low >> 24] ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^
-              t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
-    }
-    for (; left > 0; --left, ++p)
-        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    return static_cast<uint32_t>(
+        crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 void putFixed(std::string& out, size_t at, uint64_t value, int bytes) {

@@ -2,6 +2,7 @@
 
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace qm {
 
@@ -17,6 +18,23 @@ bool StartDetachedThread(std::function<void()> body) {
     } catch (const std::system_error&) {
         return false;
     }
+}
+
+void RunInParts(int parts, const std::function<void(int part)>& body) {
+    std::vector<int> refused;
+    {
+        std::vector<std::jthread> threads;
+        for (int part = 1; part < parts; ++part) {
+            try {
+                threads.emplace_back([&body, part] { body(part); });
+            } catch (const std::system_error&) {
+                refused.push_back(part);
+            }
+        }
+        body(0);
+        for (const int part : refused)
+            body(part);
+    }  // the threads are joined here
 }
 
 }  // namespace qm

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libcurl4-openssl-dev libssl-dev ca-certificates openssl
-    libjsoncpp-dev libqrencode-dev
+    libjsoncpp-dev libqrencode-dev zlib1g-dev
     fonts-wqy-microhei
     xvfb xauth openbox
     libxcb1-dev libxcb-xfixes0-dev qt6-wayland weston

@@ -61,6 +61,7 @@ struct Sizes {
     int renameFiles;
     int scanFolders;
     int scanFilesPerFolder;
+    int rounds;  // of each alternated comparison
 };
 
 void RunPreviewBench(const Sizes& sizes);

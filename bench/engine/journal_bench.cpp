@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/engine/bench_support.h"
 #include "bench/engine/rename_loop.h"
 #include "engine/adapter_file_list.h"
@@ -42,32 +43,38 @@ void RunJournalBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;
     const std::string folder = MakeBenchFolder("journal");
     RunJournalWriter journal(folder + "/state/journal");
-    createFiles(folder, "a_", files);
+    createFiles(folder, "j0_", files);
     const int workers = CAdapterFileList().workerCount();
-    // Alternating rounds over the same files: a loop, a journaled run, its undo (which brings
-    // the files back to the loop's names). The best of several rounds each: a single round on
-    // a shared machine varies by a fifth.
-    constexpr int kRounds = 4;
-    std::vector<double> loop, run, undo;
-    std::string current = "a_";
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string looped(1, static_cast<char>('b' + 2 * round));
-        const std::string moved(1, static_cast<char>('c' + 2 * round));
-        loop.push_back(plainLoop(folder, current.c_str(), (looped + "_").c_str(), files));
-        run.push_back(
-            journaledRun(journal, folder, (looped + "_").c_str(), (moved + "_").c_str(), files));
-        undo.push_back(undoNewest(journal.store(), files, workers));
-        current = looped + "_";
-    }
+    // Alternated rounds over the same files: a loop renaming them onward, and a journaled run
+    // (twice a round, for the A/A figure) followed by its undo, which brings the files back.
+    std::string current = "j0_";
+    int step = 0;
+    const auto next = [&step] {
+        std::string text = std::to_string(++step);
+        text.insert(text.begin(), 'j');
+        return text + '_';
+    };
+    AlternatedRounds rounds;
+    rounds.add("loop", [&] {
+        const std::string to = next();
+        const double ms = plainLoop(folder, current.c_str(), to.c_str(), files);
+        current = to;
+        return ms;
+    });
+    const auto runAndUndo = [&](const char* undoName) {
+        const double ms = journaledRun(journal, folder, current.c_str(), next().c_str(), files);
+        rounds.note(undoName, undoNewest(journal.store(), files, workers));
+        return ms;
+    };
+    rounds.add("run", [&] { return runAndUndo("undo"); });
+    rounds.add("run_again", [&] { return runAndUndo("undo_again"); });
+    require(rounds.run(sizes.rounds), "every round renamed the files");
     const std::string size = sizeLabel(files);
-    const double bestLoop = *std::min_element(loop.begin(), loop.end());
-    const double bestRun = *std::min_element(run.begin(), run.end());
-    const double bestUndo = *std::min_element(undo.begin(), undo.end());
-    printValue("journal_run_" + size, bestRun, "ms");
-    printValue("undo_" + size, bestUndo, "ms");
-    printValue("journal_loop_" + size, bestLoop, "ms");
-    printRatio("journal_run_vs_loop_" + size, bestRun / bestLoop);
-    printRatio("undo_vs_loop_" + size, bestUndo / bestLoop);
+    printValue("journal_run_" + size, rounds.median("run"), "ms");
+    printValue("undo_" + size, rounds.median("undo"), "ms");
+    printValue("journal_loop_" + size, rounds.median("loop"), "ms");
+    PrintComparison(rounds, "journal_run_vs_loop_" + size, "run", "run_again", "loop");
+    PrintComparison(rounds, "undo_vs_loop_" + size, "undo", "undo_again", "loop");
     RemoveBenchFolder(folder);
 }
 

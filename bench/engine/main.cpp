@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/engine/bench_support.h"
 
 namespace qm::bench {
@@ -44,8 +45,12 @@ int main(int argc, char** argv) {
         return groups.empty() || std::find(groups.begin(), groups.end(), group) != groups.end();
     };
     const Sizes sizes =
-        quick ? Sizes{{1000}, {1000}, 200, 4, 50}
-              : Sizes{{10000, 100000, 1000000}, {10000, 100000, 1000000}, 100000, 100, 1000};
+        quick ? Sizes{{1000}, {1000}, 200, 4, 50, 1} : Sizes{{10000, 100000, 1000000},
+                                                             {10000, 100000, 1000000},
+                                                             100000,
+                                                             100,
+                                                             1000,
+                                                             kLeastRounds};
     if (wanted("preview"))
         RunPreviewBench(sizes);
     if (wanted("duplicates"))

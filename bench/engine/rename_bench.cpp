@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/engine/bench_support.h"
 #include "bench/engine/rename_loop.h"
 #include "engine/adapter_file_list.h"
@@ -54,7 +55,6 @@ void RunPermutationBench(const Sizes& sizes) {
         require(fd >= 0, "file created");
         close(fd);
     }
-    // The loop renames p<i> to q<i> and back to p<i> between the rounds, over the same files.
     const auto loop = [&](const char* from, const char* to) {
         std::vector<std::string> sources, targets;
         for (int i = 0; i < files; ++i) {
@@ -71,45 +71,53 @@ void RunPermutationBench(const Sizes& sizes) {
         require(failures == 0, "plain loop renamed every file");
         return ms;
     };
-    std::vector<double> loops, runs;
-    loops.push_back(loop("p", "q"));
-    loop("q", "p");
-    runs.push_back(permutationRun(folder, files));
-    loops.push_back(loop("p", "q"));
-    loop("q", "p");
-    runs.push_back(permutationRun(folder, files));
+    // The loop renames p<i> to q<i> and back (untimed) in its turn; the permutation twice a
+    // round, for the A/A figure (each run swaps the files back).
+    AlternatedRounds rounds;
+    rounds.add("loop", [&] {
+        const double ms = loop("p", "q");
+        loop("q", "p");
+        return ms;
+    });
+    rounds.add("run", [&] { return permutationRun(folder, files); });
+    rounds.add("run_again", [&] { return permutationRun(folder, files); });
+    require(rounds.run(sizes.rounds), "every round renamed the files");
     const std::string size = sizeLabel(files);
-    const double run = std::min(runs[0], runs[1]);
-    const double plain = std::min(loops[0], loops[1]);
-    printValue("permutation_run_" + size, run, "ms");
-    printValue("permutation_loop_" + size, plain, "ms");
-    printRatio("permutation_run_vs_loop_" + size, run / plain);
+    printValue("permutation_run_" + size, rounds.median("run"), "ms");
+    printValue("permutation_loop_" + size, rounds.median("loop"), "ms");
+    PrintComparison(rounds, "permutation_run_vs_loop_" + size, "run", "run_again", "loop");
     RemoveBenchFolder(folder);
 }
 
 void RunRenameBench(const Sizes& sizes) {
     const int files = sizes.renameFiles;
     const std::string folder = MakeBenchFolder("rename");
-    createFiles(folder, "a_", files);
-    // Alternating rounds over the same files, each renaming them onward; the best of several
-    // rounds each, as a single round on a shared machine varies by a fifth.
-    constexpr int kRounds = 4;
-    std::vector<double> loop, run;
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string from(1, static_cast<char>('a' + 2 * round));
-        const std::string middle(1, static_cast<char>('b' + 2 * round));
-        const std::string to(1, static_cast<char>('c' + 2 * round));
-        loop.push_back(plainLoop(folder, (from + "_").c_str(), (middle + "_").c_str(), files));
-        run.push_back(engineRun(folder, (middle + "_").c_str(), (to + "_").c_str(), files));
-    }
-    const double bestRun = *std::min_element(run.begin(), run.end());
-    const double bestLoop = *std::min_element(loop.begin(), loop.end());
+    createFiles(folder, "r0_", files);
+    // Alternated rounds over the same files, each measure renaming them onward to the next
+    // prefix; the engine's run twice a round, for the A/A figure.
+    int step = 0;
+    const auto prefix = [](int n) {
+        std::string text = std::to_string(n);
+        text.insert(text.begin(), 'r');
+        return text + '_';
+    };
+    const auto onward = [&](bool engine) {
+        const std::string from = prefix(step);
+        const std::string to = prefix(++step);
+        return engine ? engineRun(folder, from.c_str(), to.c_str(), files)
+                      : plainLoop(folder, from.c_str(), to.c_str(), files);
+    };
+    AlternatedRounds rounds;
+    rounds.add("loop", [&] { return onward(false); });
+    rounds.add("run", [&] { return onward(true); });
+    rounds.add("run_again", [&] { return onward(true); });
+    require(rounds.run(sizes.rounds), "every round renamed the files");
     const std::string size = sizeLabel(files);
     CAdapterFileList probe;
     printValue("rename_workers", probe.workerCount(), "threads");
-    printValue("rename_run_" + size, bestRun, "ms");
-    printValue("rename_loop_" + size, bestLoop, "ms");
-    printRatio("rename_run_vs_loop_" + size, bestRun / bestLoop);
+    printValue("rename_run_" + size, rounds.median("run"), "ms");
+    printValue("rename_loop_" + size, rounds.median("loop"), "ms");
+    PrintComparison(rounds, "rename_run_vs_loop_" + size, "run", "run_again", "loop");
     RemoveBenchFolder(folder);
 }
 

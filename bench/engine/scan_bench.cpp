@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/engine/bench_support.h"
 #include "engine/adapter_file_list.h"
 #include "engine/natural_order.h"
@@ -79,48 +80,61 @@ void RunScanBench(const Sizes& sizes) {
         }
     }
     const int total = sizes.scanFolders * sizes.scanFilesPerFolder;
-    const auto round = [&](double& walk, double& sortedWalk, double& scan) {
+    const auto walkOnce = [&] {
         std::vector<std::string> paths;
-        walk = timeMs([&] { readdirWalk(root, paths); });
+        const double ms = timeMs([&] { readdirWalk(root, paths); });
         require(static_cast<int>(paths.size()) == total, "walk found every file");
-        std::vector<std::string> sortedPaths;
-        sortedWalk = timeMs([&] { naturalWalk(root, sortedPaths); });
-        require(static_cast<int>(sortedPaths.size()) == total, "sorted walk found every file");
+        return ms;
+    };
+    std::string lastSorted;
+    const auto sortedWalkOnce = [&] {
+        std::vector<std::string> paths;
+        const double ms = timeMs([&] { naturalWalk(root, paths); });
+        require(static_cast<int>(paths.size()) == total, "sorted walk found every file");
+        lastSorted = paths.back();
+        return ms;
+    };
+    const auto scanOnce = [&] {
         CAdapterFileList list;
-        scan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
+        const double ms = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
         require(list.count() == total, "scan found every file");
-        require(list.entryAt(total - 1).fullPath == FileNameToWide(sortedPaths.back()),
-                "scan and sorted walk end alike");
+        return ms;
     };
     const std::string size =
         std::to_string(sizes.scanFolders) + "x" + std::to_string(sizes.scanFilesPerFolder);
     // Cold: the entries' memory is touched for the first time, which on some virtual machines
     // costs more than building the entries. The folders themselves are cached already.
-    double walk = 0, sortedWalk = 0, scan = 0;
-    std::vector<std::string> warmUp;
-    readdirWalk(root, warmUp);
-    round(walk, sortedWalk, scan);
-    printValue("scan_folder_cold_" + size, scan, "ms");
-    printValue("readdir_walk_cold_" + size, walk, "ms");
-    printRatio("scan_folder_vs_walk_cold_" + size, scan / walk);
+    walkOnce();
+    const double coldWalk = walkOnce();
+    sortedWalkOnce();
+    double coldScan = 0;
+    {
+        CAdapterFileList list;
+        coldScan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
+        require(list.count() == total, "scan found every file");
+        require(list.entryAt(total - 1).fullPath == FileNameToWide(lastSorted),
+                "scan and sorted walk end alike");
+    }
+    printValue("scan_folder_cold_" + size, coldScan, "ms");
+    printValue("readdir_walk_cold_" + size, coldWalk, "ms");
+    printRatio("scan_folder_vs_walk_cold_" + size, coldScan / coldWalk);
     // Warm: freed memory stays with the process, as in a session that has held a list before,
     // so the rounds measure the work itself.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    std::vector<double> engine, plain, sorted;
-    for (int r = 0; r < 5; ++r) {
-        round(walk, sortedWalk, scan);
-        if (r > 0) {
-            plain.push_back(walk);
-            sorted.push_back(sortedWalk);
-            engine.push_back(scan);
-        }
-    }
-    printValue("scan_folder_" + size, median(engine), "ms");
-    printValue("readdir_walk_" + size, median(plain), "ms");
-    printRatio("scan_folder_vs_walk_" + size, median(engine) / median(plain));
-    printValue("natural_order_walk_" + size, median(sorted), "ms");
-    printRatio("scan_natural_order_vs_walk_" + size, median(engine) / median(sorted));
+    scanOnce();
+    AlternatedRounds rounds;
+    rounds.add("walk", walkOnce);
+    rounds.add("sorted_walk", sortedWalkOnce);
+    rounds.add("scan", scanOnce);
+    rounds.add("scan_again", scanOnce);
+    require(rounds.run(sizes.rounds), "every round scanned the folders");
+    printValue("scan_folder_" + size, rounds.median("scan"), "ms");
+    printValue("readdir_walk_" + size, rounds.median("walk"), "ms");
+    PrintComparison(rounds, "scan_folder_vs_walk_" + size, "scan", "scan_again", "walk");
+    printValue("natural_order_walk_" + size, rounds.median("sorted_walk"), "ms");
+    PrintComparison(rounds, "scan_natural_order_vs_walk_" + size, "scan", "scan_again",
+                    "sorted_walk");
     RemoveBenchFolder(root);
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/kit/bench_support.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/host/host_wnd.h"
@@ -93,16 +94,29 @@ void RunListBench(const Options& options) {
     const int rounds = options.quick ? 3 : 200;
     const int baseRows = options.quick ? 100 : 1000;
     const int manyRows = options.quick ? 1000 : 100000;
-    const Figures base = Measure(baseRows, rounds);
-    const Figures many = Measure(manyRows, rounds);
+    // Alternated rounds of the two sizes, the larger twice a round for the A/A figure; each
+    // measure's redraw is its value, its notification and scroll are noted beside it.
+    qm::bench::AlternatedRounds measures;
+    const auto measure = [&](const std::string& name, int rows) {
+        const Figures f = Measure(rows, rounds);
+        measures.note(name + "_notify", f.notifyMs);
+        measures.note(name + "_scroll", f.scrollMs);
+        return f.redrawMs;
+    };
+    measures.add("base", [&] { return measure("base", baseRows); });
+    measures.add("many", [&] { return measure("many", manyRows); });
+    measures.add("many_again", [&] { return measure("many_again", manyRows); });
+    measures.run(options.quick ? 1 : qm::bench::kLeastRounds);
     const std::string b = std::to_string(baseRows);
     const std::string m = std::to_string(manyRows);
-    PrintValue("list_redraw_after_notify_" + b + "_rows", base.redrawMs, "ms");
-    PrintValue("list_redraw_after_notify_" + m + "_rows", many.redrawMs, "ms");
-    PrintRatio("list_redraw_after_notify_" + m + "_vs_" + b, many.redrawMs / base.redrawMs);
-    PrintValue("list_notify_rebind_" + m + "_rows", many.notifyMs, "ms");
-    PrintValue("list_scroll_page_and_paint_" + m + "_rows", many.scrollMs, "ms");
-    PrintRatio("list_scroll_page_and_paint_" + m + "_vs_" + b, many.scrollMs / base.scrollMs);
+    PrintValue("list_redraw_after_notify_" + b + "_rows", measures.median("base"), "ms");
+    PrintValue("list_redraw_after_notify_" + m + "_rows", measures.median("many"), "ms");
+    qm::bench::PrintComparison(measures, "list_redraw_after_notify_" + m + "_vs_" + b, "many",
+                               "many_again", "base");
+    PrintValue("list_notify_rebind_" + m + "_rows", measures.median("many_notify"), "ms");
+    PrintValue("list_scroll_page_and_paint_" + m + "_rows", measures.median("many_scroll"), "ms");
+    qm::bench::PrintComparison(measures, "list_scroll_page_and_paint_" + m + "_vs_" + b,
+                               "many_scroll", "many_again_scroll", "base_scroll");
 }
 
 }  // namespace kit::bench

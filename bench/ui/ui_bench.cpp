@@ -2,15 +2,23 @@
 //   - adding a folder of many files, from the chosen folder to the rows drawn, against the
 //     engine's own scan and settlement of the same folder;
 //   - one keystroke in a rule field (the preview of every entry and the redraw of the rows in
-//     view), against the engine's preview alone.
-//   qm_ui_bench [--quick]
+//     view), against the engine's preview alone;
+//   - a folder of 1,000,000 files chosen in 添加文件夹, from the choice to the list page shown,
+//     against a getdents walk of the folder and a natural sort of its names in one process, and
+//     the window's resident memory with that folder listed and previewed. Each window round is
+//     a fresh window in a process of its own (this program again, with --window FOLDER), as a
+//     user's would be; the folder is made once and kept between runs with
+//     QM_BENCH_KEEP_FIXTURES=1 (under QM_BENCH_FIXTURES, else the temporary folder).
+//   qm_ui_bench [--quick] [--no-1m]
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -19,7 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/alternated_rounds.h"
 #include "engine/adapter_file_list.h"
+#include "engine/natural_order.h"
 #include "engine/refresh_preview.h"
 #include "engine/scan_folder.h"
 #include "kit/controls/edit.h"
@@ -91,10 +101,143 @@ void Keystroke(QLineEdit* line, const QString& text) {
     QApplication::sendEvent(line, &release);
 }
 
+// The window's resident memory now, in kilobytes.
+long ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The names of one folder as getdents gives them, then in natural order: the least a program
+// can do to show a folder's files sorted as the window sorts them.
+std::vector<std::string> WalkAndSort(const std::string& folder) {
+    std::vector<std::string> names;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Require(fd >= 0, "the folder opens");
+    std::vector<char> buffer(size_t{1} << 20);
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+        Require(got >= 0, "the folder reads");
+        if (got == 0)
+            break;
+        for (long at = 0; at < got;) {
+            // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+            unsigned short length = 0;
+            std::memcpy(&length, buffer.data() + at + 16, sizeof length);
+            const char* name = buffer.data() + at + 19;
+            if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+                names.emplace_back(name);
+            at += length;
+        }
+    }
+    ::close(fd);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return qm::NaturalLess(a, b); });
+    return names;
+}
+
+// A folder of count empty files named IMG_000000.jpg and on, made once: a marker written last
+// tells a finished folder from one cut short.
+QString FlatFolder(const QString& root, int count) {
+    const QString folder = root + QStringLiteral("/flat-%1").arg(count);
+    const QString marker = root + QStringLiteral("/flat-%1.done").arg(count);
+    if (QFile::exists(marker))
+        return folder;
+    QDir(folder).removeRecursively();
+    Require(QDir().mkpath(folder), "the fixture folder is made");
+    const std::string base = QFile::encodeName(folder).toStdString();
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%06d.jpg", i);
+        const int fd = ::open((base + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        Require(fd >= 0, "cannot create a file");
+        ::close(fd);
+    }
+    QFile done(marker);
+    Require(done.open(QIODevice::WriteOnly), "the fixture marker is written");
+    return folder;
+}
+
+// This program again with --window folder: one fresh window's add and its memory. Returns the
+// milliseconds of the add, or a negative number when the child failed.
+double WindowRound(const QString& folder, int count, std::vector<double>& residentMb) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--window"), folder, QString::number(count)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2)
+        return -1;
+    residentMb.push_back(parts[1].toDouble() / 1024);
+    return parts[0].toDouble();
+}
+
+// A window that lists every file of the folder and previews them, in this process: prints the
+// milliseconds from the choice to the list page shown and the resident kilobytes after a
+// keystroke's preview.
+int RunOneWindow(const QString& folder, int count) {
+    qm::CMainDlg& window = qm::GetMainDlg();
+    QCoreApplication::processEvents();
+    auto* view = dynamic_cast<kit::SListView*>(window.FindChildByName(QStringLiteral("lv_test1")));
+    Require(view != nullptr, "the list view exists");
+    const double addMs = qm::bench::MillisecondsOf([&] {
+        window.AddFolderPaths({folder});
+        while (window.IsAddingFolders()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        view->repaint();
+    });
+    Require(window.FileList().count() == count, "the window lists every file");
+    auto* prefix =
+        dynamic_cast<kit::SEdit*>(window.FindChildByName(QStringLiteral("edit_Fprefix")));
+    Require(prefix != nullptr, "the prefix field exists");
+    prefix->LineEdit()->setFocus();
+    Keystroke(prefix->LineEdit(), QStringLiteral("a"));
+    view->repaint();
+    QCoreApplication::processEvents();
+    const long resident = ResidentKilobytes();
+    std::printf("%.3f %ld\n", addMs, resident);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Alternated rounds of a fresh window adding the folder (twice a round, for the A/A figure)
+// against the walk and sort of the same folder here.
+void RunFolderOfMillion(const QString& fixtures, int count, int rounds) {
+    const QString folder = FlatFolder(fixtures, count);
+    const std::string path = QFile::encodeName(folder).toStdString();
+    Require(static_cast<int>(WalkAndSort(path).size()) == count, "the walk finds every file");
+    std::vector<double> residentMb;
+    qm::bench::AlternatedRounds measures;
+    measures.add("walk", [&] {
+        size_t found = 0;
+        const double ms = qm::bench::MillisecondsOf([&] { found = WalkAndSort(path).size(); });
+        return static_cast<int>(found) == count ? ms : -1;
+    });
+    measures.add("window", [&] { return WindowRound(folder, count, residentMb); });
+    measures.add("window_again", [&] { return WindowRound(folder, count, residentMb); });
+    Require(measures.run(rounds), "every round listed the folder");
+    const std::string label = count == 1000000 ? "1m" : SizeLabel(count);
+    qm::bench::PrintFigure("window_add_folder_" + label, measures.median("window"), "ms");
+    qm::bench::PrintFigure("walk_and_natural_sort_" + label, measures.median("walk"), "ms");
+    qm::bench::PrintComparison(measures, "window_add_folder_" + label + "_vs_walk", "window",
+                               "window_again", "walk");
+    qm::bench::PrintFigure("window_rss_" + label + "_mb", qm::bench::MedianOf(residentMb), "MB");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool child = argc > 3 && std::strcmp(argv[1], "--window") == 0;
+    const bool without1m = argc > 1 && std::strcmp(argv[1], "--no-1m") == 0;
     const int fileCount = quick ? 1000 : 100000;
     const int keystrokes = quick ? 5 : 21;
 
@@ -113,6 +256,12 @@ int main(int argc, char* argv[]) {
     Require(qm::InitUiKit(kitApp), "the resource set loads");
     qm::InitAppInfo();
     qm::SetProductConstants();
+    if (child) {
+        const int code = RunOneWindow(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        // The process ends here: taking the window down measures nothing.
+        home.remove();
+        std::_Exit(code);
+    }
 
     QTemporaryDir files(QDir::tempPath() + QStringLiteral("/qm-ui-bench-XXXXXX"));
     MakeFiles(files.path(), fileCount);
@@ -186,5 +335,17 @@ int main(int argc, char* argv[]) {
     PrintRatio("ui_keystroke_vs_engine_" + label, windowKey / engineKey);
 
     qm::ReleaseMainDlg();
+
+    if (!without1m) {
+        // The quick run goes through the same steps with a small folder and one round.
+        const QByteArray kept = qgetenv("QM_BENCH_FIXTURES");
+        const bool keep = qgetenv("QM_BENCH_KEEP_FIXTURES") == "1";
+        QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/qm-ui-bench-1m-XXXXXX"));
+        const QString fixtures = keep ? (kept.isEmpty() ? QDir::tempPath() + "/qm-bench-fixtures"
+                                                        : QString::fromLocal8Bit(kept))
+                                      : scratch.path();
+        QDir().mkpath(fixtures);
+        RunFolderOfMillion(fixtures, quick ? 2000 : 1000000, quick ? 1 : qm::bench::kLeastRounds);
+    }
     return 0;
 }

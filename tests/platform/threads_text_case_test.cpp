@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "platform/text_case.h"
 #include "platform/threads.h"
@@ -19,6 +21,23 @@ TEST(Threads, RunsTheBodyOnADetachedThread) {
     ASSERT_TRUE(StartDetachedThread([&ran] { ran.set_value(std::this_thread::get_id()); }));
     ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(result.get() != std::this_thread::get_id());
+}
+
+// Each part once, part 0 here and the others elsewhere, all finished by the return: the slots
+// are plain memory, so a part still running would be a race the thread sanitizer reports.
+TEST(Threads, RunsEveryPartOnceAndReturnsWhenAllAreDone) {
+    for (const int parts : {1, 2, 5}) {
+        std::vector<std::thread::id> ranOn(static_cast<size_t>(parts));
+        std::vector<int> runs(static_cast<size_t>(parts), 0);
+        RunInParts(parts, [&](int part) {
+            ranOn[static_cast<size_t>(part)] = std::this_thread::get_id();
+            ++runs[static_cast<size_t>(part)];
+        });
+        EXPECT_EQ(runs, std::vector<int>(static_cast<size_t>(parts), 1)) << parts << " parts";
+        EXPECT_EQ(ranOn[0], std::this_thread::get_id());
+        for (int part = 1; part < parts; ++part)
+            EXPECT_NE(ranOn[static_cast<size_t>(part)], std::this_thread::get_id());
+    }
 }
 
 std::wstring mapped(CaseMapper::Direction direction, std::wstring text) {
