@@ -451,9 +451,9 @@ TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
                     test::StepwisePreview(steps, rules);
                     RefreshPreview(onePass, rules);
                     for (int i = 0; i < steps.count(); ++i) {
-                        ASSERT_EQ(onePass.entryAt(i).newName, steps.entryAt(i).newName)
+                        ASSERT_EQ(onePass.textsOf(i).newName, steps.textsOf(i).newName)
                             << op << " " << mode << " " << top << " " << bottom;
-                        ASSERT_EQ(onePass.entryAt(i).newExt, steps.entryAt(i).newExt)
+                        ASSERT_EQ(onePass.textsOf(i).newExt, steps.textsOf(i).newExt)
                             << op << " " << mode << " " << top << " " << bottom;
                     }
                 }
@@ -523,8 +523,8 @@ TEST(Preview, InTwoPartsGivesWhatOnePartGives) {
             EXPECT_EQ(onePart.conflictCount() > 0, count >= rule.conflictsFrom)
                 << rule.label << " " << count;
             for (int i = 0; i < count; ++i) {
-                const FileEntry& one = onePart.entryAt(i);
-                const FileEntry& two = twoParts.entryAt(i);
+                const EntryTexts one = onePart.textsOf(i);
+                const EntryTexts two = twoParts.textsOf(i);
                 EXPECT_EQ(two.newName, one.newName) << rule.label << " " << i;
                 EXPECT_EQ(two.newExt, one.newExt) << rule.label << " " << i;
                 EXPECT_EQ(two.state, one.state) << rule.label << " " << i;
