@@ -3,7 +3,7 @@
 //
 //   qm_engine_bench            full sizes (10k / 100k / 1M entries, 100k real files)
 //   qm_engine_bench --quick    tiny sizes, for the test suite (also QM_BENCH_QUICK=1)
-//   qm_engine_bench preview duplicates scan rename permutation journal    only the groups named
+//   qm_engine_bench list preview duplicates scan rename permutation journal    only the groups named
 
 #include <stdlib.h>
 
@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     const Sizes sizes =
         quick ? Sizes{{1000}, {1000}, 200, 4, 50}
               : Sizes{{10000, 100000, 1000000}, {10000, 100000, 1000000}, 100000, 100, 1000};
+    if (wanted("list"))
+        RunListBench(sizes);
     if (wanted("preview"))
         RunPreviewBench(sizes);
     if (wanted("duplicates"))

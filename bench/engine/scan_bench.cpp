@@ -89,7 +89,7 @@ void RunScanBench(const Sizes& sizes) {
         CAdapterFileList list;
         scan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
         require(list.count() == total, "scan found every file");
-        require(list.entryAt(total - 1).fullPath == FileNameToWide(sortedPaths.back()),
+        require(list.pathOf(total - 1) == sortedPaths.back(),
                 "scan and sorted walk end alike");
     };
     const std::string size =
