@@ -93,7 +93,8 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         if (entry.state == EntryState::Unchanged) {
             // Left alone, but still there: a file that went away is reported as before.
             struct stat st {};
-            if (lstat(data.pathOf(entry).c_str(), &st) == 0) {
+            const std::string path = data.pathOf(entry);
+            if (path.find('\0') == std::string::npos && lstat(path.c_str(), &st) == 0) {
                 ++m_presetRenamed;
             } else {
                 entry.state = EntryState::Modified;
@@ -124,6 +125,7 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     // worker only points its entry at one.
     data.runNames.clear();
     std::string target;
+    size_t kept = 0;  // moves so far; entries whose paths name no file drop out
     for (size_t m = 0; m < m_entryOfMove.size(); ++m) {
         FileEntry& entry = entries[static_cast<size_t>(m_entryOfMove[m])];
         const std::string& folder = data.folderPathOf(entry);
@@ -133,6 +135,13 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         move.from.append(folder).append(data.nameOf(entry));
         move.to.reserve(folder.size() + target.size() + 8);
         move.to.append(folder).append(target);
+        // A path handed over as text that no file name can hold (its characters became NUL
+        // bytes) names no file: nothing is renamed in its place.
+        if (move.from.find('\0') != std::string::npos || move.to.find('\0') != std::string::npos) {
+            entry.state = EntryState::IllegalName;
+            ++m_presetFailed;
+            continue;
+        }
         move.caseInsensitive = m_kindOfMove[m].caseInsensitive;
         move.identityKnown = identities[m].known;
         move.device = identities[m].device;
@@ -141,7 +150,12 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         moves.push_back(std::move(move));
         m_nameOfMove.push_back(static_cast<uint32_t>(data.runNames.size()));
         data.runNames.append(target);
+        m_entryOfMove[kept] = m_entryOfMove[m];
+        m_kindOfMove[kept] = m_kindOfMove[m];
+        ++kept;
     }
+    m_entryOfMove.resize(kept);
+    m_kindOfMove.resize(kept);
     m_finished = m_presetRenamed + m_presetFailed;
     m_plan.build(std::move(moves));
     m_executor.emplace(m_plan);

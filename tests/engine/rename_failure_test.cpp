@@ -187,6 +187,19 @@ TEST_F(RenameRunEdges, AVanishedSourceIsModifiedWhateverThePathLength) {
     EXPECT_EQ(m_list.copyEntry(1).state, EntryState::Modified);
 }
 
+TEST_F(RenameRunEdges, APathNoFileNameCanHoldRenamesNothingInItsPlace) {
+    // Handed over as text, "a" + U+D800 holds a character no name can: the file "a" that its
+    // bytes would otherwise end at is left alone.
+    m_temp.file("a", "a");
+    m_host.addFiles({FileNameToWide(bytesAt("a")) + L"\xD800"});
+    ASSERT_EQ(m_list.count(), 1);
+    setRules([](RuleSet& r) { r.prefix = L"x"; });
+    runAndWait();
+    EXPECT_EQ(m_list.copyEntry(0).state, EntryState::IllegalName);
+    EXPECT_EQ(ReadContent(bytesAt("a")), "a");
+    EXPECT_EQ(ReadContent(bytesAt("x0")), "<missing>");
+}
+
 TEST_F(RenameRunEdges, ARenamedEntryDescribesTheFileUnderItsNewName) {
     addFiles({"photo.jpg"});
     setRules(newExtension(L""));
