@@ -112,9 +112,7 @@ public:
 
     // The entry at index without a guard: only on the main thread and only while no run is in
     // progress.
-    const FileEntry& entryAt(int index) const {
-        return m_data.entries[static_cast<size_t>(index)];
-    }
+    const FileEntry& entryAt(int index) const { return m_data.entries[static_cast<size_t>(index)]; }
     // The entries and the bytes they point into, on the same terms as entryAt. The buffers
     // stay in place during a run (only the entries change, under their guards).
     const FileListData& data() const { return m_data; }

@@ -247,9 +247,8 @@ void ConflictCheck::lookUp(size_t part, size_t parts) {
             entries[i].state = EntryState::ConflictDuplicate;
             entries[other].state = EntryState::ConflictDuplicate;
         }
-        uint32_t holder = m_sources.find(hash, [&](uint32_t j) {
-            return folderOf(j) == folder && key == sourceKey(j);
-        });
+        uint32_t holder = m_sources.find(
+            hash, [&](uint32_t j) { return folderOf(j) == folder && key == sourceKey(j); });
         if (holder == KeyTable::kNone && m_disk.find(hash, [&](uint32_t j) {
                 return m_diskFolders[j] == folder && key == diskName(j);
             }) != KeyTable::kNone)
@@ -317,8 +316,8 @@ int ConflictCheck::finish() {
     for (size_t i = 0; i < count; ++i) {
         if (entries[i].state == EntryState::Pending)
             continue;
-        for (uint32_t k = waiter[i]; k != KeyTable::kNone && entries[k].state == EntryState::Pending;
-             k = waiter[k])
+        for (uint32_t k = waiter[i];
+             k != KeyTable::kNone && entries[k].state == EntryState::Pending; k = waiter[k])
             entries[k].state = EntryState::ConflictExists;
     }
     for (const FileEntry& entry : entries)

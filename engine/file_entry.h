@@ -75,10 +75,10 @@ static_assert(sizeof(FileEntry) <= 28);
 struct FileListData {
     std::vector<FileEntry> entries;
     std::vector<EntryFolder> folders;
-    std::string names;         // current names, back to back
-    std::string targets[2];    // previewed targets of each part
-    std::string runNames;      // the new names of a rename run, until it has ended
-    size_t namesInUse = 0;     // bytes of names still pointed to
+    std::string names;       // current names, back to back
+    std::string targets[2];  // previewed targets of each part
+    std::string runNames;    // the new names of a rename run, until it has ended
+    size_t namesInUse = 0;   // bytes of names still pointed to
 
     // The folder record for path (bytes, separator included), made at its first use.
     uint32_t folderOf(std::string_view path);

@@ -127,9 +127,8 @@ void CAdapterFileList::ConvertCase(CaseMode mode, CaseTarget target) {
         return;
     const CaseConversion conversion(mode, target);
     std::string work;
-    rewriteTargets([&](size_t, std::string& name, std::string& ext) {
-        conversion.apply(name, ext, work);
-    });
+    rewriteTargets(
+        [&](size_t, std::string& name, std::string& ext) { conversion.apply(name, ext, work); });
 }
 
 void CAdapterFileList::FinishPreview() {

@@ -89,8 +89,7 @@ void RunScanBench(const Sizes& sizes) {
         CAdapterFileList list;
         scan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
         require(list.count() == total, "scan found every file");
-        require(list.pathOf(total - 1) == sortedPaths.back(),
-                "scan and sorted walk end alike");
+        require(list.pathOf(total - 1) == sortedPaths.back(), "scan and sorted walk end alike");
     };
     const std::string size =
         std::to_string(sizes.scanFolders) + "x" + std::to_string(sizes.scanFilesPerFolder);

@@ -44,8 +44,7 @@ TEST(KeyTable, KeysThatShareAHashStayApartAndTheTableGrows) {
 
 // The states the check documents, found the plain way: maps of names, and "waits for a
 // file that stays" followed until nothing changes.
-std::vector<EntryState> PlainStates(const FileListData& data,
-                                    const std::set<std::string>& onDisk) {
+std::vector<EntryState> PlainStates(const FileListData& data, const std::set<std::string>& onDisk) {
     const size_t count = data.entries.size();
     std::vector<EntryState> states(count);
     std::vector<std::string> targets(count);

@@ -298,8 +298,7 @@ TEST(TargetName, FollowsTheNameRulesOfTheFileSystem) {
         FileSystemKind kind;
         kind.windowsNames = c.windowsNames;
         std::string name;
-        EXPECT_EQ(BuildTargetName(NamesOf(data, data.entries[0]), kind, name), c.state)
-            << c.label;
+        EXPECT_EQ(BuildTargetName(NamesOf(data, data.entries[0]), kind, name), c.state) << c.label;
         if (c.state != S::ConflictIllegalName) {
             EXPECT_EQ(FileNameToWide(name), c.name) << c.label;
         }
