@@ -60,7 +60,7 @@ int dryRun(const CAdapterFileList& list, RunReport& report) {
 // number of folders only wait for each other.
 void limitWorkersToFolders(CAdapterFileList& list) {
     const int most = list.workerCount();
-    std::unordered_set<std::wstring_view> folders;
+    std::unordered_set<uint32_t> folders;
     for (int i = 0; i < list.count() && static_cast<int>(folders.size()) < most; ++i)
         folders.insert(list.entryAt(i).folder);
     list.setWorkerCount(static_cast<int>(folders.size()));

@@ -96,6 +96,26 @@ void AppendDisplayText(std::wstring_view name, std::string& out) {
     }
 }
 
+void AppendDisplayBytes(std::string_view name, std::string& out) {
+    size_t i = 0;
+    while (i < name.size()) {
+        // Printable ASCII, the bulk of most names, is copied as it is, a run at a time.
+        size_t plain = i;
+        while (plain < name.size() && name[plain] >= 0x20 && name[plain] < 0x7F &&
+               name[plain] != '\\')
+            ++plain;
+        if (plain > i) {
+            out.append(name, i, plain - i);
+            i = plain;
+            continue;
+        }
+        size_t length = 1;
+        const wchar_t c = DecodeFileNameChar(name, i, length);
+        appendShown(static_cast<char32_t>(c), out);
+        i += length;
+    }
+}
+
 std::string DisplayText(std::wstring_view name) {
     std::string out;
     AppendDisplayText(name, out);

@@ -12,6 +12,9 @@ namespace qm::cli {
 // its bytes apart.
 void AppendDisplayText(std::wstring_view name, std::string& out);
 std::string DisplayText(std::wstring_view name);
+// The same for a name as file-name bytes, decoded as it goes: what AppendDisplayText shows for
+// the name's decoded text.
+void AppendDisplayBytes(std::string_view name, std::string& out);
 
 // The columns a UTF-8 text takes on a terminal: two for East Asian wide characters, none for
 // combining marks, one for the rest.

@@ -25,14 +25,20 @@ void appendPadded(std::string& out, std::string_view text, int width, int column
 RunReport::RunReport(const std::string& cwd, bool json)
     : m_cwdPrefix(DisplayText(FileNameToWide(cwd)) + "/"), m_json(json) {}
 
-void RunReport::appendShownPath(const std::wstring& path, const std::wstring* name,
-                                const std::wstring* ext) {
+void RunReport::appendShownPath(const std::wstring& path) {
     const size_t start = m_text.size();
     AppendDisplayText(path, m_text);
-    if (name != nullptr)
-        AppendDisplayText(*name, m_text);
-    if (ext != nullptr)
-        AppendDisplayText(*ext, m_text);
+    dropCwdPrefix(start);
+}
+
+void RunReport::appendShownBytes(std::string_view folder, std::string_view name) {
+    const size_t start = m_text.size();
+    AppendDisplayBytes(folder, m_text);
+    AppendDisplayBytes(name, m_text);
+    dropCwdPrefix(start);
+}
+
+void RunReport::dropCwdPrefix(size_t start) {
     const size_t length = m_text.size() - start;
     if (length > m_cwdPrefix.size() && m_text.compare(start, m_cwdPrefix.size(), m_cwdPrefix) == 0)
         m_text.erase(start, m_cwdPrefix.size());
@@ -67,16 +73,15 @@ void RunReport::collect(const CAdapterFileList& list) {
     m_text.reserve(count * 64);
     for (size_t i = 0; i < count; ++i) {
         const FileEntry& entry = list.entryAt(static_cast<int>(i));
-        appendShownPath(entry.fullPath);
+        const FileListData& data = list.data();
+        const std::string& folder = data.folderPathOf(entry);
+        appendShownBytes(folder, data.nameOf(entry));
         const size_t oldEnd = m_text.size();
-        const std::wstring* ext = entry.newExt != L"." ? &entry.newExt : nullptr;
-        if (m_json) {
-            appendShownPath(entry.folder, &entry.newName, ext);
-        } else {
-            AppendDisplayText(entry.newName, m_text);
-            if (ext != nullptr)
-                AppendDisplayText(*ext, m_text);
-        }
+        const std::string_view newName = data.plainTargetOf(entry);
+        if (m_json)
+            appendShownBytes(folder, newName);
+        else
+            AppendDisplayBytes(newName, m_text);
         endRow(oldEnd);
     }
 }

@@ -61,8 +61,10 @@ private:
     static constexpr uint32_t kNotDescribed = UINT32_MAX;
 
     // Appends path as shown: relative to the current folder where it lies below it.
-    void appendShownPath(const std::wstring& path, const std::wstring* name = nullptr,
-                         const std::wstring* ext = nullptr);
+    void appendShownPath(const std::wstring& path);
+    // The same for a path in bytes: its folder and its name.
+    void appendShownBytes(std::string_view folder, std::string_view name);
+    void dropCwdPrefix(size_t start);
     void endRow(size_t oldEnd);
     uint32_t describe(const EntryState& state);
     std::string_view oldPathOf(size_t row) const;

@@ -1,7 +1,6 @@
 #include "engine/adapter_file_list.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/threads.h"
 
@@ -32,25 +31,36 @@ int CAdapterFileList::workerCount() const {
     return m_workerCountOverride > 0 ? m_workerCountOverride : HardwareConcurrency();
 }
 
-void CAdapterFileList::AddEntry(std::wstring path) {
+void CAdapterFileList::AddEntry(std::string_view path) {
     if (busy())
         return;
     m_conflicts.invalidateSources();
-    FileEntry& entry = m_entries.emplace_back();
-    entry.fullPath = std::move(path);
-    SplitPath(entry);
+    m_data.appendPath(path);
 }
 
-void CAdapterFileList::AppendEntries(std::vector<FileEntry>&& entries) {
+void CAdapterFileList::AddEntry(std::wstring_view path) {
+    AddEntry(EncodeText(path));
+}
+
+void CAdapterFileList::AppendEntries(FileBatch&& batch) {
     if (busy())
         return;
-    if (m_entries.empty()) {
-        m_entries = std::move(entries);
-        return;
+    m_conflicts.invalidateSources();
+    size_t bytes = 0;
+    for (const FileBatch::Run& run : batch.runs)
+        bytes += run.names.size();
+    // One growth for the whole batch, not one doubling after another.
+    m_data.entries.reserve(m_data.entries.size() + batch.files());
+    m_data.names.reserve(m_data.names.size() + bytes);
+    for (const FileBatch::Run& run : batch.runs) {
+        const uint32_t folder = m_data.folderOf(run.folder);
+        uint32_t start = 0;
+        for (const uint32_t end : run.ends) {
+            m_data.append(folder, std::string_view(run.names).substr(start, end - start));
+            start = end;
+        }
     }
-    m_entries.reserve(m_entries.size() + entries.size());
-    std::move(entries.begin(), entries.end(), std::back_inserter(m_entries));
-    entries.clear();
+    batch.runs.clear();
 }
 
 bool CAdapterFileList::RemoveAt(int index) {
@@ -60,7 +70,9 @@ bool CAdapterFileList::RemoveAt(int index) {
     }
     if (m_listener == nullptr || index < 0 || index >= count())
         return false;
-    m_entries.erase(m_entries.begin() + index);
+    const FileEntry& removed = m_data.entries[static_cast<size_t>(index)];
+    m_data.namesInUse -= removed.nameLength;
+    m_data.entries.erase(m_data.entries.begin() + index);
     m_conflicts.invalidateSources();
     // The removed file may have held another entry's target, or shared it.
     checkConflicts();
@@ -73,7 +85,7 @@ bool CAdapterFileList::RemoveAt(int index) {
 void CAdapterFileList::ClearEntries() {
     if (busy())
         return;
-    m_entries.clear();
+    m_data.clear();
     m_conflicts.invalidateSources();
     m_conflictCount = 0;
     m_settledCount = 0;
@@ -83,14 +95,14 @@ void CAdapterFileList::ClearEntries() {
 void CAdapterFileList::ClearRenameStates() {
     if (busy())
         return;
-    for (FileEntry& entry : m_entries)
+    for (FileEntry& entry : m_data.entries)
         entry.state = EntryState::Pending;
 }
 
 void CAdapterFileList::checkConflicts() {
     if (busy() || !m_checkConflicts)
         return;
-    m_conflictCount = m_conflicts.check(m_entries);
+    m_conflictCount = m_conflicts.check();
 }
 
 void CAdapterFileList::RefreshFolderSnapshots() {
@@ -110,14 +122,26 @@ void CAdapterFileList::CheckConflicts() {
 void CAdapterFileList::SetEntryState(int index, EntryState state) {
     if (busy() || index < 0 || index >= count())
         return;
-    m_entries[static_cast<size_t>(index)].state = state;
+    m_data.entries[static_cast<size_t>(index)].state = state;
 }
 
 FileEntry CAdapterFileList::copyEntry(int index) const {
     if (index < 0 || index >= count())
         return {};  // the view asks only for rows below the count
     std::lock_guard<std::mutex> guard(guardOf(index));
-    return m_entries[static_cast<size_t>(index)];
+    return m_data.entries[static_cast<size_t>(index)];
+}
+
+EntryTexts CAdapterFileList::textsOf(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    // The bytes an entry points to stay in place during a run; only the entry is guarded.
+    return TextsOf(m_data, copyEntry(index));
+}
+
+void CAdapterFileList::OnRunEnded() {
+    m_conflicts.invalidateSources();
+    m_data.settleNames();
 }
 
 }  // namespace qm

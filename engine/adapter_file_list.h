@@ -52,16 +52,14 @@ public:
 
     // --- Data side ----------------------------------------------------------------------
 
-    // Derives oldName, oldExt and folder from fullPath (see qm::SplitPath).
-    static bool SplitPath(FileEntry& entry) { return qm::SplitPath(entry); }
-
-    // Appends one entry for path; its name fields come from SplitPath, the rest stays empty.
+    // Appends one entry for path (file-name bytes, or wide text as the window holds it).
     // Nobody is told and no duplicate check is made: the add action ends with AfterAdd.
-    void AddEntry(std::wstring path);
+    void AddEntry(std::string_view path);
+    void AddEntry(std::wstring_view path);
 
-    // Appends entries made elsewhere (a folder scan), in their order, as AddEntry would one by
-    // one. Ignored during a run.
-    void AppendEntries(std::vector<FileEntry>&& entries);
+    // Appends the files of a folder walk, in their order, as AddEntry would one by one.
+    // Ignored during a run.
+    void AppendEntries(FileBatch&& batch);
 
     // Drops the entries added since the last settlement whose fullPath is already listed
     // (earlier in the list, letter case mattering), keeping the first occurrence and the order
@@ -98,20 +96,28 @@ public:
     void NotifyChanged();
 
     // The number of entries (the view's row count).
-    int count() const { return static_cast<int>(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    int count() const { return static_cast<int>(m_data.entries.size()); }
+    bool isEmpty() const { return m_data.entries.empty(); }
 
     // The number of entries that went through the duplicate check: the number of files the
     // window counts with. Equals count() except in the middle of an add action.
     int settledCount() const { return m_settledCount; }
 
     // A copy of the entry at index, taken under the entry's guard, so that it is never half
-    // updated by a rename worker. This is how the view reads rows, also during a run.
+    // updated by a rename worker. Also during a run.
     FileEntry copyEntry(int index) const;
+    // The texts of the entry at index for people, decoded from a copy taken under its guard:
+    // how the view reads the row it draws, also during a run.
+    EntryTexts textsOf(int index) const;
 
     // The entry at index without a guard: only on the main thread and only while no run is in
     // progress.
-    const FileEntry& entryAt(int index) const { return m_entries[static_cast<size_t>(index)]; }
+    const FileEntry& entryAt(int index) const { return m_data.entries[static_cast<size_t>(index)]; }
+    // The entries and the bytes they point into, on the same terms as entryAt. The buffers
+    // stay in place during a run (only the entries change, under their guards).
+    const FileListData& data() const { return m_data; }
+    // The path of the entry at index as file-name bytes, on the same terms as entryAt.
+    std::string pathOf(int index) const { return m_data.pathOf(entryAt(index)); }
 
     // --- Preview steps (each over every entry; each does nothing during a run) ----------
 
@@ -177,7 +183,7 @@ public:
     // --- Rename run -------------------------------------------------------------------------
 
     // The host's run has ended and its workers have left: the entries' paths changed.
-    void OnRunEnded() { m_conflicts.invalidateSources(); }
+    void OnRunEnded();
 
 private:
     friend class RenameRun;  // its workers write the entries they move, under the guards
@@ -187,6 +193,10 @@ private:
     // preview in parts, with their conflict check's judgement when checking.
     void previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
                      bool checking);
+    // Writes every entry's target anew: edit(name, ext) changes the current new name and
+    // extension (a preview step).
+    template <typename Edit>
+    void rewriteTargets(Edit edit);
     // Marks the conflicts of the current preview (not during a run).
     void checkConflicts();
     bool busy() const { return m_host != nullptr && m_host->busy(); }
@@ -198,10 +208,10 @@ private:
     IListItemClickListener* m_listener = nullptr;
     std::vector<IDataSetObserver*> m_observers;
 
-    // The entries. Rename workers write the entries of their slices under guardOf(position);
-    // copyEntry reads under the same guard. Everything else touches them only on the main
-    // thread while no run is in progress.
-    std::vector<FileEntry> m_entries;
+    // The entries and their bytes. Rename workers write the entries of their slices under
+    // guardOf(position); copyEntry reads under the same guard. Everything else touches them
+    // only on the main thread while no run is in progress.
+    FileListData m_data;
     int m_settledCount = 0;
 
     // Striped guards for the entries: few enough to stay small, many enough that a reader
@@ -210,24 +220,19 @@ private:
 
     int m_workerCountOverride = 0;
 
-    ConflictCheck m_conflicts;
+    ConflictCheck m_conflicts{m_data};
     int m_conflictCount = 0;
     bool m_checkConflicts = true;
 
     size_t m_previewSplitFrom = ConflictCheck::kSplitFrom;
-    // Scratch texts of the preview steps (one per part of a preview, each on a cache line of
-    // its own), kept so that a refresh allocates nothing.
-    alignas(64) std::wstring m_scratch;
-    alignas(64) std::wstring m_secondScratch;
-
-    // Scratch of RemoveDuplicates, kept between calls because fresh memory is slow to touch:
-    // the hash of every path, and an open-addressing table of entry positions.
-    struct PathSlot {
-        uint32_t tag;       // the high half of the path's hash
-        uint32_t position;  // kNoPosition when the slot is free
+    // Work texts of the preview (one set per part of a preview, each on a cache line of its
+    // own), kept so that a refresh allocates nothing.
+    struct alignas(64) PreviewScratch {
+        std::string name;
+        std::string ext;
+        std::string work;
     };
-    std::vector<uint64_t> m_pathHashes;
-    std::vector<PathSlot> m_pathSlots;
+    PreviewScratch m_scratch[2];
 };
 
 }  // namespace qm

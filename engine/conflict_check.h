@@ -23,15 +23,15 @@ namespace qm {
 //   is not listed, or a listed one that is unchanged or in conflict itself;
 // - Pending otherwise.
 // Whether a name exists on disk is read from a snapshot: one listing per target folder, kept
-// until invalidateListings(). The file system kind of each folder is read once.
+// until invalidateListings(). The file system kind of each folder is read once, into the
+// list's folder record.
 //
 // It runs on every keystroke, so it keeps per entry only numbers: a target on a case-sensitive
-// POSIX file system (the common case) is hashed and judged from the entry's own texts without
-// being built, and texts are compared only where hashes meet. Large lists are judged on two
-// threads; the tables are filled on one.
+// POSIX file system (the common case) is judged and hashed as the preview wrote it, and names
+// are compared only where hashes meet. Large lists are judged on two threads.
 class ConflictCheck {
 public:
-    ConflictCheck();
+    explicit ConflictCheck(FileListData& data);
     ~ConflictCheck();
     ConflictCheck(const ConflictCheck&) = delete;
     ConflictCheck& operator=(const ConflictCheck&) = delete;
@@ -39,8 +39,8 @@ public:
     // The folders are listed again at the next check (before a run; when the window regains
     // the focus).
     void invalidateListings();
-    // The entries changed in number, order or paths: their folders and current names are
-    // gathered again at the next check.
+    // The entries changed in number, order or paths: their current names are gathered again
+    // at the next check.
     void invalidateSources() { m_sourcesValid = false; }
     // Listings of folders a walk has just read: a folder not listed yet is taken from here
     // rather than read again. invalidateListings drops those not taken.
@@ -50,23 +50,21 @@ public:
     // gathers and lists everything again.
     void release();
 
-    // Checks entries; returns how many are in conflict. Lists of splitFrom entries or more
+    // Checks the entries; returns how many are in conflict. Lists of splitFrom entries or more
     // are checked on two threads (a test lowers it to compare both ways).
-    int check(std::vector<FileEntry>& entries);
+    int check();
 
     // The same check in steps, for a preview that judges each entry as soon as it has its new
-    // name, while its texts are still in cache:
+    // name, while it is still in cache:
     // - begin (one thread);
     // - judge every entry once, in any order, as part 0 or 1 of 2 (or part 0 of 1): the part
     //   whose thread calls it;
     // - lookUp(part, parts) on each part's thread once every entry is judged;
     // - finish (one thread), which returns how many are in conflict.
-    void begin(std::vector<FileEntry>& entries);
-    void judge(std::vector<FileEntry>& entries, size_t entry, size_t part) {
-        judgeRange(entries, entry, entry + 1, part);
-    }
-    void lookUp(const std::vector<FileEntry>& entries, size_t part, size_t parts);
-    int finish(std::vector<FileEntry>& entries);
+    void begin();
+    void judge(size_t entry) { judgeRange(entry, entry + 1); }
+    void lookUp(size_t part, size_t parts);
+    int finish();
     static constexpr size_t kSplitFrom = 32768;
     void setSplitFrom(size_t entries) { m_splitFrom = entries; }
 
@@ -76,83 +74,56 @@ public:
     // them; false where that listing gives no exact inodes (FUSE, overlays), where the folder
     // ignores case, or where the listing did not hold the file.
     bool listedIdentity(size_t entry, uint64_t& device, uint64_t& inode) const;
-    // Asks for the memory listedIdentity(entry) will read, ahead of the call. Each look-up
-    // reads three places, each found from the one before: call with stage 0 for an entry well
-    // ahead, with stage 1 for one closer, with stage 2 for one closer still.
-    void prefetchIdentity(size_t entry, int stage) const;
 
 private:
-    struct Folder {
-        std::wstring path;
-        FileSystemKind kind;
-        // Case-sensitive POSIX: targets are judged and hashed from their pieces.
-        bool byPieces = true;
-        bool listed = false;
-        // From the last listing: whether it gave each file's own inode, and the device.
-        bool inodesExact = false;
-        uint64_t device = 0;
-    };
     // The holder of a target that is a file on disk rather than an entry.
     static constexpr uint32_t kOnDisk = KeyTable::kNone - 1;
+    // The target hash of an entry that is not Pending.
+    static constexpr uint64_t kNoTarget = 0;
 
-    void gatherSources(const std::vector<FileEntry>& entries);
+    void gatherSources();
     void listFolder(uint32_t folder);
     void addListing(uint32_t folder, const FolderListing& listing);
-    // Fills m_present anew with every source and listed name.
-    void fillPresent();
-    // Judges entries [begin, end) as part: their states, and the hash and key of each Pending
-    // target, which goes to the part's list for the lookUp of its hash.
-    void judgeRange(std::vector<FileEntry>& entries, size_t begin, size_t end, size_t part);
-    void setState(std::vector<FileEntry>& entries, size_t entry, EntryState state);
+    // Judges entries [begin, end): their states, and the hash and key of each Pending target.
+    void judgeRange(size_t begin, size_t end);
 
-    // The texts names are compared by: the target of entry (Pending), the current name of an
+    // The bytes names are compared by: the target of entry (Pending), the current name of an
     // entry, a name on disk.
-    TargetPieces targetKey(const std::vector<FileEntry>& entries, size_t entry) const;
-    std::wstring_view sourceKey(const std::vector<FileEntry>& entries, size_t entry) const;
-    std::wstring_view diskName(uint32_t index) const {
-        return std::wstring_view(m_diskText)
+    std::string_view targetKey(size_t entry) const;
+    std::string_view sourceKey(size_t entry) const;
+    std::string_view diskName(uint32_t index) const {
+        return std::string_view(m_diskText)
             .substr(m_diskStarts[index], m_diskStarts[index + 1] - m_diskStarts[index]);
     }
+    uint32_t folderOf(size_t entry) const { return m_data.entries[entry].folder; }
 
+    FileListData& m_data;
     CaseMapper m_lower{CaseMapper::Direction::Lower};
-    std::vector<Folder> m_folders;
-    std::unordered_map<std::wstring, uint32_t> m_folderIndex;
+    std::string m_scratch;  // of the lower-case keys made on one thread
     size_t m_splitFrom = kSplitFrom;
-    const std::vector<FileEntry>* m_checked = nullptr;
+    bool m_checked = false;
 
     bool m_sourcesValid = false;
-    std::vector<uint32_t> m_usedFolders;     // the folders of the entries, each once
-    std::vector<uint32_t> m_entryFolder;     // per entry
-    std::vector<uint64_t> m_sourceHashes;    // per entry: hash of the current name as compared
-    std::vector<std::wstring> m_sourceKeys;  // per entry in a case-insensitive folder: lower case
-    KeyTable m_sources;                      // (folder, current name) -> entry
+    std::vector<uint32_t> m_usedFolders;    // the folders of the entries, each once
+    std::vector<uint64_t> m_sourceHashes;   // per entry: hash of the current name as compared
+    std::vector<std::string> m_sourceKeys;  // per entry in a case-insensitive folder: lower case
+    KeyTable m_sources;                     // (folder, current name) -> entry
 
-    std::wstring m_diskText;              // every listed name, as compared, back to back
-    std::vector<size_t> m_diskStarts{0};  // where each starts in m_diskText; one extra at the end
-    std::vector<uint32_t> m_diskFolders;  // per listed name
-    std::vector<uint64_t> m_diskHashes;   // per listed name
-    std::vector<uint64_t> m_diskInodes;   // per listed name, as its folder's listing gave it
-    KeyTable m_disk;                      // (folder, name) -> listed name
+    std::string m_diskText;                 // every listed name, as compared, back to back
+    std::vector<uint32_t> m_diskStarts{0};  // where each starts in m_diskText; one extra at the end
+    std::vector<uint32_t> m_diskFolders;    // per listed name
+    std::vector<uint64_t> m_diskHashes;     // per listed name
+    std::vector<uint64_t> m_diskInodes;     // per listed name, as its folder's listing gave it
+    KeyTable m_disk;                        // (folder, name) -> listed name
     // By offerListings, not taken yet: folder path -> its listing.
-    std::unordered_map<std::wstring, FolderListing> m_offered;
+    std::unordered_map<std::string, FolderListing> m_offered;
 
-    // Every (folder, name) in m_sources or m_disk, and some that are in neither.
-    HashFilter m_present;
-
-    std::vector<EntryState> m_states;        // per entry, the check's working copy
-    std::vector<uint64_t> m_targetHashes;    // per Pending entry
-    std::vector<std::wstring> m_targetKeys;  // per Pending entry of a folder not byPieces
-    std::vector<uint32_t> m_holders;         // per Pending entry: entry, kOnDisk or kNone
-    std::vector<int> m_waiter;               // per entry: the mover that takes its path
-    // The Pending entries judged by part p whose target hash belongs to lookUp part q, in
-    // m_toLookUp[p].byHash[q]; the hash's bit 31 picks q, so that each target table has one
-    // writer. Each part's lists have a cache line of their own: the two threads append to
-    // them for every entry.
-    struct alignas(64) PartLists {
-        std::vector<uint32_t> byHash[2];
-    };
-    PartLists m_toLookUp[2];
-    KeyTable m_targetTables[2];  // per lookUp part: (folder, target) -> entry
+    std::vector<uint64_t> m_targetHashes;   // per entry; kNoTarget unless Pending
+    std::vector<std::string> m_targetKeys;  // per Pending entry of a folder not byBytes
+    std::vector<uint32_t> m_holders;        // per Pending entry: entry, kOnDisk or kNone
+    // The targets of each look-up part (the hash's bit 31 picks it, so that each table has one
+    // writer): (folder, target) -> entry.
+    KeyTable m_targetTables[2];
 };
 
 }  // namespace qm

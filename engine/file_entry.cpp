@@ -1,33 +1,157 @@
 #include "engine/file_entry.h"
 
+#include <limits>
+
+#include "platform/file_name_text.h"
+
 namespace qm {
 
-bool SplitPath(FileEntry& entry) {
-    const std::wstring& path = entry.fullPath;
-    if (path.empty())
-        return false;
-    const size_t separator = path.rfind(kPathSeparator);
-    if (separator == std::wstring::npos)
-        return false;
+namespace {
+
+void splitName(std::string_view path, size_t nameStart, PathSplit& split) {
     // The work copy loses one trailing dot; only its length matters from here on.
-    const size_t length = path.back() == L'.' ? path.size() - 1 : path.size();
-    const size_t nameStart = separator + 1;
+    const size_t length = !path.empty() && path.back() == '.' ? path.size() - 1 : path.size();
     size_t nameEnd = length;
-    const size_t dot = length > nameStart ? path.rfind(L'.', length - 1) : std::wstring::npos;
-    if (dot != std::wstring::npos && dot >= nameStart) {
-        const std::wstring_view candidate = std::wstring_view(path).substr(dot, length - dot);
-        if (candidate.find(L' ') != std::wstring_view::npos) {
-            entry.oldExt.assign(1, L'.');
-        } else {
-            entry.oldExt.assign(candidate);
+    split.ext = 0;
+    const size_t dot = length > nameStart ? path.rfind('.', length - 1) : std::string_view::npos;
+    if (dot != std::string_view::npos && dot >= nameStart) {
+        const std::string_view candidate = path.substr(dot, length - dot);
+        if (candidate.find(' ') == std::string_view::npos) {
+            split.ext = candidate.size();
             nameEnd = dot;
         }
-    } else {
-        entry.oldExt.assign(1, L'.');
     }
-    entry.oldName.assign(path, nameStart, nameEnd - nameStart);
-    entry.folder.assign(path, 0, nameStart);
+    split.folder = nameStart;
+    split.stem = nameEnd - nameStart;
+}
+
+}  // namespace
+
+bool SplitPath(std::string_view path, PathSplit& split) {
+    if (path.empty())
+        return false;
+    const size_t separator = path.rfind('/');
+    if (separator == std::string_view::npos)
+        return false;
+    splitName(path, separator + 1, split);
     return true;
+}
+
+PathSplit SplitName(std::string_view name) {
+    PathSplit split;
+    splitName(name, 0, split);
+    return split;
+}
+
+uint32_t FileListData::folderOf(std::string_view path) {
+    if (!folders.empty() && folders.back().path == path)
+        return static_cast<uint32_t>(folders.size() - 1);
+    auto [it, added] =
+        m_folderIndex.emplace(std::string(path), static_cast<uint32_t>(folders.size()));
+    if (added)
+        folders.emplace_back().path = std::string(path);
+    return it->second;
+}
+
+bool FileListData::append(uint32_t folder, std::string_view name) {
+    if (name.size() > std::numeric_limits<uint16_t>::max() ||
+        names.size() + name.size() > std::numeric_limits<uint32_t>::max())
+        return false;
+    const PathSplit split = SplitName(name);
+    FileEntry& entry = entries.emplace_back();
+    entry.folder = folder;
+    entry.nameStart = static_cast<uint32_t>(names.size());
+    entry.nameLength = static_cast<uint16_t>(name.size());
+    entry.stemLength = static_cast<uint16_t>(split.stem);
+    entry.extLength = static_cast<uint16_t>(split.ext);
+    names.append(name);
+    namesInUse += name.size();
+    return true;
+}
+
+bool FileListData::appendPath(std::string_view path) {
+    const size_t separator = path.rfind('/');
+    const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+    return append(folderOf(path.substr(0, nameStart)), path.substr(nameStart));
+}
+
+void FileListData::setTarget(size_t index, std::string_view name, std::string_view ext) {
+    FileEntry& entry = entries[index];
+    entry.flags &= static_cast<uint8_t>(~FileEntry::kTargetInSecond);
+    entry.targetStart = static_cast<uint32_t>(targets[0].size());
+    entry.newNameLength = static_cast<uint32_t>(name.size());
+    entry.newExtLength = static_cast<uint32_t>(ext.size());
+    targets[0].append(name).append(ext);
+}
+
+void FileListData::renameTo(FileEntry& entry, uint32_t start, std::string_view name) {
+    const PathSplit split = SplitName(name);
+    entry.nameStart = start;
+    entry.nameLength = static_cast<uint16_t>(name.size());
+    entry.stemLength = static_cast<uint16_t>(split.stem);
+    entry.extLength = static_cast<uint16_t>(split.ext);
+    entry.flags |= FileEntry::kNameOfRun;
+}
+
+void FileListData::settleNames() {
+    bool fromRun = false;
+    for (const FileEntry& entry : entries)
+        fromRun |= (entry.flags & FileEntry::kNameOfRun) != 0;
+    if (!fromRun && namesInUse * 2 >= names.size()) {
+        runNames = std::string();
+        return;
+    }
+    std::string kept;
+    size_t used = 0;
+    for (const FileEntry& entry : entries)
+        used += entry.nameLength;
+    kept.reserve(used);
+    for (FileEntry& entry : entries) {
+        const std::string_view name = nameOf(entry);
+        entry.nameStart = static_cast<uint32_t>(kept.size());
+        entry.flags &= static_cast<uint8_t>(~FileEntry::kNameOfRun);
+        kept.append(name);
+    }
+    names.swap(kept);
+    namesInUse = names.size();
+    runNames = std::string();
+}
+
+void FileListData::clear() {
+    entries.clear();
+    names.clear();
+    namesInUse = 0;
+    runNames.clear();
+}
+
+EntryTexts TextsOf(const FileListData& data, const FileEntry& entry) {
+    EntryTexts texts;
+    const std::string& folder = data.folderPathOf(entry);
+    texts.folder = FileNameToWide(folder);
+    texts.fullPath = texts.folder;
+    AppendFileNameAsWide(data.nameOf(entry), texts.fullPath);
+    texts.oldName = FileNameToWide(data.stemOf(entry));
+    texts.oldExt = FileNameToWide(data.extOf(entry));
+    texts.newName = FileNameToWide(data.newNameOf(entry));
+    texts.newExt = FileNameToWide(data.newExtOf(entry));
+    texts.state = entry.state;
+    return texts;
+}
+
+std::string EncodeText(std::wstring_view text) {
+    std::string bytes;
+    if (AppendWideAsFileName(text, bytes))
+        return bytes;
+    bytes.clear();
+    std::string one;
+    for (const wchar_t c : text) {
+        if (AppendWideAsFileName(std::wstring_view(&c, 1), one))
+            bytes.append(one);
+        else
+            bytes.push_back('\0');
+        one.clear();
+    }
+    return bytes;
 }
 
 }  // namespace qm

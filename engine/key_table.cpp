@@ -13,13 +13,4 @@ void KeyTable::clear(size_t expected) {
     m_used = 0;
 }
 
-void HashFilter::clear(size_t expected) {
-    size_t words = 1;
-    while (words * 64 < expected * 10)
-        words *= 2;
-    m_words.assign(words, 0);
-    m_mask = words - 1;
-    m_added = 0;
-}
-
 }  // namespace qm

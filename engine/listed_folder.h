@@ -8,7 +8,7 @@ namespace qm {
 
 // A folder as a walk has just read it, for a conflict check to use instead of reading it again.
 struct ListedFolder {
-    std::wstring path;  // as the entries' folder: with its separator
+    std::string path;  // file-name bytes, as the entries' folder: with its separator
     FolderListing listing;
 };
 

@@ -120,8 +120,8 @@ bool decidedAtFirstDifference(View a, View b, int& result) {
 // Everything but the final tie-break. ASCII digits are single units in both forms, so digit
 // runs are read by index alike.
 template <class View>
-int comparePrimary(View a, View b) {
-    if (int decided = 0; decidedAtFirstDifference(a, b, decided))
+int comparePrimary(View a, View b, bool shortcut = true) {
+    if (int decided = 0; shortcut && decidedAtFirstDifference(a, b, decided))
         return decided;
     size_t i = firstDifference(a, b);
     size_t j = i;
@@ -170,6 +170,11 @@ int sign(int value) {
 
 int CompareNatural(std::string_view a, std::string_view b) {
     const int primary = comparePrimary(a, b);
+    return primary != 0 ? primary : sign(a.compare(b));
+}
+
+int CompareNaturalInGeneral(std::string_view a, std::string_view b) {
+    const int primary = comparePrimary(a, b, false);
     return primary != 0 ? primary : sign(a.compare(b));
 }
 

@@ -21,6 +21,10 @@ namespace qm {
 int CompareNatural(std::string_view a, std::string_view b);
 int CompareNatural(std::wstring_view a, std::wstring_view b);
 
+// CompareNatural without its shortcut for the common case (names decided at their first
+// differing unit): the general comparison, which the shortcut must always agree with.
+int CompareNaturalInGeneral(std::string_view a, std::string_view b);
+
 inline bool NaturalLess(std::string_view a, std::string_view b) {
     return CompareNatural(a, b) < 0;
 }

@@ -1,6 +1,8 @@
 // The preview steps of CAdapterFileList, each one pass over the entries, and the whole
-// preview of a rule set in a single pass. Both reuse the strings' storage, so that a refresh
-// after a keystroke allocates next to nothing.
+// preview of a rule set in a single pass. Both write the targets into the list's target
+// buffers, whose capacity stays from one refresh to the next.
+
+#include <algorithm>
 
 #include "engine/adapter_file_list.h"
 #include "engine/preview_text.h"
@@ -10,23 +12,58 @@ namespace qm {
 
 namespace {
 
-// How many entries ahead the one-pass preview asks for the texts it will need.
-constexpr size_t kPrefetchDistance = 8;
+// Appends an entry's new name and extension to buffer, and points the entry at them.
+void writeTarget(FileEntry& entry, std::string& buffer, bool second, std::string_view name,
+                 std::string_view ext) {
+    entry.targetStart = static_cast<uint32_t>(buffer.size());
+    entry.newNameLength = static_cast<uint32_t>(name.size());
+    entry.newExtLength = static_cast<uint32_t>(ext.size());
+    if (second)
+        entry.flags |= FileEntry::kTargetInSecond;
+    else
+        entry.flags &= static_cast<uint8_t>(~FileEntry::kTargetInSecond);
+    buffer.append(name).append(ext);
+}
+
+// A buffer grown by doubling may hold twice what it needs; a list of a million files keeps
+// its targets from one refresh to the next, so the excess goes.
+void trimExcess(std::string& buffer) {
+    if (buffer.capacity() > buffer.size() + buffer.size() / 2 + 4096)
+        buffer.shrink_to_fit();
+}
 
 }  // namespace
+
+template <typename Edit>
+void CAdapterFileList::rewriteTargets(Edit edit) {
+    PreviewScratch& scratch = m_scratch[0];
+    std::string written;
+    written.reserve(m_data.targets[0].size() + m_data.targets[1].size());
+    for (size_t i = 0; i < m_data.entries.size(); ++i) {
+        FileEntry& entry = m_data.entries[i];
+        scratch.name.assign(m_data.newNameOf(entry));
+        scratch.ext.assign(m_data.newExtOf(entry));
+        edit(i, scratch.name, scratch.ext);
+        writeTarget(entry, written, false, scratch.name, scratch.ext);
+    }
+    m_data.targets[0].swap(written);
+    m_data.targets[1].clear();
+}
 
 void CAdapterFileList::ResetNewNames() {
     if (busy())
         return;
-    for (FileEntry& entry : m_entries)
-        entry.newName.assign(entry.oldName);
+    rewriteTargets([&](size_t i, std::string& name, std::string&) {
+        name.assign(m_data.stemOf(m_data.entries[i]));
+    });
 }
 
 void CAdapterFileList::ResetNewExts() {
     if (busy())
         return;
-    for (FileEntry& entry : m_entries)
-        entry.newExt.assign(entry.oldExt);
+    rewriteTargets([&](size_t i, std::string&, std::string& ext) {
+        ext.assign(m_data.extOf(m_data.entries[i]));
+    });
 }
 
 void CAdapterFileList::ApplyNameTemplate(std::wstring_view prefix, std::wstring_view mainName,
@@ -34,33 +71,43 @@ void CAdapterFileList::ApplyNameTemplate(std::wstring_view prefix, std::wstring_
     if (busy())
         return;
     SequenceNumber number(digits);
-    std::wstring& head = m_scratch;
-    head.assign(prefix).append(mainName);
-    for (FileEntry& entry : m_entries) {
-        entry.newName.assign(head).append(number.text()).append(suffix);
+    const std::string head = EncodeText(prefix) + EncodeText(mainName);
+    const std::string tail = EncodeText(suffix);
+    rewriteTargets([&](size_t, std::string& name, std::string&) {
+        name.assign(head).append(number.text()).append(tail);
         number.advance();
-    }
+    });
 }
 
 void CAdapterFileList::SetNewExts(std::wstring_view text) {
     if (busy())
         return;
-    for (FileEntry& entry : m_entries)
-        entry.newExt.assign(1, L'.').append(text);
+    const std::string extension = "." + EncodeText(text);
+    rewriteTargets([&](size_t, std::string&, std::string& ext) { ext.assign(extension); });
 }
 
 void CAdapterFileList::ReplaceInNames(std::wstring_view find, std::wstring_view replacement) {
     if (busy() || find.empty())
         return;
-    for (FileEntry& entry : m_entries)
-        ReplaceAll(entry.newName, find, replacement, m_scratch);
+    const FindText found(find);
+    if (found.empty())
+        return;
+    const std::string with = EncodeText(replacement);
+    std::string work;
+    rewriteTargets(
+        [&](size_t, std::string& name, std::string&) { ReplaceAll(name, found, with, work); });
 }
 
 void CAdapterFileList::ReplaceInExts(std::wstring_view find, std::wstring_view replacement) {
     if (busy() || find.empty())
         return;
-    for (FileEntry& entry : m_entries)
-        ReplaceAll(entry.newExt, find, replacement, m_scratch);
+    const FindText found(find);
+    if (found.empty())
+        return;
+    const std::string with = EncodeText(replacement);
+    std::string work;
+    rewriteTargets(
+        [&](size_t, std::string&, std::string& ext) { ReplaceAll(ext, found, with, work); });
 }
 
 void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view positionText) {
@@ -69,30 +116,34 @@ void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view
     const std::optional<size_t> index = InsertIndex(positionText);
     if (!index || text.empty())
         return;
-    for (FileEntry& entry : m_entries)
-        entry.newName.insert(std::min(*index, entry.newName.size()), text);
+    const std::string inserted = EncodeText(text);
+    rewriteTargets([&](size_t, std::string& name, std::string&) {
+        name.insert(ByteOffsetOfCharacter(name, *index), inserted);
+    });
 }
 
 void CAdapterFileList::ConvertCase(CaseMode mode, CaseTarget target) {
     if (busy() || mode == CaseMode::None)
         return;
     const CaseConversion conversion(mode, target);
-    for (FileEntry& entry : m_entries)
-        conversion.apply(entry);
+    std::string work;
+    rewriteTargets(
+        [&](size_t, std::string& name, std::string& ext) { conversion.apply(name, ext, work); });
 }
 
 void CAdapterFileList::FinishPreview() {
     if (!busy()) {
-        for (FileEntry& entry : m_entries) {
-            TrimTrailingSpaces(entry.newName);
-            TrimTrailingSpaces(entry.newExt);
-        }
+        rewriteTargets([&](size_t, std::string& name, std::string& ext) {
+            TrimTrailingSpaces(name);
+            TrimTrailingSpaces(ext);
+        });
         checkConflicts();
     }
     NotifyChanged();
 }
 
-// What a preview of a rule set does to each entry, read from the rules once.
+// What a preview of a rule set does to each entry, read from the rules once: the rules' texts
+// as bytes.
 struct CAdapterFileList::PreviewSteps {
     explicit PreviewSteps(const RuleSet& rules)
         : rules(rules),
@@ -100,14 +151,18 @@ struct CAdapterFileList::PreviewSteps {
                        rules.operation == RenameOperation::TemplateAndExtension),
           setExt(rules.operation == RenameOperation::NewExtension ||
                  rules.operation == RenameOperation::TemplateAndExtension),
-          head(rules.prefix + rules.mainName),
-          extension(L"." + rules.newExtText),
+          head(EncodeText(rules.prefix) + EncodeText(rules.mainName)),
+          suffix(EncodeText(rules.suffix)),
+          extension("." + EncodeText(rules.newExtText)),
+          find(rules.topText),
+          topText(EncodeText(rules.topText)),
+          bottomText(EncodeText(rules.bottomText)),
           caseConversion(rules.caseMode, CaseTargetOf(rules.operation)) {
         using Op = RenameOperation;
         const Op op = rules.operation;
         const bool findSomething = !rules.topText.empty();
-        replaceName = findSomething && (op == Op::ReplaceInName || op == Op::ReplaceInBoth);
-        replaceExt = findSomething && (op == Op::ReplaceInExtension || op == Op::ReplaceInBoth);
+        replaceName = !find.empty() && (op == Op::ReplaceInName || op == Op::ReplaceInBoth);
+        replaceExt = !find.empty() && (op == Op::ReplaceInExtension || op == Op::ReplaceInBoth);
         if (findSomething && op == Op::InsertAtHead)
             insertIndex = InsertIndex(kHeadPosition);
         else if (findSomething && op == Op::InsertAtTail)
@@ -122,8 +177,12 @@ struct CAdapterFileList::PreviewSteps {
     bool replaceName = false;
     bool replaceExt = false;
     std::optional<size_t> insertIndex;
-    const std::wstring head;
-    const std::wstring extension;
+    const std::string head;
+    const std::string suffix;
+    const std::string extension;
+    const FindText find;
+    const std::string topText;
+    const std::string bottomText;
     const CaseConversion caseConversion;
 };
 
@@ -135,66 +194,65 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
     // The steps of the operation, as flags; each entry then goes through all of them at once,
     // which touches its memory once instead of once per step.
     const PreviewSteps steps(rules);
-    const size_t count = m_entries.size();
-    // The conflict check judges each entry right after its new name, while its texts are in
-    // cache, and finishes after the loop.
+    const size_t count = m_data.entries.size();
+    // The conflict check judges each entry right after its new name, while it is in cache,
+    // and finishes after the loop.
     const bool checking = m_checkConflicts;
     if (checking)
-        m_conflicts.begin(m_entries);
+        m_conflicts.begin();
     // The entries share nothing but the rules: a large list is previewed in two halves, one on
     // a second thread, the second half counting on from where the first ends.
     PartsMeeting meeting;
     RunInTwoParts(count >= m_previewSplitFrom, [&](size_t part, size_t parts) {
+        if (parts == 1)
+            m_data.targets[1].clear();
         previewPart(steps, count * part / parts, count * (part + 1) / parts, part, checking);
         if (checking) {
             // The look-ups compare targets of both parts: they begin once both are built.
             meeting.arriveAndWait(parts);
-            m_conflicts.lookUp(m_entries, part, parts);
+            m_conflicts.lookUp(part, parts);
         }
     });
     if (checking)
-        m_conflictCount = m_conflicts.finish(m_entries);
+        m_conflictCount = m_conflicts.finish();
     NotifyChanged();
 }
 
 void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
                                    bool checking) {
     const RuleSet& rules = steps.rules;
-    std::wstring& scratch = part == 0 ? m_scratch : m_secondScratch;
+    PreviewScratch& scratch = m_scratch[part];
+    std::string& name = scratch.name;
+    std::string& ext = scratch.ext;
+    std::string& targets = m_data.targets[part];
+    targets.clear();
     SequenceNumber number(steps.templateName ? rules.digits : std::wstring_view(L"1"), begin);
     for (size_t i = begin; i < end; ++i) {
-        // The texts of an entry live apart from it and from each other; asking for those of a
-        // later entry now lets their cache misses overlap with the work on this one.
-        if (i + kPrefetchDistance < end) {
-            const FileEntry& later = m_entries[i + kPrefetchDistance];
-            __builtin_prefetch(later.oldName.data());
-            __builtin_prefetch(later.newName.data(), 1);
-            __builtin_prefetch(later.oldExt.data());
-            __builtin_prefetch(later.newExt.data(), 1);
-        }
-        FileEntry& entry = m_entries[i];
+        FileEntry& entry = m_data.entries[i];
         if (steps.templateName) {
-            entry.newName.assign(steps.head).append(number.text()).append(rules.suffix);
+            name.assign(steps.head).append(number.text()).append(steps.suffix);
             number.advance();
         } else {
-            entry.newName.assign(entry.oldName);
+            name.assign(m_data.stemOf(entry));
         }
         if (steps.setExt)
-            entry.newExt.assign(steps.extension);
+            ext.assign(steps.extension);
         else
-            entry.newExt.assign(entry.oldExt);
+            ext.assign(m_data.extOf(entry));
         if (steps.replaceName)
-            ReplaceAll(entry.newName, rules.topText, rules.bottomText, scratch);
+            ReplaceAll(name, steps.find, steps.bottomText, scratch.work);
         if (steps.replaceExt)
-            ReplaceAll(entry.newExt, rules.topText, rules.bottomText, scratch);
+            ReplaceAll(ext, steps.find, steps.bottomText, scratch.work);
         if (steps.insertIndex)
-            entry.newName.insert(std::min(*steps.insertIndex, entry.newName.size()), rules.topText);
-        steps.caseConversion.apply(entry);
-        TrimTrailingSpaces(entry.newName);
-        TrimTrailingSpaces(entry.newExt);
+            name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
+        steps.caseConversion.apply(name, ext, scratch.work);
+        TrimTrailingSpaces(name);
+        TrimTrailingSpaces(ext);
+        writeTarget(entry, targets, part == 1, name, ext);
         if (checking)
-            m_conflicts.judge(m_entries, i, part);
+            m_conflicts.judge(i);
     }
+    trimExcess(targets);
 }
 
 }  // namespace qm

@@ -2,27 +2,48 @@
 
 #include <algorithm>
 
+#include "platform/file_name_text.h"
+
 namespace qm {
 
 namespace {
 
-// FirstUpper and FirstLower: only a-z and A-Z change, at the given position.
-void convertFirst(std::wstring& text, size_t position, bool toUpper) {
-    if (position >= text.size())
+// FirstUpper and FirstLower: only a-z and A-Z change, in the character at the given index.
+void convertFirst(std::string& text, size_t index, bool toUpper) {
+    const size_t at = ByteOffsetOfCharacter(text, index);
+    if (at >= text.size())
         return;
-    wchar_t& c = text[position];
-    if (toUpper && c >= L'a' && c <= L'z')
-        c = static_cast<wchar_t>(c - L'a' + L'A');
-    else if (!toUpper && c >= L'A' && c <= L'Z')
-        c = static_cast<wchar_t>(c - L'A' + L'a');
+    char& c = text[at];
+    if (toUpper && c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    else if (!toUpper && c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
+}
+
+// Whether a character of text begins at byte at: no valid sequence that begins before it
+// reaches past it. (A byte that begins a valid sequence is never inside another one, so each
+// such byte is itself where a character begins.)
+bool beginsCharacter(std::string_view text, size_t at) {
+    if (at == 0 || at >= text.size())
+        return true;
+    const size_t from = at >= 3 ? at - 3 : 0;
+    for (size_t s = from; s < at; ++s) {
+        if (static_cast<uint8_t>(text[s]) < 0xC2)
+            continue;
+        size_t length = 1;
+        DecodeFileNameChar(text, s, length);
+        if (s + length > at)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 SequenceNumber::SequenceNumber(std::wstring_view digits, size_t first)
     : m_text(static_cast<size_t>(std::clamp(ParseLeadingInteger(digits), 1, kMaxSequenceWidth)),
-             L'0') {
-    const std::wstring number = std::to_wstring(first);
+             '0') {
+    const std::string number = std::to_string(first);
     if (number.size() > m_text.size())
         m_text = number;
     else
@@ -31,32 +52,44 @@ SequenceNumber::SequenceNumber(std::wstring_view digits, size_t first)
 
 void SequenceNumber::advance() {
     for (size_t i = m_text.size(); i-- > 0;) {
-        if (m_text[i] != L'9') {
+        if (m_text[i] != '9') {
             ++m_text[i];
             return;
         }
-        m_text[i] = L'0';
+        m_text[i] = '0';
     }
-    m_text.insert(m_text.begin(), L'1');
+    m_text.insert(m_text.begin(), '1');
 }
 
-void ReplaceAll(std::wstring& text, std::wstring_view find, std::wstring_view replacement,
-                std::wstring& scratch) {
-    size_t at = text.find(find);
-    if (at == std::wstring::npos)
+FindText::FindText(std::wstring_view text) {
+    if (!AppendWideAsFileName(text, m_bytes) || FileNameToWide(m_bytes) != text)
+        m_bytes.clear();
+}
+
+void ReplaceAll(std::string& text, const FindText& find, std::string_view replacement,
+                std::string& scratch) {
+    const std::string& bytes = find.bytes();
+    const auto next = [&](size_t from) {
+        for (size_t at = text.find(bytes, from); at != std::string::npos;
+             at = text.find(bytes, at + 1)) {
+            if (beginsCharacter(text, at) && beginsCharacter(text, at + bytes.size()))
+                return at;
+        }
+        return std::string::npos;
+    };
+    size_t at = next(0);
+    if (at == std::string::npos)
         return;
     scratch.clear();
     size_t from = 0;
-    while (at != std::wstring::npos) {
+    while (at != std::string::npos) {
         scratch.append(text, from, at - from);
         scratch.append(replacement);
-        from = at + find.size();
-        at = text.find(find, from);
+        from = at + bytes.size();
+        at = next(from);
     }
-    scratch.append(text, from, std::wstring::npos);
-    // Copied rather than swapped, so that every text keeps its own storage from refresh to
-    // refresh.
-    text.assign(scratch);
+    scratch.append(text, from, std::string::npos);
+    text.swap(scratch);
 }
 
 std::optional<size_t> InsertIndex(std::wstring_view positionText) {
@@ -68,9 +101,23 @@ std::optional<size_t> InsertIndex(std::wstring_view positionText) {
     return position < 1 ? size_t{0} : static_cast<size_t>(position) - 1;
 }
 
-void TrimTrailingSpaces(std::wstring& text) {
-    const size_t end = text.find_last_not_of(L' ');
-    text.resize(end == std::wstring::npos ? 0 : end + 1);
+size_t ByteOffsetOfCharacter(std::string_view text, size_t index) {
+    size_t at = 0;
+    for (size_t n = 0; n < index && at < text.size(); ++n) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        size_t length = 1;
+        DecodeFileNameChar(text, at, length);
+        at += length;
+    }
+    return std::min(at, text.size());
+}
+
+void TrimTrailingSpaces(std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    text.resize(end == std::string::npos ? 0 : end + 1);
 }
 
 CaseConversion::CaseConversion(CaseMode mode, CaseTarget target)
@@ -83,22 +130,22 @@ CaseConversion::CaseConversion(CaseMode mode, CaseTarget target)
         m_mapper.emplace(CaseMapper::Direction::Lower);
 }
 
-void CaseConversion::apply(FileEntry& entry) const {
+void CaseConversion::apply(std::string& name, std::string& ext, std::string& scratch) const {
     if (m_mode == CaseMode::None)
         return;
     if (m_mapper) {
         if (m_names)
-            m_mapper->apply(entry.newName);
+            m_mapper->apply(name, scratch);
         if (m_exts)
-            m_mapper->apply(entry.newExt);
+            m_mapper->apply(ext, scratch);
         return;
     }
     const bool toUpper = m_mode == CaseMode::FirstUpper;
     if (m_names)
-        convertFirst(entry.newName, 0, toUpper);
+        convertFirst(name, 0, toUpper);
     // The extension's first letter follows its leading dot.
     if (m_exts)
-        convertFirst(entry.newExt, 1, toUpper);
+        convertFirst(ext, 1, toUpper);
 }
 
 }  // namespace qm

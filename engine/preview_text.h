@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_entry.h"
 #include "engine/rule_set.h"
 #include "platform/text_case.h"
 
-// The text edits of the preview, one text at a time. The preview steps of CAdapterFileList
-// apply each of them to every entry; the whole preview applies them all to each entry in turn.
+// The text edits of the preview, one name at a time, on file-name bytes. Positions and
+// lengths count characters as the names decode (an undecodable byte is one character), so
+// that the bytes edited are those of the text the user sees edited.
 
 namespace qm {
 
@@ -25,29 +25,46 @@ public:
     explicit SequenceNumber(std::wstring_view digits) : SequenceNumber(digits, 0) {}
     // Counting from first rather than 0: the number a part of the list begins with.
     SequenceNumber(std::wstring_view digits, size_t first);
-    const std::wstring& text() const { return m_text; }
+    const std::string& text() const { return m_text; }
     void advance();
 
 private:
-    std::wstring m_text;
+    std::string m_text;
+};
+
+// A text to find, as bytes: it matches a name only where the name's characters are its
+// characters, never across a character's bytes.
+class FindText {
+public:
+    explicit FindText(std::wstring_view text);
+    // Nothing to find: an empty text, or one that no decoded name can hold (escaped bytes that
+    // together would decode as a character).
+    bool empty() const { return m_bytes.empty(); }
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
 };
 
 // Replaces every occurrence of find (not empty) in text, scanning left to right without
 // overlaps; scratch is a work area.
-void ReplaceAll(std::wstring& text, std::wstring_view find, std::wstring_view replacement,
-                std::wstring& scratch);
+void ReplaceAll(std::string& text, const FindText& find, std::string_view replacement,
+                std::string& scratch);
 
-// Where an insertion at the position read from positionText goes: the index before which it is
-// inserted (clamped to the text later), or nothing for position 0.
+// Where an insertion at the position read from positionText goes: the index of the character
+// before which it is inserted (clamped to the text later), or nothing for position 0.
 std::optional<size_t> InsertIndex(std::wstring_view positionText);
+// The byte offset of character index of text, or its size when it has fewer characters.
+size_t ByteOffsetOfCharacter(std::string_view text, size_t index);
 
-void TrimTrailingSpaces(std::wstring& text);
+void TrimTrailingSpaces(std::string& text);
 
 // One case conversion: which texts it touches and how.
 class CaseConversion {
 public:
     CaseConversion(CaseMode mode, CaseTarget target);
-    void apply(FileEntry& entry) const;
+    // Converts a new name and a new extension; scratch is a work area.
+    void apply(std::string& name, std::string& ext, std::string& scratch) const;
 
 private:
     CaseMode m_mode;

@@ -9,7 +9,6 @@
 #include "engine/rename_status.h"
 #include "engine/run_gate.h"
 #include "engine/target_path.h"
-#include "platform/file_name_text.h"
 #include "platform/threads.h"
 
 namespace qm {
@@ -26,14 +25,14 @@ public:
         const EntryState state = StateOfMove(outcome, m_run.m_kindOfMove[m], planned.from);
         {
             std::lock_guard<std::mutex> guard(m_run.m_list.guardOf(index));
-            FileEntry& entry = m_run.m_list.m_entries[static_cast<size_t>(index)];
+            FileListData& data = m_run.m_list.m_data;
+            FileEntry& entry = data.entries[static_cast<size_t>(index)];
             if (state == EntryState::Renamed) {
-                // The path as the file system now holds it: escaped bytes that the edit joined
-                // into valid UTF-8 read back as the characters they form. Decoded into the
-                // entry's own storage, which a new name of the same length fits.
-                entry.fullPath.clear();
-                AppendFileNameAsWide(planned.to, entry.fullPath);
-                SplitPath(entry);
+                // The name as the file system now holds it, written into the run's names
+                // before the first rename.
+                const uint32_t start = m_run.m_nameOfMove[m];
+                const size_t length = planned.to.size() - data.folderPathOf(entry).size();
+                data.renameTo(entry, start, std::string_view(data.runNames).substr(start, length));
             }
             entry.state = state;
         }
@@ -57,7 +56,8 @@ private:
 };
 
 RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
-    std::vector<FileEntry>& entries = list.m_entries;
+    FileListData& data = list.m_data;
+    std::vector<FileEntry>& entries = data.entries;
     m_total = static_cast<int>(entries.size());
     const ConflictCheck& check = list.m_conflicts;
     m_entryOfMove.reserve(entries.size());
@@ -72,18 +72,13 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     };
     std::vector<Identity> identities;
     identities.reserve(entries.size());
-    std::string path;
-    // The identity look-ups go to a table and a text far larger than the cache: asked for
-    // ahead, in stages.
-    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < entries.size(); ++i) {
-        for (int stage = 0; stage < 3; ++stage)
-            check.prefetchIdentity(i + kAhead * static_cast<size_t>(3 - stage), stage);
         FileEntry& entry = entries[i];
         if (entry.state == EntryState::Unchanged) {
             // Left alone, but still there: a file that went away is reported as before.
             struct stat st {};
-            if (WideToFileName(entry.fullPath, path) && lstat(path.c_str(), &st) == 0) {
+            const std::string path = data.pathOf(entry);
+            if (path.find('\0') == std::string::npos && lstat(path.c_str(), &st) == 0) {
                 ++m_presetRenamed;
             } else {
                 entry.state = EntryState::Modified;
@@ -109,38 +104,38 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
 
     std::vector<PlannedMove> moves;
     moves.reserve(m_entryOfMove.size());
-    // Files of one folder mostly follow each other: their folder is encoded once.
-    const std::wstring* encodedFolder = nullptr;
-    bool folderEncoded = false;
-    std::string folder;
-    std::wstring target;
-    size_t kept = 0;  // moves so far; entries whose names cannot be written drop out
+    m_nameOfMove.reserve(m_entryOfMove.size());
+    // The new names go to the list's run names now, before any worker starts, so that a
+    // worker only points its entry at one.
+    data.runNames.clear();
+    std::string target;
+    size_t kept = 0;  // moves so far; entries whose paths name no file drop out
     for (size_t m = 0; m < m_entryOfMove.size(); ++m) {
         FileEntry& entry = entries[static_cast<size_t>(m_entryOfMove[m])];
-        if (encodedFolder == nullptr || *encodedFolder != entry.folder) {
-            folderEncoded = WideToFileName(entry.folder, folder);
-            encodedFolder = &entry.folder;
-        }
-        const FileSystemKind& kind = m_kindOfMove[m];
-        target.clear();
-        BuildTargetName(entry, kind, target);
+        const std::string& folder = data.folderPathOf(entry);
+        BuildTargetName(NamesOf(data, entry), m_kindOfMove[m], target);
         PlannedMove move;
+        move.from.reserve(folder.size() + entry.nameLength);
+        move.from.append(folder).append(data.nameOf(entry));
         move.to.reserve(folder.size() + target.size() + 8);
-        move.to = folder;
-        if (!folderEncoded || !WideToFileName(entry.fullPath, move.from) ||
-            !AppendWideAsFileName(target, move.to)) {
+        move.to.append(folder).append(target);
+        // A path handed over as text that no file name can hold (its characters became NUL
+        // bytes) names no file: nothing is renamed in its place.
+        if (move.from.find('\0') != std::string::npos || move.to.find('\0') != std::string::npos) {
             entry.state = EntryState::IllegalName;
             ++m_presetFailed;
             continue;
         }
-        move.caseInsensitive = kind.caseInsensitive;
+        move.caseInsensitive = m_kindOfMove[m].caseInsensitive;
         move.identityKnown = identities[m].known;
         move.device = identities[m].device;
         move.inode = identities[m].inode;
         entry.state = EntryState::Renaming;
         moves.push_back(std::move(move));
+        m_nameOfMove.push_back(static_cast<uint32_t>(data.runNames.size()));
+        data.runNames.append(target);
         m_entryOfMove[kept] = m_entryOfMove[m];
-        m_kindOfMove[kept] = kind;
+        m_kindOfMove[kept] = m_kindOfMove[m];
         ++kept;
     }
     m_entryOfMove.resize(kept);

@@ -35,8 +35,7 @@ public:
     // the rest Renaming), and the plan is made.
     explicit RenameRun(CAdapterFileList& list);
 
-    // Counts of the entries settled before any worker starts (conflicts, unchanged, names
-    // that cannot be encoded).
+    // Counts of the entries settled before any worker starts (conflicts, unchanged).
     int presetRenamed() const { return m_presetRenamed; }
     int presetFailed() const { return m_presetFailed; }
     int total() const { return m_total; }
@@ -61,6 +60,7 @@ private:
     RunPlan m_plan;
     std::optional<PlanExecutor> m_executor;
     std::vector<int> m_entryOfMove;
+    std::vector<uint32_t> m_nameOfMove;  // where each move's new name is in the run names
     std::vector<FileSystemKind> m_kindOfMove;
     bool m_cancelled = false;
     std::atomic<int> m_cancelNext{0};

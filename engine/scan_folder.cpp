@@ -24,12 +24,12 @@ namespace qm {
 namespace {
 
 // A run of files of one folder, in walk order: which of the scan's folders it came from, the
-// folder's path as wide text with its separator, and the files' names (bytes) back to back.
+// folder's path as bytes with its separator, and the files' names (bytes) back to back.
 // The entries are built from it on the thread that owns the list, so that their memory comes
 // from that thread's allocator.
 struct FileRun {
     int root = 0;
-    std::wstring folder;
+    std::string folder;
     std::string names;
     std::vector<uint32_t> ends;  // where each name ends in names
     size_t filesToCome = 0;      // this run's files and those of its folder's later runs
@@ -113,9 +113,9 @@ private:
 
         FileRun run;
         run.root = m_root;
-        run.folder = FileNameToWide(path);
+        run.folder = path;
         if (addSeparator)
-            run.folder.push_back(L'/');
+            run.folder.push_back('/');
         run.filesToCome = files.size();
         for (const int file : files) {
             run.names.append(listing.name(file));
@@ -182,23 +182,11 @@ bool rootPath(const std::wstring& folder, std::string& root) {
     return true;
 }
 
-void addRun(std::vector<FileEntry>& entries, const FileRun& run) {
-    // A large folder's entries get their room at once: growing by doubling would allocate
-    // and move them twice over.
-    if (entries.capacity() - entries.size() < run.filesToCome)
-        entries.reserve(std::max(entries.size() + run.filesToCome, entries.capacity() * 2));
-    uint32_t start = 0;
-    for (const uint32_t end : run.ends) {
-        const std::string_view name(run.names.data() + start, end - start);
-        start = end;
-        // The folder part was decoded once; decoding the name alone gives the same text as
-        // decoding the whole path, since no byte sequence spans a separator.
-        FileEntry& entry = entries.emplace_back();
-        entry.fullPath.reserve(run.folder.size() + name.size());
-        entry.fullPath.assign(run.folder);
-        AppendFileNameAsWide(name, entry.fullPath);
-        SplitPath(entry);
-    }
+void addRun(FileBatch& batch, FileRun&& run) {
+    FileBatch::Run& added = batch.runs.emplace_back();
+    added.folder = std::move(run.folder);
+    added.names = std::move(run.names);
+    added.ends = std::move(run.ends);
 }
 
 }  // namespace
@@ -332,8 +320,8 @@ FolderScan::Progress FolderScan::TakeFound(size_t maxRuns) {
         }
     }
     if (!cancelled()) {
-        for (const FileRun& run : runs)
-            addRun(m_entries[static_cast<size_t>(run.root)], run);
+        for (FileRun& run : runs)
+            addRun(m_entries[static_cast<size_t>(run.root)], std::move(run));
     }
     return progress;
 }
@@ -343,7 +331,7 @@ void FolderScan::WaitForFound() {
     m_shared->ready.wait(lock, [this] { return !m_shared->runs.empty() || m_shared->finished; });
 }
 
-std::vector<FileEntry> FolderScan::TakeFolderEntries(int index) {
+FileBatch FolderScan::TakeFolderEntries(int index) {
     if (index < 0 || index >= folderCount())
         return {};
     return std::move(m_entries[static_cast<size_t>(index)]);
@@ -367,8 +355,8 @@ bool ScanFolder(CAdapterFileList& list, const std::wstring& folder, ScanOrder or
     }
     if (skips != nullptr)
         *skips += scan.skips();
-    std::vector<FileEntry> entries = scan.TakeFolderEntries(0);
-    if (entries.empty())
+    FileBatch entries = scan.TakeFolderEntries(0);
+    if (entries.runs.empty())
         return false;
     list.AppendEntries(std::move(entries));
     list.OfferFolderListings(scan.TakeListings());

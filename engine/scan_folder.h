@@ -105,13 +105,13 @@ public:
 
     // After TakeFound has answered Finished: the entries of the index-th folder given to the
     // constructor, in walk order; moved out, so a second call returns nothing.
-    std::vector<FileEntry> TakeFolderEntries(int index);
+    FileBatch TakeFolderEntries(int index);
     int folderCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
-    std::vector<std::vector<FileEntry>> m_entries;  // per folder, built on the owner's thread
+    std::vector<FileBatch> m_entries;  // per folder, built on the owner's thread
 };
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
+#include <latch>
 #include <system_error>
 #include <thread>
 
@@ -15,38 +15,29 @@ namespace qm {
 // thread (some tens of microseconds).
 template <typename Work>
 void RunInTwoParts(bool split, Work&& work) {
-    std::thread second;
+    std::jthread second;
     if (split && HardwareConcurrency() > 1) {
         try {
-            second = std::thread([&work] { work(size_t{1}, size_t{2}); });
+            second = std::jthread([&work] { work(size_t{1}, size_t{2}); });
         } catch (const std::system_error&) {
             // No second thread to be had: this one does it all.
         }
     }
-    if (second.joinable()) {
-        work(size_t{0}, size_t{2});
-        second.join();
-    } else {
-        work(size_t{0}, size_t{1});
-    }
+    work(size_t{0}, second.joinable() ? size_t{2} : size_t{1});
 }
 
 // Where the parts of RunInTwoParts wait for each other between two steps: each calls
-// arriveAndWait(parts) once, and none returns before all have arrived.
+// arriveAndWait(parts) once, and none returns before all have arrived. One meeting per run of
+// the parts.
 class PartsMeeting {
 public:
     void arriveAndWait(size_t parts) {
-        const int arrived = m_arrived.fetch_add(1) + 1;
-        if (static_cast<size_t>(arrived) >= parts) {
-            m_arrived.notify_all();
-            return;
-        }
-        for (int seen = arrived; static_cast<size_t>(seen) < parts; seen = m_arrived.load())
-            m_arrived.wait(seen);
+        if (parts > 1)
+            m_both.arrive_and_wait();
     }
 
 private:
-    std::atomic<int> m_arrived{0};
+    std::latch m_both{2};
 };
 
 }  // namespace qm

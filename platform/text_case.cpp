@@ -1,5 +1,7 @@
 #include "platform/text_case.h"
 
+#include "platform/file_name_text.h"
+
 #include <clocale>
 #include <cstring>
 #include <cwctype>
@@ -40,6 +42,29 @@ wchar_t CaseMapper::mapOne(wchar_t c) const {
 void CaseMapper::apply(std::wstring& text) const {
     for (wchar_t& c : text)
         c = static_cast<unsigned>(c) < 128 ? m_ascii[c] : mapOne(c);
+}
+
+void CaseMapper::apply(std::string& bytes, std::string& scratch) const {
+    // Mostly ASCII that stays ASCII: mapped in place until the first character that is not.
+    size_t at = 0;
+    for (; at < bytes.size(); ++at) {
+        const auto b = static_cast<uint8_t>(bytes[at]);
+        if (b >= 0x80 || static_cast<uint32_t>(m_ascii[b]) >= 0x80)
+            break;
+        bytes[at] = static_cast<char>(m_ascii[b]);
+    }
+    if (at == bytes.size())
+        return;
+    scratch.assign(bytes, 0, at);
+    while (at < bytes.size()) {
+        size_t length = 1;
+        const wchar_t c = DecodeFileNameChar(bytes, at, length);
+        const wchar_t mapped = static_cast<unsigned>(c) < 128 ? m_ascii[c] : mapOne(c);
+        if (!AppendWideAsFileName(std::wstring_view(&mapped, 1), scratch))
+            scratch.append(bytes, at, length);
+        at += length;
+    }
+    bytes.swap(scratch);
 }
 
 }  // namespace qm

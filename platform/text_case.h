@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -20,6 +21,9 @@ public:
     explicit CaseMapper(Direction direction);
 
     void apply(std::wstring& text) const;
+    // The same for file-name bytes: each character as it decodes (an undecodable byte stays as
+    // it is); scratch is a work area.
+    void apply(std::string& bytes, std::string& scratch) const;
 
 private:
     wchar_t mapOne(wchar_t c) const;

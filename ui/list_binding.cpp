@@ -2,18 +2,15 @@
 
 #include "engine/adapter_file_list.h"
 #include "kit/list/item_panel.h"
+#include "platform/file_name_text.h"
 #include "ui/path_text.h"
 #include "ui/state_text.h"
 
 namespace qm {
 namespace {
 
-// A name as the file will be called: the extension "." stands for none and is not shown.
-QString JoinName(const std::wstring& name, const std::wstring& ext) {
-    if (ext == L".") {
-        return ToQString(name);
-    }
-    return ToQString(name + ext);
+QString Shown(std::string_view bytes) {
+    return ToQString(FileNameToWide(bytes));
 }
 
 }  // namespace
@@ -31,11 +28,15 @@ int CListAdapter::GetCount() {
     return m_list.count();
 }
 
-CListAdapter::RowTexts CListAdapter::TextsOf(const FileEntry& entry, bool busy) {
+CListAdapter::RowTexts CListAdapter::TextsOf(const FileListData& data, const FileEntry& entry,
+                                             bool busy) {
     RowTexts texts;
-    texts.oldName = JoinName(entry.oldName, entry.oldExt);
-    texts.newName = JoinName(entry.newName, entry.newExt);
-    texts.folder = ToQString(entry.folder);
+    // The name as its stem and extension show it (one trailing dot is not shown), and the new
+    // name as the file will be called: an extension "." stands for none.
+    const std::string_view stem = data.stemOf(entry);
+    texts.oldName = Shown(std::string_view(stem.data(), stem.size() + entry.extLength));
+    texts.newName = Shown(data.plainTargetOf(entry));
+    texts.folder = Shown(data.folderPathOf(entry));
     const StateLook look = LookOfState(entry.state, busy);
     texts.state = look.text;
     texts.iconSkin = look.iconSkin;
@@ -48,9 +49,10 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
     if (row->GetChildrenCount() == 0) {
         row->InitFromXml(itemTemplate);
     }
-    // The view asks only for rows below the count; a copy taken under the row's guard keeps a
-    // worker's update of this entry from showing half done.
-    const RowTexts texts = TextsOf(m_list.copyEntry(position), m_host.busy());
+    // The view asks only for rows below the count; the entry's numbers, copied under the row's
+    // guard, keep a worker's update of this entry from showing half done; the bytes they point
+    // to stay in place during a run. Only this row is decoded.
+    const RowTexts texts = TextsOf(m_list.data(), m_list.copyEntry(position), m_host.busy());
 
     if (auto* remove = row->FindChildByName(QStringLiteral("btn_remove"))) {
         remove->SetUserData(static_cast<quintptr>(position));

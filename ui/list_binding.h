@@ -10,6 +10,7 @@ namespace qm {
 
 class CAdapterFileList;
 struct FileEntry;
+struct FileListData;
 
 /// The view side of the file list: the list view's data source. It reads the rows from the
 /// engine's CAdapterFileList (a guarded copy per row, so that a row being renamed by a worker
@@ -43,7 +44,7 @@ public:
         /// The state's text colour (amber for a conflict).
         QString stateColor;
     };
-    static RowTexts TextsOf(const FileEntry& entry, bool busy);
+    static RowTexts TextsOf(const FileListData& data, const FileEntry& entry, bool busy);
 
 private:
     bool OnRemoveClicked(kit::SEvent& event);

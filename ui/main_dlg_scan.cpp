@@ -92,7 +92,7 @@ void CMainDlg::OnFolderScanWake() {
     // Folder by folder, each settled on its own, so that a file reached from two of the
     // chosen folders is listed once.
     for (int i = 0; i < scan->folderCount(); ++i) {
-        std::vector<FileEntry> entries = scan->TakeFolderEntries(i);
+        FileBatch entries = scan->TakeFolderEntries(i);
         if (!entries.empty()) {
             m_list.AppendEntries(std::move(entries));
             AfterAdd();

@@ -88,7 +88,7 @@ void CMainDlg::ShowUndoneFiles(const UndoReport& report) {
             continue;
         }
         const std::string& path = item.state == UndoState::Restored ? item.oldPath : item.newPath;
-        m_list.AddEntry(FileNameToWide(path));
+        m_list.AddEntry(std::string_view(path));
         shown.push_back(&item);
     }
     m_list.RemoveDuplicates();

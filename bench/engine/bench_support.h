@@ -65,6 +65,7 @@ struct Sizes {
 };
 
 void RunPreviewBench(const Sizes& sizes);
+void RunListBench(const Sizes& sizes);
 void RunDuplicatesBench(const Sizes& sizes);
 void RunRenameBench(const Sizes& sizes);
 void RunPermutationBench(const Sizes& sizes);

@@ -3,7 +3,8 @@
 //
 //   qm_engine_bench            full sizes (10k / 100k / 1M entries, 100k real files)
 //   qm_engine_bench --quick    tiny sizes, for the test suite (also QM_BENCH_QUICK=1)
-//   qm_engine_bench preview duplicates scan rename permutation journal    only the groups named
+//   qm_engine_bench list preview duplicates scan rename permutation journal    only the groups
+//   named
 
 #include <stdlib.h>
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
                                                              100,
                                                              1000,
                                                              kLeastRounds};
+    if (wanted("list"))
+        RunListBench(sizes);
     if (wanted("preview"))
         RunPreviewBench(sizes);
     if (wanted("duplicates"))

@@ -185,8 +185,9 @@ void RunPreviewBench(const Sizes& sizes) {
         list.setPreviewSplitFrom(SIZE_MAX);
         std::vector<Plain> rows(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            rows[static_cast<size_t>(i)].oldName = list.entryAt(i).oldName;
-            rows[static_cast<size_t>(i)].oldExt = list.entryAt(i).oldExt;
+            const EntryTexts texts = list.textsOf(i);
+            rows[static_cast<size_t>(i)].oldName = texts.oldName;
+            rows[static_cast<size_t>(i)].oldExt = texts.oldExt;
         }
         const std::string size = sizeLabel(n);
         const int repeats = 5;
@@ -199,7 +200,7 @@ void RunPreviewBench(const Sizes& sizes) {
                 plain.push_back(timeMs([&] { plainPreview(rows, op.rules); }));
             }
             for (int i = 0; i < n; i += std::max(1, n / 1000)) {
-                const FileEntry& e = list.entryAt(i);
+                const EntryTexts e = list.textsOf(i);
                 const Plain& p = rows[static_cast<size_t>(i)];
                 require(e.newName == p.newName && e.newExt == p.newExt, op.name);
             }

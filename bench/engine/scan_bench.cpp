@@ -112,8 +112,7 @@ void RunScanBench(const Sizes& sizes) {
         CAdapterFileList list;
         coldScan = timeMs([&] { ScanFolder(list, FileNameToWide(root)); });
         require(list.count() == total, "scan found every file");
-        require(list.entryAt(total - 1).fullPath == FileNameToWide(lastSorted),
-                "scan and sorted walk end alike");
+        require(list.pathOf(total - 1) == lastSorted, "scan and sorted walk end alike");
     }
     printValue("scan_folder_cold_" + size, coldScan, "ms");
     printValue("readdir_walk_cold_" + size, coldWalk, "ms");

@@ -317,7 +317,7 @@ int main(int argc, char* argv[]) {
             view->repaint();
         }));
     }
-    Require(window.FileList().copyEntry(fileCount - 1).newName.find(L"abc") == 0,
+    Require(window.FileList().textsOf(fileCount - 1).newName.find(L"abc") == 0,
             "the preview follows the typed prefix");
 
     std::vector<double> engineKeys;

@@ -309,8 +309,7 @@ private:
             return main->FileList().settledCount() == rest.toInt();
         } else if (kind == u"list") {
             for (int i = 0; i < main->FileList().count(); ++i) {
-                std::string bytes;
-                qm::WideToFileName(main->FileList().entryAt(i).fullPath, bytes);
+                const std::string bytes = main->FileList().pathOf(i);
                 Log(QStringLiteral("entry|") +
                     QString::fromLatin1(QByteArray::fromStdString(bytes).toHex()));
             }

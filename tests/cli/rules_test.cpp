@@ -65,10 +65,10 @@ std::map<std::string, std::string> WindowPreview(const std::string& folder, cons
     std::map<std::string, std::string> names;
     for (int i = 0; i < list.count(); ++i) {
         const FileEntry& entry = list.entryAt(i);
-        std::string oldPath, newPath;
-        WideToFileName(entry.fullPath.substr(folder.size() + 1), oldPath);
-        const std::wstring ext = entry.newExt == L"." ? L"" : entry.newExt;
-        WideToFileName(entry.folder.substr(folder.size() + 1) + entry.newName + ext, newPath);
+        const FileListData& data = list.data();
+        const std::string oldPath = data.pathOf(entry).substr(folder.size() + 1);
+        const std::string newPath = data.folderPathOf(entry).substr(folder.size() + 1) +
+                                    std::string(data.plainTargetOf(entry));
         names[oldPath] = newPath;
     }
     return names;

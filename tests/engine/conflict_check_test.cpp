@@ -1,5 +1,5 @@
-// The fast paths of the conflict check: keys that meet in a hash, a target hashed from its
-// pieces, and a large list checked on two threads, each against the plain answer.
+// The fast paths of the conflict check: keys that meet in a hash, and a large list checked on
+// two threads, each against the plain answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,39 +42,21 @@ TEST(KeyTable, KeysThatShareAHashStayApartAndTheTableGrows) {
               KeyTable::kNone);
 }
 
-TEST(TextHasher, PiecesHashLikeTheWhole) {
-    for (const std::wstring whole : {L"", L"a", L"IMG_000001.JPG", L"名前.tar.gz", L"abcdefghi"}) {
-        for (size_t split = 0; split <= whole.size(); ++split) {
-            for (const uint64_t seed : {0ull, 7ull}) {
-                TextHasher hasher(seed);
-                hasher.add(std::wstring_view(whole).substr(0, split));
-                hasher.add(std::wstring_view(whole).substr(split));
-                EXPECT_EQ(hasher.finish(), HashText(whole, seed))
-                    << "split " << split << " seed " << seed;
-            }
-        }
-    }
-    // Trailing NULs count, and so does the folder.
-    EXPECT_NE(HashText(std::wstring_view(L"a\0", 2), 0), HashText(L"a", 0));
-    EXPECT_NE(HashText(L"a", 0), HashText(L"a", 1));
-}
-
 // The states the check documents, found the plain way: maps of names, and "waits for a
 // file that stays" followed until nothing changes.
-std::vector<EntryState> PlainStates(const std::vector<FileEntry>& entries,
-                                    const std::set<std::wstring>& onDisk) {
-    const size_t count = entries.size();
+std::vector<EntryState> PlainStates(const FileListData& data, const std::set<std::string>& onDisk) {
+    const size_t count = data.entries.size();
     std::vector<EntryState> states(count);
-    std::vector<std::wstring> targets(count);
-    std::map<std::wstring, int> targetCount;
-    std::map<std::wstring, size_t> sources;
+    std::vector<std::string> targets(count);
+    std::map<std::string, int> targetCount;
+    std::map<std::string, size_t> sources;
     for (size_t i = 0; i < count; ++i) {
-        const FileEntry& e = entries[i];
-        states[i] = BuildTargetName(e, FileSystemKind(), targets[i]);
-        targets[i].insert(0, e.folder);
+        const FileEntry& e = data.entries[i];
+        states[i] = BuildTargetName(NamesOf(data, e), FileSystemKind(), targets[i]);
+        targets[i].insert(0, data.folderPathOf(e));
         if (states[i] == EntryState::Pending)
             ++targetCount[targets[i]];
-        sources[e.fullPath] = i;
+        sources[data.pathOf(e)] = i;
     }
     for (size_t i = 0; i < count; ++i) {
         if (states[i] == EntryState::Pending && targetCount[targets[i]] > 1)
@@ -105,37 +87,37 @@ TEST(ConflictCheck, ALargeListGetsThePlainStatesOnOneThreadOrTwo) {
     test::TempFolder temp;
     const int files = 3000;
     std::mt19937 random(20261214);
-    std::vector<FileEntry> entries;
-    std::set<std::wstring> onDisk;
+    FileListData entries;
+    std::set<std::string> onDisk;
     const auto name = [](char letter, int number) {
         return std::string(1, letter) + std::to_string(number) + ".txt";
     };
     for (int i = 0; i < files; ++i) {
         const std::string folder = i % 3 == 0 ? "one/" : "two/";
-        FileEntry& entry = entries.emplace_back();
-        entry.fullPath = FileNameToWide(temp.file(folder + name('f', i)));
-        SplitPath(entry);
+        entries.appendPath(temp.file(folder + name('f', i)));
         if (i % 10 == 0)
-            onDisk.insert(FileNameToWide(temp.file(folder + name('g', i))));
+            onDisk.insert(temp.file(folder + name('g', i)));
     }
-    for (FileEntry& entry : entries) {
+    for (size_t i = 0; i < entries.entries.size(); ++i) {
         const int pick = static_cast<int>(random() % 100);
         const int number = static_cast<int>(random() % files);
-        entry.newExt = L".txt";
+        std::string newExt = ".txt";
+        std::string newName;
         if (pick < 45) {
-            entry.newName = L"f" + std::to_wstring(number);
+            newName = "f" + std::to_string(number);
         } else if (pick < 55) {
-            entry.newName = L"g" + std::to_wstring(number);
+            newName = "g" + std::to_string(number);
         } else if (pick < 85) {
-            entry.newName = L"h" + std::to_wstring(number % 1500);
+            newName = "h" + std::to_string(number % 1500);
         } else if (pick < 92) {
-            entry.newName = entry.oldName;
+            newName = entries.stemOf(entries.entries[i]);
         } else if (pick < 96) {
-            entry.newName = L"a/b" + std::to_wstring(number);
+            newName = "a/b" + std::to_string(number);
         } else {
-            entry.newName = L"h" + std::to_wstring(number);
-            entry.newExt = L".";
+            newName = "h" + std::to_string(number);
+            newExt = ".";
         }
+        entries.setTarget(i, newName, newExt);
     }
     const std::vector<EntryState> plain = PlainStates(entries, onDisk);
     const int plainConflicts = static_cast<int>(
@@ -144,15 +126,16 @@ TEST(ConflictCheck, ALargeListGetsThePlainStatesOnOneThreadOrTwo) {
     ASSERT_LT(plainConflicts, files);
 
     for (const size_t splitFrom : {size_t{1} << 30, size_t{1}}) {
-        ConflictCheck check;
+        FileListData checked = entries;
+        ConflictCheck check(checked);
         check.setSplitFrom(splitFrom);
-        std::vector<FileEntry> checked = entries;
-        EXPECT_EQ(check.check(checked), plainConflicts) << "split from " << splitFrom;
-        for (size_t i = 0; i < checked.size(); ++i) {
-            EXPECT_EQ(checked[i].state, plain[i]) << "entry " << i << " split from " << splitFrom;
+        EXPECT_EQ(check.check(), plainConflicts) << "split from " << splitFrom;
+        for (size_t i = 0; i < checked.entries.size(); ++i) {
+            EXPECT_EQ(checked.entries[i].state, plain[i])
+                << "entry " << i << " split from " << splitFrom;
         }
         // A second check over the same entries (the tables reused) agrees.
-        EXPECT_EQ(check.check(checked), plainConflicts);
+        EXPECT_EQ(check.check(), plainConflicts);
     }
 }
 

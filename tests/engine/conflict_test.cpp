@@ -292,17 +292,15 @@ TEST(TargetName, FollowsTheNameRulesOfTheFileSystem) {
         {"same_name_after_the_rules", L"a", L".txt", false, S::Unchanged, L"a.txt"},
     };
     for (const Case& c : cases) {
-        FileEntry entry;
-        entry.fullPath = L"/f/a.txt";
-        SplitPath(entry);
-        entry.newName = c.newName;
-        entry.newExt = c.newExt;
+        FileListData data;
+        data.appendPath("/f/a.txt");
+        data.setTarget(0, EncodeText(c.newName), EncodeText(c.newExt));
         FileSystemKind kind;
         kind.windowsNames = c.windowsNames;
-        std::wstring name;
-        EXPECT_EQ(BuildTargetName(entry, kind, name), c.state) << c.label;
+        std::string name;
+        EXPECT_EQ(BuildTargetName(NamesOf(data, data.entries[0]), kind, name), c.state) << c.label;
         if (c.state != S::ConflictIllegalName) {
-            EXPECT_EQ(name, c.name) << c.label;
+            EXPECT_EQ(FileNameToWide(name), c.name) << c.label;
         }
     }
 }

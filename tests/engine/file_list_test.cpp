@@ -35,7 +35,7 @@ TEST_F(FileListTest, AddEntryFillsOnlyThePathAndItsParts) {
     m_list.AddEntry(L"/pics/a.jpg");
     ASSERT_EQ(m_list.count(), 1);
     EXPECT_EQ(m_list.settledCount(), 0) << "settled only by the end of the add action";
-    const FileEntry entry = m_list.copyEntry(0);
+    const EntryTexts entry = m_list.textsOf(0);
     EXPECT_EQ(entry.oldName, L"a");
     EXPECT_EQ(entry.oldExt, L".jpg");
     EXPECT_EQ(entry.folder, L"/pics/");
@@ -102,8 +102,8 @@ TEST_F(FileListTest, NothingChangesTheArrayDuringARun) {
 
 TEST_F(FileListTest, CopyEntryOutOfRangeIsEmpty) {
     add({L"/a/1"});
-    EXPECT_TRUE(m_list.copyEntry(1).fullPath.empty());
-    EXPECT_TRUE(m_list.copyEntry(-1).fullPath.empty());
+    EXPECT_TRUE(m_list.textsOf(1).fullPath.empty());
+    EXPECT_TRUE(m_list.textsOf(-1).fullPath.empty());
 }
 
 }  // namespace

@@ -16,10 +16,15 @@ using test::FolderGate;
 using test::TempFolder;
 using Paths = std::vector<std::wstring>;
 
-Paths PathsOf(const std::vector<FileEntry>& entries) {
+Paths PathsOf(const FileBatch& batch) {
     Paths paths;
-    for (const FileEntry& entry : entries)
-        paths.push_back(entry.fullPath);
+    for (const FileBatch::Run& run : batch.runs) {
+        uint32_t start = 0;
+        for (const uint32_t end : run.ends) {
+            paths.push_back(FileNameToWide(run.folder + run.names.substr(start, end - start)));
+            start = end;
+        }
+    }
     return paths;
 }
 

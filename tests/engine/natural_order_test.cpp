@@ -80,5 +80,29 @@ TEST(NaturalOrder, SortsAFolderOfNamesTheSameWayFromAnyStart) {
     }
 }
 
+TEST(NaturalOrder, TheShortcutAgreesWithTheGeneralComparison) {
+    // Random pairs sharing a prefix, from units that make every case of the shortcut: digit
+    // runs of equal and unequal length, letters in both cases, ASCII punctuation, a multi-byte
+    // character and its lone bytes, undecodable bytes.
+    const std::vector<std::string> units = {"0",    "1",    "9",    "00",          "a", "A",
+                                            "b",    "Z",    "_",    ".",           " ", "\xC3\xA9",
+                                            "\xC3", "\xA9", "\xFF", "\xE7\x85\xA7"};
+    std::mt19937 random(20261214);
+    const auto text = [&](size_t parts) {
+        std::string made;
+        for (size_t i = 0; i < parts; ++i)
+            made += units[random() % units.size()];
+        return made;
+    };
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (int round = 0; round < 200000; ++round) {
+        const std::string prefix = text(random() % 4);
+        const std::string a = prefix + text(random() % 4);
+        const std::string b = prefix + text(random() % 4);
+        ASSERT_EQ(sign(CompareNatural(a, b)), sign(CompareNaturalInGeneral(a, b)))
+            << testing::PrintToString(a) << " " << testing::PrintToString(b);
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -276,6 +276,51 @@ const PreviewCase kCases[] = {
      },
      {L"XA\xDCFF"
       L"B.txt"}},
+    // Names are edited as bytes, but positions and matches are those of the characters shown.
+    {"an_escaped_byte_never_matches_inside_a_character",
+     {L"caf\u00e9.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInName;
+         r.topText = L"\xDCA9";  // the last byte of é, as an undecodable byte shows
+         r.bottomText = L"x";
+     },
+     {L"caf\u00e9.txt"}},
+    {"an_escaped_byte_matches_itself",
+     {L"a\xDCC3"
+      L"b.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInName;
+         r.topText = L"\xDCC3";
+         r.bottomText = L"\u00e9";
+     },
+     {L"a\u00e9"
+      L"b.txt"}},
+    {"insert_position_counts_an_odd_byte_and_a_cjk_character_as_one_each",
+     {L"\u7167\xDCFF"
+      L"b.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::InsertAtPosition;
+         r.topText = L"-";
+         r.bottomText = L"3";
+     },
+     {L"\u7167\xDCFF-b.txt"}},
+    {"first_upper_of_an_extension_after_a_multibyte_character",
+     {L"n.\u00e9a"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInExtension;
+         r.topText = L".";
+         r.bottomText = L"";
+         r.caseMode = CaseMode::FirstUpper;
+     },
+     {L"n\u00e9A"}},
+    {"all_upper_maps_letters_and_keeps_odd_bytes",
+     {L"\u00e9\xDCFF\u7167.txt"},
+     [](RuleSet& r) {
+         r.operation = RenameOperation::ReplaceInBoth;
+         r.topText = L"zz";
+         r.caseMode = CaseMode::AllUpper;
+     },
+     {L"\u00c9\xDCFF\u7167.TXT"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Preview, ::testing::ValuesIn(kCases),
@@ -432,9 +477,9 @@ TEST(Preview, OnePassGivesWhatTheStepsGiveOneAfterAnother) {
                     test::StepwisePreview(steps, rules);
                     RefreshPreview(onePass, rules);
                     for (int i = 0; i < steps.count(); ++i) {
-                        ASSERT_EQ(onePass.entryAt(i).newName, steps.entryAt(i).newName)
+                        ASSERT_EQ(onePass.textsOf(i).newName, steps.textsOf(i).newName)
                             << op << " " << mode << " " << top << " " << bottom;
-                        ASSERT_EQ(onePass.entryAt(i).newExt, steps.entryAt(i).newExt)
+                        ASSERT_EQ(onePass.textsOf(i).newExt, steps.textsOf(i).newExt)
                             << op << " " << mode << " " << top << " " << bottom;
                     }
                 }
@@ -504,8 +549,8 @@ TEST(Preview, InTwoPartsGivesWhatOnePartGives) {
             EXPECT_EQ(onePart.conflictCount() > 0, count >= rule.conflictsFrom)
                 << rule.label << " " << count;
             for (int i = 0; i < count; ++i) {
-                const FileEntry& one = onePart.entryAt(i);
-                const FileEntry& two = twoParts.entryAt(i);
+                const EntryTexts one = onePart.textsOf(i);
+                const EntryTexts two = twoParts.textsOf(i);
                 EXPECT_EQ(two.newName, one.newName) << rule.label << " " << i;
                 EXPECT_EQ(two.newExt, one.newExt) << rule.label << " " << i;
                 EXPECT_EQ(two.state, one.state) << rule.label << " " << i;

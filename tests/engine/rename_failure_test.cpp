@@ -178,7 +178,7 @@ TEST_F(RenameRunEdges, AVanishedSourceIsModifiedWhateverThePathLength) {
     const size_t base = m_temp.path().size() + 1;
     const std::string sub(256 - base - 1 - 8, 'd');  // leaves 8 units for "abcd.txt"
     addFiles({sub + "/abcd.txt", sub + "/abcde.txt"});
-    ASSERT_EQ(m_list.copyEntry(0).fullPath.size(), 256u);
+    ASSERT_EQ(m_list.textsOf(0).fullPath.size(), 256u);
     for (const char* name : {"/abcd.txt", "/abcde.txt"})
         ::unlink(bytesAt(sub + name).c_str());
     setRules(replaceInName(L"abc", L"x"));
@@ -187,11 +187,24 @@ TEST_F(RenameRunEdges, AVanishedSourceIsModifiedWhateverThePathLength) {
     EXPECT_EQ(m_list.copyEntry(1).state, EntryState::Modified);
 }
 
+TEST_F(RenameRunEdges, APathNoFileNameCanHoldRenamesNothingInItsPlace) {
+    // Handed over as text, "a" + U+D800 holds a character no name can: the file "a" that its
+    // bytes would otherwise end at is left alone.
+    m_temp.file("a", "a");
+    m_host.addFiles({FileNameToWide(bytesAt("a")) + L"\xD800"});
+    ASSERT_EQ(m_list.count(), 1);
+    setRules([](RuleSet& r) { r.prefix = L"x"; });
+    runAndWait();
+    EXPECT_EQ(m_list.copyEntry(0).state, EntryState::IllegalName);
+    EXPECT_EQ(ReadContent(bytesAt("a")), "a");
+    EXPECT_EQ(ReadContent(bytesAt("x0")), "<missing>");
+}
+
 TEST_F(RenameRunEdges, ARenamedEntryDescribesTheFileUnderItsNewName) {
     addFiles({"photo.jpg"});
     setRules(newExtension(L""));
     runAndWait();
-    const FileEntry entry = m_list.copyEntry(0);
+    const EntryTexts entry = m_list.textsOf(0);
     EXPECT_EQ(entry.fullPath, FileNameToWide(bytesAt("photo")));
     EXPECT_EQ(entry.oldName, L"photo");
     EXPECT_EQ(entry.oldExt, L".");

@@ -48,7 +48,7 @@ TEST_F(RenameRun, TenFilesOnEightWorkers) {
     EXPECT_EQ(m_host.lastSummary(), (RunSummary{10, 10, 0}));
     EXPECT_FALSE(m_host.busy());
     for (int i = 0; i < 10; ++i) {
-        const FileEntry entry = m_list.copyEntry(i);
+        const EntryTexts entry = m_list.textsOf(i);
         const std::string name = "new_" + std::to_string(i) + ".txt";
         EXPECT_EQ(entry.state, EntryState::Renamed);
         EXPECT_EQ(entry.fullPath, FileNameToWide(bytesAt(name)));
@@ -152,7 +152,7 @@ public:
     void onChanged() override { check(); }
     void check() {
         for (int i = 0; i < m_list.count(); ++i) {
-            const FileEntry row = m_list.copyEntry(i);
+            const EntryTexts row = m_list.textsOf(i);
             const std::wstring shown = row.oldExt == L"." ? row.oldName : row.oldName + row.oldExt;
             if (row.fullPath != row.folder + shown)
                 ++inconsistent;
@@ -226,7 +226,7 @@ TEST_F(RenameRun, ANameThatIsNotUtf8IsScannedPreviewedAndRenamedByteForByte) {
     m_temp.file("album/" + odd, "original");
     m_host.addFolders({FileNameToWide(m_temp.at("album"))});
     ASSERT_EQ(m_list.count(), 1);
-    EXPECT_EQ(m_list.copyEntry(0).oldName, L"photo\xDCFF\xDCFE-\u7167");
+    EXPECT_EQ(m_list.textsOf(0).oldName, L"photo\xDCFF\xDCFE-\u7167");
     setRules([](RuleSet& r) {
         r.operation = RenameOperation::ReplaceInBoth;
         r.topText = L"JPG";

@@ -202,7 +202,7 @@ TEST_F(ScanFolderTest, AddingFoldersSettlesAfterEachThatHeldFiles) {
         {wide(m_temp.at("top/sub")), wide(m_temp.at("hollow")), wide(m_temp.at("top"))});
     EXPECT_EQ(host.addActionsSettled(), 2) << "the hollow folder does not settle";
     EXPECT_EQ(list.count(), 2) << "top/sub/1.txt came twice and was dropped the second time";
-    EXPECT_EQ(list.entryAt(0).fullPath, wide(m_temp.at("top/sub/1.txt")));
+    EXPECT_EQ(list.textsOf(0).fullPath, wide(m_temp.at("top/sub/1.txt")));
     EXPECT_EQ(list.settledCount(), 2);
     EXPECT_EQ(test::ShownNewNames(list), (Paths{L"0.txt", L"1.txt"}));
     EXPECT_EQ(observer.changes, 2);

@@ -55,7 +55,7 @@ TEST(SortEntries, OrdersByNameOrFolderInNaturalOrderEitherWay) {
         list.ResetNewNames();
         ASSERT_TRUE(list.SortEntries(c.key, c.descending));
         EXPECT_EQ(test::FullPaths(list), c.expected);
-        EXPECT_EQ(list.entryAt(0).newName, list.entryAt(0).oldName) << "entries move whole";
+        EXPECT_EQ(list.textsOf(0).newName, list.textsOf(0).oldName) << "entries move whole";
         EXPECT_EQ(list.settledCount(), 6);
     }
 }

@@ -26,9 +26,11 @@ TEST(SplitPath, DerivesNameExtensionAndFolder) {
         {L"/", L"", L".", L"/"},
     };
     for (const SplitCase& c : cases) {
-        FileEntry entry;
-        entry.fullPath = c.path;
-        ASSERT_TRUE(SplitPath(entry)) << c.path;
+        PathSplit split;
+        ASSERT_TRUE(SplitPath(EncodeText(c.path), split)) << c.path;
+        FileListData data;
+        ASSERT_TRUE(data.appendPath(EncodeText(c.path)));
+        const EntryTexts entry = TextsOf(data, data.entries[0]);
         EXPECT_EQ(entry.oldName, c.oldName) << c.path;
         EXPECT_EQ(entry.oldExt, c.oldExt) << c.path;
         EXPECT_EQ(entry.folder, c.folder) << c.path;
@@ -37,13 +39,10 @@ TEST(SplitPath, DerivesNameExtensionAndFolder) {
 }
 
 TEST(SplitPath, LeavesEntriesWithoutSeparatorAlone) {
-    for (const wchar_t* path : {L"", L"plain.txt"}) {
-        FileEntry entry;
-        entry.fullPath = path;
-        entry.oldName = L"before";
-        EXPECT_FALSE(SplitPath(entry));
-        EXPECT_EQ(entry.oldName, L"before");
-        EXPECT_TRUE(entry.folder.empty());
+    for (const char* path : {"", "plain.txt"}) {
+        PathSplit split{1, 2, 3};
+        EXPECT_FALSE(SplitPath(path, split));
+        EXPECT_EQ(split.folder + split.stem + split.ext, 6u) << "unchanged";
     }
 }
 

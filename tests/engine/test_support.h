@@ -44,14 +44,14 @@ inline std::wstring Shown(const std::wstring& name, const std::wstring& ext) {
 inline std::vector<std::wstring> ShownNewNames(const CAdapterFileList& list) {
     std::vector<std::wstring> names;
     for (int i = 0; i < list.count(); ++i)
-        names.push_back(Shown(list.entryAt(i).newName, list.entryAt(i).newExt));
+        names.push_back(Shown(list.textsOf(i).newName, list.textsOf(i).newExt));
     return names;
 }
 
 inline std::vector<std::wstring> FullPaths(const CAdapterFileList& list) {
     std::vector<std::wstring> paths;
     for (int i = 0; i < list.count(); ++i)
-        paths.push_back(list.entryAt(i).fullPath);
+        paths.push_back(list.textsOf(i).fullPath);
     return paths;
 }
 

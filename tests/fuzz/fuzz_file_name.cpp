@@ -36,11 +36,13 @@ std::vector<std::string_view> fields(std::string_view text, size_t count) {
 }
 
 void checkSplitPath(const std::wstring& path) {
-    qm::FileEntry entry;
-    entry.fullPath = path;
-    if (!qm::SplitPath(entry)) {
+    qm::PathSplit split;
+    if (!qm::SplitPath(qm::EncodeText(path), split)) {
         return;
     }
+    qm::FileListData data;
+    data.appendPath(qm::EncodeText(path));
+    const qm::EntryTexts entry = qm::TextsOf(data, data.entries[0]);
     QM_FUZZ_CHECK(!entry.folder.empty() && entry.folder.back() == qm::kPathSeparator);
     QM_FUZZ_CHECK(entry.oldName.find(qm::kPathSeparator) == std::wstring::npos);
     const std::wstring joined =
@@ -93,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qm::test::StepwisePreview(steps, rules);
     qm::RefreshPreview(onePass, rules);
     for (int i = 0; i < steps.count(); ++i) {
-        QM_FUZZ_CHECK(onePass.entryAt(i).newName == steps.entryAt(i).newName);
-        QM_FUZZ_CHECK(onePass.entryAt(i).newExt == steps.entryAt(i).newExt);
+        QM_FUZZ_CHECK(onePass.textsOf(i).newName == steps.textsOf(i).newName);
+        QM_FUZZ_CHECK(onePass.textsOf(i).newExt == steps.textsOf(i).newExt);
     }
     return 0;
 }
