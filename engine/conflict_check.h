@@ -23,8 +23,9 @@ namespace qm {
 //   is not listed, or a listed one that is unchanged or in conflict itself;
 // - Pending otherwise.
 // Whether a name exists on disk is read from a snapshot: one listing per target folder, kept
-// until invalidateListings(). The file system kind of each folder is read once, into the
-// list's folder record.
+// until invalidateListings(), so that a keystroke reads no folder and a run's check reads each
+// folder once rather than asking the disk once per target. The file system kind of each folder
+// is read once, into the list's folder record.
 //
 // It runs on every keystroke, so it keeps per entry only numbers: a target on a case-sensitive
 // POSIX file system (the common case) is judged and hashed as the preview wrote it, and names
