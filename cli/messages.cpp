@@ -9,14 +9,6 @@
 namespace qm::cli {
 namespace {
 
-bool IsSet(const char* value) {
-    return value != nullptr && value[0] != '\0';
-}
-
-bool Names(std::string_view value, std::string_view language) {
-    return value.substr(0, language.size()) == language;
-}
-
 // 0: not chosen yet.
 std::atomic<int> g_language{0};
 
@@ -170,34 +162,9 @@ std::string Count(const Words& words, int count, Language language) {
 }  // namespace
 
 Language ChooseLanguage(const EnvironmentLookup& environment) {
-    if (const char* forced = environment("QM_LANGUAGE"); IsSet(forced)) {
-        if (Names(forced, "zh"))
-            return Language::Chinese;
-        if (Names(forced, "en"))
-            return Language::English;
-    }
-    std::string_view locale;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = environment(name); IsSet(value)) {
-            locale = value;
-            break;
-        }
-    }
-    // gettext ignores the LANGUAGE list in the "C" locale, and so does the window.
-    const bool plainLocale = locale.empty() || locale == "C" || locale == "POSIX";
-    if (const char* list = environment("LANGUAGE"); IsSet(list) && !plainLocale) {
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            const size_t colon = rest.find(':');
-            const std::string_view entry = rest.substr(0, colon);
-            if (Names(entry, "zh"))
-                return Language::Chinese;
-            if (Names(entry, "en"))
-                return Language::English;
-            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        }
-    }
-    return Names(locale, "zh") ? Language::Chinese : Language::English;
+    // A command line falls back to the language of its options.
+    return ReadLocaleLanguage(environment) == LocaleLanguage::Chinese ? Language::Chinese
+                                                                      : Language::English;
 }
 
 Language MessageLanguage() {

@@ -9,6 +9,7 @@
 #include "engine/entry_state.h"
 #include "engine/rename_tally.h"
 #include "engine/run_journal.h"
+#include "platform/locale_language.h"
 
 // Every text quillmark-cli prints for people, in English and in Chinese, and the choice of one
 // of them for the whole process, so that no line mixes the two. Codes for scripts (the JSON
@@ -19,9 +20,6 @@ enum class Language {
     English,
     Chinese,
 };
-
-// Reads one environment variable; nullptr when it is unset.
-using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // The language the environment asks for, read in the window's order: QM_LANGUAGE when it names
 // "zh" or "en"; then the first entry of the LANGUAGE list that names either (only when the

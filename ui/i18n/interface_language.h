@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "platform/locale_language.h"
 
 // Which language the interface speaks, and installing the translations for it.
 namespace qm {
@@ -9,9 +9,6 @@ enum class InterfaceLanguage {
     Chinese,  ///< the source language of every text, and the default
     English,
 };
-
-/// Reads one environment variable; nullptr when it is unset.
-using EnvironmentLookup = std::function<const char*(const char*)>;
 
 /// The interface language the environment asks for. QM_LANGUAGE ("zh_CN" or "en") decides
 /// when it names either. Otherwise the locale does, as gettext reads it: the first entry of
