@@ -8,6 +8,7 @@
 #include "app/startup/plain_message_sink.h"
 #include "app/startup/run_repair_offer.h"
 #include "app/startup/single_instance.h"
+#include "app/startup/start_arguments.h"
 #include "app/startup/start_paths.h"
 #include "app/startup/startup_prompt.h"
 #include "kit/core/application.h"
@@ -65,6 +66,16 @@ int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
     ReleaseMainDlg();
     kitApplication.reset();
     return exitCode;
+}
+
+int QuillmarkMain(int argc, char* argv[]) {
+    StartArguments arguments;
+    if (const std::optional<int> exitCode = ReadStartArguments(argc, argv, arguments)) {
+        return *exitCode;
+    }
+    // The settings and AppInfo come first, in every process, a second instance's included.
+    InitAppInfo();
+    return RunQuillmark(argv[0], arguments.paths);
 }
 
 }  // namespace qm

@@ -12,4 +12,9 @@ namespace qm {
 /// ReadStartArguments), added to the window, or handed to the instance already running.
 int RunQuillmark(char* programPath, const std::vector<std::string>& paths = {});
 
+/// The whole of the quillmark executable's main: its arguments read (--help, --version and
+/// bad options end here), InitAppInfo, then RunQuillmark. The start-up tests' driver runs the
+/// same, so that it starts exactly as the program does.
+int QuillmarkMain(int argc, char* argv[]);
+
 }  // namespace qm

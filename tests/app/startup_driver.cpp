@@ -46,11 +46,9 @@
 #include <memory>
 
 #include "app/startup/entry.h"
-#include "app/startup/start_arguments.h"
 #include "engine/run_gate.h"
 #include "kit/core/messages.h"
 #include "platform/file_name_text.h"
-#include "services/settings/settings.h"
 #include "ui/main_dlg.h"
 #include "ui/tip_dlg.h"
 
@@ -354,10 +352,5 @@ void startRobot() {
 Q_COREAPP_STARTUP_FUNCTION(startRobot)
 
 int main(int argc, char* argv[]) {
-    qm::StartArguments arguments;
-    if (const std::optional<int> exitCode = qm::ReadStartArguments(argc, argv, arguments)) {
-        return *exitCode;
-    }
-    qm::InitAppInfo();
-    return qm::RunQuillmark(argv[0], arguments.paths);
+    return qm::QuillmarkMain(argc, argv);
 }
