@@ -25,9 +25,10 @@ void RunProgress::show(int done) {
         return;
     m_shown = true;
     m_lastShown = std::chrono::steady_clock::now();
-    WriteAll(
-        STDERR_FILENO,
-        "\r" + Say(Message::Progress, {std::to_string(done), std::to_string(m_total)}) + "\x1b[K");
+    std::string line(1, '\r');
+    line += Say(Message::Progress, {std::to_string(done), std::to_string(m_total)});
+    line += "\x1b[K";
+    WriteAll(STDERR_FILENO, line);
 }
 
 void RunProgress::clear() {

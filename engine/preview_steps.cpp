@@ -82,7 +82,7 @@ void CAdapterFileList::ApplyNameTemplate(std::wstring_view prefix, std::wstring_
 void CAdapterFileList::SetNewExts(std::wstring_view text) {
     if (busy())
         return;
-    const std::string extension = "." + EncodeText(text);
+    const std::string extension = std::string(1, '.') + EncodeText(text);
     rewriteTargets([&](size_t, std::string&, std::string& ext) { ext.assign(extension); });
 }
 
@@ -153,7 +153,7 @@ struct CAdapterFileList::PreviewSteps {
                  rules.operation == RenameOperation::TemplateAndExtension),
           head(EncodeText(rules.prefix) + EncodeText(rules.mainName)),
           suffix(EncodeText(rules.suffix)),
-          extension("." + EncodeText(rules.newExtText)),
+          extension(std::string(1, '.') + EncodeText(rules.newExtText)),
           find(rules.topText),
           topText(EncodeText(rules.topText)),
           bottomText(EncodeText(rules.bottomText)),
