@@ -197,6 +197,8 @@ private:
     // extension (a preview step).
     template <typename Edit>
     void rewriteTargets(Edit edit);
+    // ReplaceInNames and ReplaceInExts: the same edit of the name or of the extension.
+    void replaceInTargets(std::wstring_view find, std::wstring_view replacement, bool inExtension);
     // Marks the conflicts of the current preview (not during a run).
     void checkConflicts();
     bool busy() const { return m_host != nullptr && m_host->busy(); }

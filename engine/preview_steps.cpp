@@ -87,18 +87,15 @@ void CAdapterFileList::SetNewExts(std::wstring_view text) {
 }
 
 void CAdapterFileList::ReplaceInNames(std::wstring_view find, std::wstring_view replacement) {
-    if (busy() || find.empty())
-        return;
-    const FindText found(find);
-    if (found.empty())
-        return;
-    const std::string with = EncodeText(replacement);
-    std::string work;
-    rewriteTargets(
-        [&](size_t, std::string& name, std::string&) { ReplaceAll(name, found, with, work); });
+    replaceInTargets(find, replacement, false);
 }
 
 void CAdapterFileList::ReplaceInExts(std::wstring_view find, std::wstring_view replacement) {
+    replaceInTargets(find, replacement, true);
+}
+
+void CAdapterFileList::replaceInTargets(std::wstring_view find, std::wstring_view replacement,
+                                        bool inExtension) {
     if (busy() || find.empty())
         return;
     const FindText found(find);
@@ -106,8 +103,9 @@ void CAdapterFileList::ReplaceInExts(std::wstring_view find, std::wstring_view r
         return;
     const std::string with = EncodeText(replacement);
     std::string work;
-    rewriteTargets(
-        [&](size_t, std::string&, std::string& ext) { ReplaceAll(ext, found, with, work); });
+    rewriteTargets([&](size_t, std::string& name, std::string& ext) {
+        ReplaceAll(inExtension ? ext : name, found, with, work);
+    });
 }
 
 void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view positionText) {
