@@ -17,6 +17,7 @@ packages=(
     qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
     desktop-file-utils appstream dpkg-dev fakeroot lintian help2man
     exfat-fuse exfatprogs ntfs-3g
+    libpcre2-dev libicu-dev libexiv2-dev libtag1-dev exiv2 locales
 )
 
 missing=()
@@ -25,12 +26,25 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The order tests compare a Chinese and an English locale's collation.
+wanted_locales=(zh_CN.UTF-8 en_US.UTF-8)
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || missing_locales+=("$l")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+for l in "${missing_locales[@]}"; do
+    "${sudo_cmd[@]}" sed -i -E "s/^# *(${l} UTF-8)/\\1/" /etc/locale.gen
+done
+[ ${#missing_locales[@]} -eq 0 ] || "${sudo_cmd[@]}" locale-gen
