@@ -92,6 +92,17 @@ void CAdapterFileList::ClearEntries() {
     NotifyChanged();
 }
 
+void CAdapterFileList::DropEntriesFrom(int count) {
+    if (busy() || count < 0 || count >= this->count())
+        return;
+    for (size_t i = static_cast<size_t>(count); i < m_data.entries.size(); ++i)
+        m_data.namesInUse -= m_data.entries[i].nameLength;
+    m_data.entries.resize(static_cast<size_t>(count));
+    m_conflicts.invalidateSources();
+    m_settledCount = std::min(m_settledCount, count);
+    NotifyChanged();
+}
+
 void CAdapterFileList::ClearRenameStates() {
     if (busy())
         return;

@@ -84,6 +84,10 @@ public:
     // Removes every entry, makes settledCount 0 and notifies the observers.
     void ClearEntries();
 
+    // Removes every entry from index count on (an add taken back), makes settledCount at most
+    // count and notifies the observers. The caller refreshes the preview. Ignored during a run.
+    void DropEntriesFrom(int count);
+
     // Sets the state of the entry at index (an undo shows its outcome per file). Main thread,
     // not during a run.
     void SetEntryState(int index, EntryState state);

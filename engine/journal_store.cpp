@@ -355,6 +355,31 @@ JournalError JournalStore::read(const std::string& id, RunJournal& out) const {
     return DecodeJournal(bytes, out);
 }
 
+JournalError JournalStore::readFolders(const std::string& id, size_t want,
+                                       std::vector<std::string>& out, uint64_t& count) const {
+    out.clear();
+    count = 0;
+    if (const JournalError error = open(); error != JournalError::None)
+        return error;
+    if (!IsJournalName(id))
+        return JournalError::NotFound;
+    // The header with its folder, then the folder table: each folder at most a path's length.
+    constexpr size_t kFolderBytes = 4096 + 10;
+    std::string bytes;
+    bool locked = false;
+    JournalError error =
+        readFile(m_folderFd, id, kHeaderReadBytes + (want + 1) * kFolderBytes, bytes, &locked);
+    if (error == JournalError::None)
+        error = DecodeJournalFolders(bytes, want, out, count);
+    if (error == JournalError::Truncated) {
+        error = readFile(m_folderFd, id, kLongHeaderReadBytes + (want + 1) * kFolderBytes, bytes,
+                         &locked);
+        if (error == JournalError::None)
+            error = DecodeJournalFolders(bytes, want, out, count);
+    }
+    return error;
+}
+
 std::vector<JournalInfo> JournalStore::list(bool withAside) const {
     std::vector<JournalInfo> out;
     if (open() != JournalError::None)

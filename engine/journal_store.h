@@ -86,6 +86,12 @@ public:
     // Reads and checks the whole journal id. Busy when another process's run holds it.
     JournalError read(const std::string& id, RunJournal& out) const;
 
+    // The folders of journal id's files (DecodeJournalFolders: up to want of them, and how
+    // many there are), read from the journal's first bytes only. A run going on now is read
+    // too.
+    JournalError readFolders(const std::string& id, size_t want, std::vector<std::string>& out,
+                             uint64_t& count) const;
+
     // Every kept journal, newest first; damaged or refused ones carry their error. withAside:
     // the damaged journals set aside too (the history shows them).
     std::vector<JournalInfo> list(bool withAside = false) const;

@@ -1,5 +1,7 @@
 #include "engine/journaled_run.h"
 
+#include <utility>
+
 #include <sys/stat.h>
 #include <time.h>
 
@@ -142,7 +144,7 @@ void RunJournalWriter::RunFinished(int renamed) {
     if (m_id.empty())
         return;
     m_lastError = m_store.setStatus(m_id, JournalStatus::Finished, static_cast<uint32_t>(renamed));
-    m_id.clear();
+    m_lastId = std::exchange(m_id, std::string());
 }
 
 namespace {

@@ -43,10 +43,13 @@ public:
     JournalError lastError() const { return m_lastError; }
     // The journal of the run in progress, empty between runs.
     const std::string& currentId() const { return m_id; }
+    // The journal of the last run that ended, kept after its end (empty before one).
+    const std::string& lastId() const { return m_lastId; }
 
 private:
     JournalStore m_store;
     std::string m_id;
+    std::string m_lastId;
     JournalError m_lastError = JournalError::None;
 };
 

@@ -269,8 +269,8 @@ std::vector<JournalInfo> FindUnfinishedRuns(const JournalStore& store) {
     return out;
 }
 
-RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice choice,
-                       int workers) {
+RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice choice, int workers,
+                       MoveBackProgress* progress) {
     RepairReport report;
     RunJournal journal;
     report.error = store.read(id, journal);
@@ -297,9 +297,19 @@ RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice 
     for (size_t i = 0; i < journal.entries.size(); ++i)
         report.cleaned += cleanEntry(journal, i, choice, spots[i], runFiles, rules);
     if (choice == RepairChoice::Restore) {
+        if (progress != nullptr && progress->cancel.load()) {
+            report.cancelled = true;  // before the first move: the run is as it was
+            return report;
+        }
         store.setStatus(id, JournalStatus::Undoing, journal.renamedCount);
         report.undo.id = id;
-        UndoJournalEntries(journal, workers, report.undo);
+        UndoJournalEntries(journal, workers, report.undo, nullptr, progress);
+        if (progress != nullptr && progress->cancel.load()) {
+            // Stopped between files: the journal stays Undoing, and the next repair moves the
+            // rest back from where they stand.
+            report.cancelled = true;
+            return report;
+        }
         // The history tells how many files the repair put back.
         store.setStatus(id, JournalStatus::Undone, static_cast<uint32_t>(report.undo.restored));
         return report;

@@ -28,6 +28,9 @@ struct RepairReport {
     UndoReport undo;          // with Restore: the undo of the finished part
     int ringsRolledBack = 0;  // with Keep: files of rings cut short put back under old names
     int keptAside = 0;        // with Keep: other files moved on from a temporary name
+    // With Restore: stopped through MoveBackProgress::cancel. The run stays unfinished, to be
+    // offered again at the next start; the files already back stay back.
+    bool cancelled = false;
 };
 
 // The runs whose journals lack the finished mark (a run or an undo cut short), newest first.
@@ -36,7 +39,8 @@ std::vector<JournalInfo> FindUnfinishedRuns(const JournalStore& store);
 // Repairs run id as chosen, then marks it Undone (Restore) or Finished (Keep). Files are known
 // by their identity in the journal (IsJournaledFile): where inode numbers are renumbered at a
 // mount, by size and time under the journal's exact names.
-RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice choice,
-                       int workers);
+// progress, when given, follows the moving back of a Restore and can stop it between files.
+RepairReport RepairRun(JournalStore& store, const std::string& id, RepairChoice choice, int workers,
+                       MoveBackProgress* progress = nullptr);
 
 }  // namespace qm

@@ -207,6 +207,7 @@ JournalError decodeHeader(std::string_view bytes, RunJournal& out, BodyFrame& bo
     out.timeNanos = static_cast<uint32_t>(getFixed(bytes, kTimeAt + 8, 4));
     out.folder.assign(bytes.substr(kJournalHeaderSize, folderLength));
     body.entries = static_cast<uint32_t>(getFixed(bytes, kCountAt, 4));
+    out.entryCount = body.entries;
     body.length = getFixed(bytes, kBodyLengthAt, 8);
     body.check = static_cast<uint32_t>(getFixed(bytes, kBodyCheckAt, 4));
     body.at = kJournalHeaderSize + folderLength;
@@ -310,6 +311,34 @@ JournalError DecodeJournalHeader(std::string_view bytes, RunJournal& out) {
     BodyFrame frame;
     out.entries.clear();
     return decodeHeader(bytes, out, frame);
+}
+
+JournalError DecodeJournalFolders(std::string_view bytes, size_t want,
+                                  std::vector<std::string>& out, uint64_t& count) {
+    BodyFrame frame;
+    RunJournal header;
+    out.clear();
+    count = 0;
+    const JournalError error = decodeHeader(bytes, header, frame);
+    if (error != JournalError::None)
+        return error;
+    const std::string_view body =
+        bytes.substr(frame.at, std::min<uint64_t>(frame.length, bytes.size() - frame.at));
+    Reader reader(body);
+    count = reader.varint();
+    if (reader.failed())
+        return frame.length > body.size() ? JournalError::Truncated : JournalError::Damaged;
+    if (count > frame.length)
+        return JournalError::Damaged;  // every folder takes at least one byte
+    while (out.size() < std::min<uint64_t>(want, count)) {
+        const std::string_view folder = reader.bytes();
+        if (reader.failed())
+            return frame.length > body.size() ? JournalError::Truncated : JournalError::Damaged;
+        if (folder.size() > kLongestPath)
+            return JournalError::Damaged;
+        out.emplace_back(folder);
+    }
+    return JournalError::None;
 }
 
 JournalError DecodeJournal(std::string_view bytes, RunJournal& out) {

@@ -73,6 +73,7 @@ struct RunJournal {
     uint32_t renamedCount = 0;  // written with the finished mark
     std::string folder;         // the folder shown in the history (that of the first entry)
     std::vector<JournalEntry> entries;
+    uint32_t entryCount = 0;  // set by the decoders: the files the run planned (header's count)
 };
 
 // Why a journal could not be used.
@@ -128,6 +129,14 @@ bool JournalPathsSafe(const RunJournal& journal);
 // Reads the header only (status, time, count, folder), checking the header's checksum: enough
 // for a listing, without reading the entries. entries stays empty.
 JournalError DecodeJournalHeader(std::string_view bytes, RunJournal& out);
+
+// The folders of a run's files, from the first bytes of its journal (the folder table leads
+// the body): up to want of them in out, and how many the run has in count. Enough for the
+// history's row without reading the entries; the body's checksum is not checked, as the names
+// are only shown. Truncated when bytes end before the folders wanted; a version 1 journal
+// works the same way.
+JournalError DecodeJournalFolders(std::string_view bytes, size_t want,
+                                  std::vector<std::string>& out, uint64_t& count);
 
 // The header's size before the history folder: read at least this much (plus the folder's
 // length) for DecodeJournalHeader.

@@ -10,6 +10,7 @@
 
 #include "engine/plan_executor.h"
 #include "engine/repair_run.h"
+#include "engine/run_gate.h"
 #include "engine/run_plan.h"
 #include "engine/undo_entry_state.h"
 #include "platform/file_identity.h"
@@ -29,8 +30,23 @@ struct Source {
     uint64_t inode = 0;
 };
 
+// Counts the moves that have ended for a MoveBackProgress.
+class ProgressObserver : public IMoveObserver {
+public:
+    explicit ProgressObserver(MoveBackProgress& progress) : m_progress(progress) {}
+    void onMoveDone(int, const MoveOutcome&) override {
+        m_progress.done.fetch_add(1, std::memory_order_relaxed);
+    }
+    // A test may hold the repair after a chosen rename (QM_RUN_GATE_AFTER), as it holds a run.
+    void onRenamed(int) override { AfterRunRename(); }
+
+private:
+    MoveBackProgress& m_progress;
+};
+
 std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<size_t>& entries,
-                                  std::vector<Source>& sources, int workers) {
+                                  std::vector<Source>& sources, int workers,
+                                  MoveBackProgress* progress) {
     std::vector<PlannedMove> moves(entries.size());
     for (size_t m = 0; m < moves.size(); ++m) {
         const JournalEntry& entry = journal.entries[entries[m]];
@@ -45,7 +61,13 @@ std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<s
         return UndoTempPath(journal, entries[static_cast<size_t>(move)]);
     });
     PlanExecutor executor(plan);
-    executor.runAll(std::max(1, workers));
+    if (progress == nullptr) {
+        executor.runAll(std::max(1, workers));
+    } else {
+        ProgressObserver observer(*progress);
+        executor.setCancelFlag(&progress->cancel);
+        executor.runAll(std::max(1, workers), &observer);
+    }
     std::vector<MoveOutcome> outcomes(entries.size());
     for (size_t m = 0; m < outcomes.size(); ++m)
         outcomes[m] = executor.outcome(static_cast<int>(m));
@@ -151,7 +173,7 @@ std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
 }
 
 void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
-                        const std::vector<size_t>* only) {
+                        const std::vector<size_t>* only, MoveBackProgress* progress) {
     const size_t count = only == nullptr ? journal.entries.size() : only->size();
     const size_t first = report.items.size();
     report.items.resize(first + count);
@@ -194,9 +216,12 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
         movingEntries.push_back(i);
         sources.push_back({JournalPlacePath(journal, i, from), spot.device[at], spot.inode[at]});
     }
+    if (progress != nullptr) {
+        progress->total.store(static_cast<int>(moving.size()), std::memory_order_relaxed);
+    }
     if (!moving.empty()) {
         const std::vector<MoveOutcome> outcomes =
-            moveBack(journal, movingEntries, sources, workers);
+            moveBack(journal, movingEntries, sources, workers, progress);
         for (size_t m = 0; m < moving.size(); ++m) {
             UndoItem& item = report.items[first + moving[m]];
             item.state = UndoStateOfMove(outcomes[m]);

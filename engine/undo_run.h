@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,22 @@ UndoReport UndoRun(JournalStore& store, const std::string& id, int workers);
 // FindNewestUndoable, then UndoRun.
 UndoReport UndoNewestRun(JournalStore& store, int workers);
 
+// Follows files being moved back as it goes (the start's repair notice), from any thread, and
+// lets the caller stop it between files: once cancel is set no further file is begun; the
+// renames under way end, and a ring half done is put back as a whole.
+struct MoveBackProgress {
+    std::atomic<int> total{0};  // the files to move back, once they are known
+    std::atomic<int> done{0};   // of those, the ones whose move has ended
+    std::atomic<bool> cancel{false};
+};
+
 // Moves the files of journal back as an undo does, without touching the store; the repair
 // uses it for the finished part of a run cut short. only, when given, limits it to those
-// entries (indices into journal.entries). The items are appended to report's.
+// entries (indices into journal.entries). The items are appended to report's. progress, when
+// given, is kept up to date and can stop the moves (those not begun end Failed, ECANCELED).
 void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& report,
-                        const std::vector<size_t>* only = nullptr);
+                        const std::vector<size_t>* only = nullptr,
+                        MoveBackProgress* progress = nullptr);
 
 // The counts of an undo's summary, as a run's: the files the run had renamed, those restored and
 // those left where they are. Each face words it as a run's summary (ui/run_status_text.*,

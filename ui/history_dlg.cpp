@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <optional>
 #include <vector>
 
 #include "engine/undo_run.h"
@@ -11,22 +13,79 @@
 #include "platform/file_name_text.h"
 #include "ui/control_events.h"
 #include "ui/path_text.h"
+#include "ui/undo_texts.h"
 
 namespace qm {
+
+namespace {
+
+// The history names up to this many folders of a run; its tool tip lists them.
+constexpr size_t kFoldersNamed = 20;
+
+}  // namespace
 
 /// The history's rows, read from the store by Reload.
 class CHistoryAdapter : public kit::SAdapterBase {
 public:
+    explicit CHistoryAdapter(const JournalStore& store) : m_store(store) {}
+
     std::vector<JournalInfo> runs;
 
+    void Reset(std::vector<JournalInfo> listed) {
+        runs = std::move(listed);
+        m_folders.assign(runs.size(), std::nullopt);
+    }
+
     int GetCount() override { return static_cast<int>(runs.size()); }
+
+    // A run's folders, read from its journal the first time its row is shown: the listing
+    // reads headers only, which name one folder.
+    struct Folders {
+        QStringList names;
+        qint64 count = 0;
+    };
+    const Folders& FoldersOf(size_t position) {
+        std::optional<Folders>& cached = m_folders[position];
+        if (!cached) {
+            cached.emplace();
+            const JournalInfo& info = runs[position];
+            std::vector<std::string> names;
+            uint64_t count = 0;
+            if (info.error == JournalError::None &&
+                m_store.readFolders(info.id, kFoldersNamed, names, count) == JournalError::None) {
+                for (const std::string& name : names) {
+                    QString text = ToQString(FileNameToWide(name));
+                    if (text.size() > 1 && text.endsWith(QLatin1Char('/'))) {
+                        text.chop(1);
+                    }
+                    cached->names << text;
+                }
+                cached->count = static_cast<qint64>(count);
+            }
+        }
+        return *cached;
+    }
 
     void BindRowView(int position, kit::SItemPanel* row,
                      const kit::SXmlNode& itemTemplate) override {
         if (row->GetChildrenCount() == 0) {
             row->InitFromXml(itemTemplate);
         }
-        const HistoryDlg::RowTexts texts = HistoryDlg::TextsOf(runs[static_cast<size_t>(position)]);
+        HistoryDlg::RowTexts texts = HistoryDlg::TextsOf(runs[static_cast<size_t>(position)]);
+        QString folderTip = texts.folder;
+        const Folders& folders = FoldersOf(static_cast<size_t>(position));
+        if (folders.count > 1) {
+            kit::SWindow* cell = row->FindChildByName(QStringLiteral("run_folder"));
+            // The cell's room: its width once laid out, else the layout's 240 px less padding.
+            const int room = cell && cell->width() > 16 ? cell->width() - 16 : 224;
+            texts.folder = RunFoldersText(folders.names, folders.count, [&](const QString& line) {
+                return cell && cell->fontMetrics().horizontalAdvance(line) <= room;
+            });
+            folderTip = folders.names.join(QLatin1Char('\n'));
+            if (folders.count > folders.names.size()) {
+                folderTip += QLatin1Char('\n') + texts.folder;
+            }
+        }
         const std::pair<const char*, const QString*> cells[] = {{"run_time", &texts.time},
                                                                 {"run_folder", &texts.folder},
                                                                 {"run_count", &texts.count},
@@ -34,17 +93,21 @@ public:
         for (const auto& [name, text] : cells) {
             if (kit::SWindow* cell = row->FindChildByName(QString::fromLatin1(name))) {
                 cell->SetWindowText(*text);
-                cell->SetToolTipText(*text);
+                cell->SetToolTipText(text == &texts.folder ? folderTip : *text);
             }
         }
     }
+
+private:
+    const JournalStore& m_store;
+    std::vector<std::optional<Folders>> m_folders;
 };
 
 HistoryDlg::HistoryDlg(const JournalStore& store, std::function<void()> undoNewest)
     : kit::SHostDialog(QStringLiteral("LAYOUT:XML_HISTORY")),
       m_store(store),
       m_undoNewest(std::move(undoNewest)),
-      m_adapter(std::make_unique<CHistoryAdapter>()) {}
+      m_adapter(std::make_unique<CHistoryAdapter>(store)) {}
 
 HistoryDlg::~HistoryDlg() {
     if (m_listView) {
@@ -98,7 +161,7 @@ bool HistoryDlg::UndoEnabled() const {
 
 void HistoryDlg::Reload() {
     // Damaged runs already told about stay listed as damaged.
-    m_adapter->runs = m_store.list(true);
+    m_adapter->Reset(m_store.list(true));
     JournalInfo newest;
     const bool undoable = FindNewestUndoable(m_store, newest) == JournalError::None;
     if (m_undoButton) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "engine/adapter_file_list.h"
@@ -107,8 +108,12 @@ public:
     /// True while the folders of an add are read on a worker (main_dlg_scan.cpp): the list
     /// takes no change until the scan ends, as during a run, and IsBusy says so.
     bool IsAddingFolders() const;
-    /// Stops the folder scan in progress; nothing of it is added.
+    /// Stops the folder scan in progress; nothing of it is added. While the adding notice is
+    /// open this holds until the scan's end is over: entries already appended are taken back.
     void CancelFolderScan();
+    /// Tests: while hold() is true, the end of a scan waits with its entries appended and the
+    /// adding notice (if open) still on screen. nullptr: no hold.
+    static void SetScanEndHold(std::function<bool()> hold);
     /// Removes the row at index (its remove button), unless a run or a folder scan holds the
     /// list: then the busy notice.
     void RemoveRow(int index);
@@ -203,6 +208,10 @@ private:
 
     // main_dlg_scan.cpp
     void OnFolderScanWake();
+    /// The scan has found everything: its entries go into the list, folder by folder.
+    void AppendScannedFolders();
+    /// After the append, once the events that came meanwhile have had their turn.
+    void FinishFolderScan();
     /// Ends the scan in progress for the window (count text, adding notice) and hands it over.
     std::unique_ptr<FolderScan> EndFolderScan();
     /// The bottom bar's count of the files found so far; a negative found clears it.
@@ -278,6 +287,13 @@ private:
     // The folder scan of an add in progress, and the adding notice while it is open.
     std::unique_ptr<FolderScan> m_scan;
     QPointer<TipDlg> m_addingNotice;
+    // Once the scan's entries are being appended: the list's count, sort mark and page before
+    // them, to take them back when the scan is cancelled before it has ended.
+    struct ScanAppendStart {
+        int count = -1;
+        bool sorted = false;
+        int page = 0;
+    } m_scanAppendStart;
 
     /// The run: busy rule, plan, workers, tally, end. Declared after the list it runs; an undo
     /// on a worker holds its busy rule too.
@@ -286,6 +302,9 @@ private:
     // Every run is journaled before its first rename, so that it can be undone.
     RunJournalWriter m_journal;
     HistoryDlg* m_historyDlg = nullptr;  // while the history dialog is open
+    // The journal of the run whose files the list shows, until files are added: an undo of
+    // that run replaces nothing else, so it asks no question.
+    std::string m_listOfRun;
     kit::SStatic* m_textStatus = nullptr;
     /// Shows the run's progress while a run goes on; owned by the window.
     QTimer* m_progressTimer = nullptr;

@@ -106,6 +106,7 @@ void CMainDlg::OnFilesDropped(const QStringList& paths) {
 }
 
 void CMainDlg::AfterAdd() {
+    m_listOfRun.clear();
     if (m_tabMain) {
         m_tabMain->SetCurSel(kListPage);
     }

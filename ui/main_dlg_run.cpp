@@ -162,6 +162,7 @@ void CMainDlg::clearAfterRun(AfterRunClearing clearing) {
 }
 
 void CMainDlg::refreshAfterRun() {
+    m_listOfRun = m_journal.lastId();
     RefreshPreview();
     ShowRunStatus();
 }

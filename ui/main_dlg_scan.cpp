@@ -4,9 +4,16 @@
 // the list takes no change, as during a rename run. Afterwards the bottom bar tells which
 // folders the scan passed over (links to folders, which it never follows, and folders it
 // could not read), until the next scan.
+//
+// The end of a scan appends what it found on this thread (most of a second for 200,000
+// files). A cancel pressed meanwhile on the adding notice, which stays open until the append
+// is over, is still honoured: the appended entries are taken back.
 #include <QKeyEvent>
+#include <QTimer>
+#include <utility>
 
 #include "engine/scan_folder.h"
+#include "kit/controls/tabctrl.h"
 #include "kit/controls/text.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
@@ -19,7 +26,16 @@ namespace {
 // milliseconds, so that input is answered in between however far ahead the worker is.
 constexpr size_t kScanRunsPerWake = 16;
 
+std::function<bool()>& scanEndHold() {
+    static std::function<bool()> hold;
+    return hold;
+}
+
 }  // namespace
+
+void CMainDlg::SetScanEndHold(std::function<bool()> hold) {
+    scanEndHold() = std::move(hold);
+}
 
 void CMainDlg::AddFolderPaths(const QStringList& folders) {
     if (IsBusy()) {
@@ -49,8 +65,19 @@ bool CMainDlg::IsAddingFolders() const {
 }
 
 void CMainDlg::CancelFolderScan() {
-    // The scan's destructor stops the worker and drops what it found.
+    // The scan's destructor stops the worker and drops what it found; what it has already
+    // appended goes again, and the list is as it was before.
+    const ScanAppendStart start = std::exchange(m_scanAppendStart, ScanAppendStart{});
     EndFolderScan();
+    if (start.count >= 0 && m_list.count() > start.count) {
+        m_list.DropEntriesFrom(start.count);
+        RefreshPreview();
+        m_sorted = start.sorted;
+        ShowSortMarks();
+        if (m_tabMain) {
+            m_tabMain->SetCurSel(start.page);
+        }
+    }
 }
 
 std::unique_ptr<FolderScan> CMainDlg::EndFolderScan() {
@@ -76,6 +103,42 @@ void CMainDlg::OnFolderScanWake() {
         ShowFolderScanCount(m_scan->foundCount());
         return;
     }
+    // The append waits for the events that came meanwhile: a cancel pressed on the notice
+    // during the last portion is taken before anything is added.
+    QMetaObject::invokeMethod(
+        this, [this] { AppendScannedFolders(); }, Qt::QueuedConnection);
+}
+
+void CMainDlg::AppendScannedFolders() {
+    if (!m_scan || m_scanAppendStart.count >= 0) {
+        return;  // cancelled meanwhile
+    }
+    m_scanAppendStart.count = m_list.count();
+    m_scanAppendStart.sorted = m_sorted;
+    m_scanAppendStart.page = m_tabMain ? m_tabMain->GetCurSel() : 0;
+    // Folder by folder, each settled on its own, so that a file reached from two of the
+    // chosen folders is listed once.
+    for (int i = 0; i < m_scan->folderCount(); ++i) {
+        FileBatch entries = m_scan->TakeFolderEntries(i);
+        if (!entries.empty()) {
+            m_list.AppendEntries(std::move(entries));
+            AfterAdd();
+        }
+    }
+    // Input that came during the append is handled before the scan counts as ended, while the
+    // notice is still open: its cancel takes the entries back.
+    QTimer::singleShot(0, this, [this] { FinishFolderScan(); });
+}
+
+void CMainDlg::FinishFolderScan() {
+    if (!m_scan) {
+        return;  // cancelled during the append
+    }
+    if (const std::function<bool()>& hold = scanEndHold(); hold && hold()) {
+        QTimer::singleShot(5, this, [this] { FinishFolderScan(); });
+        return;
+    }
+    m_scanAppendStart = ScanAppendStart{};
     const std::unique_ptr<FolderScan> scan = EndFolderScan();
     if (const ScanSkips skips = scan->skips(); skips.any()) {
         QStringList told;
@@ -87,15 +150,6 @@ void CMainDlg::OnFolderScanWake() {
         }
         if (auto* status = FindChildByName2<kit::SStatic>(QStringLiteral("text_scan"))) {
             status->SetWindowText(told.size() == 1 ? told[0] : tr("%1，%2").arg(told[0], told[1]));
-        }
-    }
-    // Folder by folder, each settled on its own, so that a file reached from two of the
-    // chosen folders is listed once.
-    for (int i = 0; i < scan->folderCount(); ++i) {
-        FileBatch entries = scan->TakeFolderEntries(i);
-        if (!entries.empty()) {
-            m_list.AppendEntries(std::move(entries));
-            AfterAdd();
         }
     }
 }

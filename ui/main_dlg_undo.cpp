@@ -4,6 +4,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QThread>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/undo_entry_state.h"
 #include "engine/undo_run.h"
@@ -25,6 +27,28 @@ void showMessage(kit::SHostWnd* owner, const QString& line1, const QString& line
     tip.DoModal(owner);
 }
 
+// Whether every file of the list is one of run id's, under either of its names: then the undo
+// replaces the list with the same files.
+bool listHoldsOnlyRun(const CAdapterFileList& list, const JournalStore& store,
+                      const std::string& id) {
+    RunJournal journal;
+    if (store.read(id, journal) != JournalError::None) {
+        return false;
+    }
+    std::unordered_set<std::string_view> paths;
+    paths.reserve(journal.entries.size() * 2);
+    for (const JournalEntry& entry : journal.entries) {
+        paths.insert(entry.oldPath);
+        paths.insert(entry.newPath);
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        if (paths.count(list.pathOf(i)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void CMainDlg::InstallUndoShortcut() {
@@ -39,6 +63,25 @@ bool CMainDlg::CanUndo() const {
 }
 
 void CMainDlg::UndoLastRun() {
+    if (IsAddingFolders() || m_run.busy()) {
+        ShowBusyNotice();
+        return;
+    }
+    // The undo lists the files it moved back in place of the list: files the user gathered
+    // since, or those of another run, are not dropped without a question.
+    JournalInfo newest;
+    const bool replacesOthers =
+        m_list.count() > 0 && FindNewestUndoable(m_journal.store(), newest) == JournalError::None &&
+        newest.id != m_listOfRun && !listHoldsOnlyRun(m_list, m_journal.store(), newest.id);
+    if (replacesOthers) {
+        TipDlg ask(QCoreApplication::translate("undo", "撤销会替换当前列表，是否继续？"), QString(),
+                   QString(), QString(), QCoreApplication::translate("undo", "确定"),
+                   QCoreApplication::translate("undo", "取消"),
+                   QCoreApplication::translate("undo", "提示"));
+        if (ask.DoModal(this) != kit::IDOK) {
+            return;
+        }
+    }
     if (IsAddingFolders() || !m_run.holdBusy()) {
         ShowBusyNotice();
         return;

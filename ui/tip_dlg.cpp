@@ -126,6 +126,11 @@ void TipDlg::OnInitDialog() {
     if (kit::SWindow* cancel = FindChildByName(QStringLiteral("btn_dir_cancel"))) {
         cancel->SetWindowText(m_cancelText);
     }
+    if (kit::SWindow* later = FindChildByName(QStringLiteral("btn_dir_later"))) {
+        later->SetWindowText(laterText);
+        later->SetAttribute(QStringLiteral("show"),
+                            laterText.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    }
 }
 
 void TipDlg::BindButtons() {
@@ -138,12 +143,12 @@ void TipDlg::BindButtons() {
     static constexpr struct {
         const char* name;
         int result;
-    } kButtons[] = {
-        {"btn_close", kit::IDCLOSE},
-        {"btn_dir_cancel", kit::IDCANCEL},
-        {"btn_dir_renameok", kit::IDOK},
-        {"btn_dir_ok", kit::IDOK},
-    };
+    } kButtons[] = {{"btn_close", kit::IDCLOSE},
+                    {"btn_dir_cancel", kit::IDCANCEL},
+                    {"btn_dir_renameok", kit::IDOK},
+                    {"btn_dir_ok", kit::IDOK},
+                    // The third button says "not now", as the close box does.
+                    {"btn_dir_later", kit::IDCLOSE}};
     for (const auto& button : kButtons) {
         OnClicked(FindChildByName(QString::fromLatin1(button.name)),
                   [this, result = button.result] { EndDialog(result); });

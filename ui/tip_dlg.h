@@ -28,6 +28,9 @@ public:
 
     /// Set before DoModal: true shows the one-button form.
     bool singleButton = false;
+    /// Set before DoModal: a third button after the two, with this text, that ends the dialog
+    /// with kit::IDCLOSE as the close box does ("not now"). Empty: none.
+    QString laterText;
 
     /// Changes the four lines, also while the dialog is shown.
     void SetLines(const QString& line1, const QString& line2, const QString& line3,

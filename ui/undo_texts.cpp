@@ -10,6 +10,18 @@ QStringList UndoSummaryLines(int restored, int failed) {
     return SummaryLines(SummaryKind::Undo, {restored + failed, restored, failed});
 }
 
+QString RunFoldersText(const QStringList& names, qint64 count,
+                       const std::function<bool(const QString&)>& fits) {
+    if (names.size() == count) {
+        const QString all = names.join(QStringLiteral("；"));
+        if (count <= 1 || fits(all)) {
+            return all;
+        }
+    }
+    const int folders = static_cast<int>(count);
+    return QCoreApplication::translate("history", "%n个文件夹", nullptr, folders);
+}
+
 QString JournalErrorMessage(JournalError error) {
     switch (error) {
         case JournalError::None:

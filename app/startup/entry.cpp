@@ -56,7 +56,7 @@ int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
     }
 
     CMainDlg& mainDlg = GetMainDlg();
-    instance.Listen(&OpenForwardedPaths);
+    instance.Listen(std::function<void(const SecondStart&)>(&OpenForwardedPaths));
     OpenStartPaths(paths);
     const int exitCode = kitApplication->Run(mainDlg);
 

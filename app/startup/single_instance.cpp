@@ -8,18 +8,21 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 namespace {
 
 // The names keep the executable name that the instance check has always used.
 constexpr char kNameStem[] = "Quillmark.exe";
-// A request is "open <n>\n" and n bytes of paths, each ending with a NUL. The header is short
-// and the body bounded, so a peer cannot make the first instance hold on to much memory.
+// A request is "open <n>\n" and n bytes of paths, each ending with a NUL; or "open <n> <k>\n",
+// whose body begins with a k-byte activation token before the paths. The header is short and
+// the body bounded, so a peer cannot make the first instance hold on to much memory.
 constexpr char kOpenHeader[] = "open ";
 constexpr char kDoneAnswer[] = "done\n";
 constexpr int kMaxHeaderBytes = 64;
 constexpr qsizetype kMaxBodyBytes = 1 << 20;
+constexpr size_t kMaxTokenBytes = 1024;
 // A session key longer than this is replaced by its hash: the socket's path must stay well
 // inside the 108 bytes a local socket address holds.
 constexpr qsizetype kMaxReadableKey = 32;
@@ -74,9 +77,10 @@ QByteArray hashOf(const QByteArray& text) {
     return QByteArray::number(hash, 16);
 }
 
-// Splits requests into bounded bodies, paths kept whole.
-std::vector<QByteArray> requestBodies(const OpenRequest& paths) {
+// Splits requests into bounded bodies, paths kept whole; the first begins with the token.
+std::vector<QByteArray> requestBodies(const OpenRequest& paths, const std::string& token) {
     std::vector<QByteArray> bodies(1);
+    bodies.back().append(token.data(), static_cast<qsizetype>(token.size()));
     for (const std::string& path : paths) {
         const qsizetype size = static_cast<qsizetype>(path.size()) + 1;
         if (size > kMaxBodyBytes) {
@@ -90,13 +94,17 @@ std::vector<QByteArray> requestBodies(const OpenRequest& paths) {
     return bodies;
 }
 
-bool sendOne(const QString& socketPath, const QByteArray& body, int timeoutMs) {
+bool sendOne(const QString& socketPath, const QByteArray& body, size_t tokenSize, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    socket.write(kOpenHeader + QByteArray::number(body.size()) + '\n' + body);
+    QByteArray header = kOpenHeader + QByteArray::number(body.size());
+    if (tokenSize > 0) {
+        header += ' ' + QByteArray::number(static_cast<qulonglong>(tokenSize));
+    }
+    socket.write(header + '\n' + body);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs)) {
             return false;
@@ -112,7 +120,7 @@ bool sendOne(const QString& socketPath, const QByteArray& body, int timeoutMs) {
 
 // Reads one request from what a connection has delivered so far. Returns 1 with the paths
 // when it is complete, 0 when more is to come, -1 when it is malformed or too large.
-int parseRequest(const QByteArray& received, OpenRequest& paths) {
+int parseRequest(const QByteArray& received, SecondStart& request) {
     const qsizetype headerEnd = received.indexOf('\n');
     if (headerEnd < 0) {
         return received.size() >= kMaxHeaderBytes ? -1 : 0;
@@ -121,23 +129,42 @@ int parseRequest(const QByteArray& received, OpenRequest& paths) {
     if (headerEnd >= kMaxHeaderBytes || !header.startsWith(kOpenHeader)) {
         return -1;
     }
+    const QList<QByteArray> sizes = header.mid(sizeof(kOpenHeader) - 1).split(' ');
+    if (sizes.size() > 2) {
+        return -1;
+    }
     bool isNumber = false;
-    const qsizetype bodySize = header.mid(sizeof(kOpenHeader) - 1).toLongLong(&isNumber);
+    const qsizetype bodySize = sizes[0].toLongLong(&isNumber);
     if (!isNumber || bodySize < 0 || bodySize > kMaxBodyBytes) {
         return -1;
+    }
+    qsizetype tokenSize = 0;
+    if (sizes.size() == 2) {
+        tokenSize = sizes[1].toLongLong(&isNumber);
+        if (!isNumber || tokenSize <= 0 || tokenSize > static_cast<qsizetype>(kMaxTokenBytes) ||
+            tokenSize > bodySize) {
+            return -1;
+        }
     }
     const qsizetype total = headerEnd + 1 + bodySize;
     if (received.size() < total) {
         return 0;
     }
-    if (received.size() > total || (bodySize > 0 && received.back() != '\0')) {
+    const bool hasPaths = bodySize > tokenSize;
+    if (received.size() > total || (hasPaths && received.back() != '\0')) {
         return -1;
     }
-    qsizetype start = headerEnd + 1;
+    request.activationToken.assign(received.constData() + headerEnd + 1,
+                                   static_cast<size_t>(tokenSize));
+    if (tokenSize > 0 && !IsActivationToken(request.activationToken)) {
+        return -1;
+    }
+    qsizetype start = headerEnd + 1 + tokenSize;
     while (start < total) {
         const qsizetype end = received.indexOf('\0', start);
         if (end > start) {
-            paths.emplace_back(received.constData() + start, static_cast<size_t>(end - start));
+            request.paths.emplace_back(received.constData() + start,
+                                       static_cast<size_t>(end - start));
         }
         start = end + 1;
     }
@@ -145,6 +172,11 @@ int parseRequest(const QByteArray& received, OpenRequest& paths) {
 }
 
 }  // namespace
+
+bool IsActivationToken(const std::string& token) {
+    return !token.empty() && token.size() <= kMaxTokenBytes &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
 
 QString InstanceRunFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -211,13 +243,16 @@ bool CSingleInstance::Acquire() {
     return !heldByAnother;
 }
 
-bool CSingleInstance::SendToFirstInstance(const OpenRequest& paths, int timeoutMs) {
+bool CSingleInstance::SendToFirstInstance(const OpenRequest& paths, int timeoutMs,
+                                          const std::string& activationToken) {
     const QString path = SocketPath();
     if (path.isEmpty()) {
         return false;
     }
-    for (const QByteArray& body : requestBodies(paths)) {
-        if (!sendOne(path, body, timeoutMs)) {
+    const std::string token = IsActivationToken(activationToken) ? activationToken : std::string();
+    size_t tokenSize = token.size();
+    for (const QByteArray& body : requestBodies(paths, token)) {
+        if (!sendOne(path, body, std::exchange(tokenSize, 0), timeoutMs)) {
             return false;
         }
     }
@@ -233,6 +268,11 @@ void CSingleInstance::SetServerLimits(const InstanceServerLimits& limits, Instan
 }
 
 bool CSingleInstance::Listen(std::function<void(const OpenRequest&)> onRequest) {
+    return Listen(
+        [onRequest = std::move(onRequest)](const SecondStart& start) { onRequest(start.paths); });
+}
+
+bool CSingleInstance::Listen(std::function<void(const SecondStart&)> onRequest) {
     const QString path = SocketPath();
     if (path.isEmpty()) {
         return false;
@@ -295,8 +335,8 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket) {
     // One byte past the largest request is enough to see that it is too large.
     const qsizetype room = kMaxHeaderBytes + kMaxBodyBytes + 1 - found->received.size();
     found->received += socket->read(std::max<qsizetype>(room, 1));
-    OpenRequest paths;
-    const int state = parseRequest(found->received, paths);
+    SecondStart request;
+    const int state = parseRequest(found->received, request);
     if (state == 0) {
         return;
     }
@@ -313,9 +353,9 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket) {
         // user to close it.
         QMetaObject::invokeMethod(
             &m_server,
-            [this, paths = std::move(paths)] {
+            [this, request = std::move(request)] {
                 if (m_onRequest) {
-                    m_onRequest(paths);
+                    m_onRequest(request);
                 }
             },
             Qt::QueuedConnection);

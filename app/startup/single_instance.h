@@ -36,6 +36,18 @@ QString InstanceSessionKey();
 /// What a second start hands over: the paths it was given (absolute, as bytes), in order.
 using OpenRequest = std::vector<std::string>;
 
+/// A second start's request whole: its paths, and the activation token its launcher gave it
+/// (XDG_ACTIVATION_TOKEN; empty without one), with which a Wayland compositor lets the first
+/// instance's window come forward.
+struct SecondStart {
+    OpenRequest paths;
+    std::string activationToken;
+};
+
+/// Whether token can be handed on as an activation token: 1 to 1024 printable ASCII
+/// characters without spaces. Anything else is not passed on.
+bool IsActivationToken(const std::string& token);
+
 /// How much the first instance gives to the connections of second starts. A second start
 /// connects, writes one request of at most about 1 MiB at once and waits for the answer: a
 /// connection slower than that, or a larger request, is not a second start and is dropped.
@@ -65,10 +77,13 @@ public:
     /// Second instance: hands the paths to the first (none: just come forward) and waits
     /// briefly for its answer. True when the first instance took the request. Many paths go
     /// in several bounded requests.
-    static bool SendToFirstInstance(const OpenRequest& paths, int timeoutMs = 3000);
+    /// activationToken (IsActivationToken, else dropped) goes with the first request.
+    static bool SendToFirstInstance(const OpenRequest& paths, int timeoutMs = 3000,
+                                    const std::string& activationToken = std::string());
 
     /// First instance, once its main window exists: listens for second starts and calls
     /// onRequest on this (the main) thread for each request from a process of this user.
+    bool Listen(std::function<void(const SecondStart&)> onRequest);
     bool Listen(std::function<void(const OpenRequest&)> onRequest);
     /// Stops listening: from here on a second start finds no one to bring forward.
     void StopListening();
@@ -102,7 +117,7 @@ private:
     InstanceServerLimits m_limits;
     InstanceClock m_clock;
     std::vector<Connection> m_connections;
-    std::function<void(const OpenRequest&)> m_onRequest;
+    std::function<void(const SecondStart&)> m_onRequest;
 };
 
 }  // namespace qm

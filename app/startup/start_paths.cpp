@@ -119,9 +119,9 @@ void OpenPathsInMainWindow(const std::vector<std::string>& paths) {
     }
 }
 
-void OpenForwardedPaths(const std::vector<std::string>& paths) {
-    BringMainWindowForward();
-    OpenPathsInMainWindow(paths);
+void OpenForwardedPaths(const SecondStart& start) {
+    BringMainWindowForward(start.activationToken);
+    OpenPathsInMainWindow(start.paths);
 }
 
 void OpenStartPaths(const std::vector<std::string>& paths) {
@@ -133,7 +133,10 @@ void OpenStartPaths(const std::vector<std::string>& paths) {
 
 int HandOverToFirstInstance(const std::vector<std::string>& paths) {
     reportMissing(paths);
-    if (CSingleInstance::SendToFirstInstance(paths) || paths.empty()) {
+    // The token is this start's to hand on, and no one else's: no child inherits it.
+    const std::string token = qgetenv("XDG_ACTIVATION_TOKEN").toStdString();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    if (CSingleInstance::SendToFirstInstance(paths, 3000, token) || paths.empty()) {
         return 0;
     }
     std::fputs("quillmark: the running window did not take the files\n", stderr);

@@ -86,6 +86,15 @@ std::string Request(const std::vector<std::string>& paths) {
     return "open " + std::to_string(body.size()) + "\n" + body;
 }
 
+// A second start's request that carries its launcher's activation token before the paths.
+std::string RequestWithToken(const std::string& token, const std::vector<std::string>& paths) {
+    std::string body = token;
+    for (const std::string& path : paths) {
+        body += path + '\0';
+    }
+    return "open " + std::to_string(body.size()) + " " + std::to_string(token.size()) + "\n" + body;
+}
+
 class InstanceServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,14 +103,17 @@ protected:
                                                     QFileDevice::ExeOwner);
         setenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit().constData(), 1);
         m_instance.SetServerLimits({5s, 2}, [this] { return m_now; });
-        ASSERT_TRUE(
-            m_instance.Listen([this](const OpenRequest& paths) { m_handled.push_back(paths); }));
+        ASSERT_TRUE(m_instance.Listen([this](const SecondStart& start) {
+            m_handled.push_back(start.paths);
+            m_tokens.push_back(start.activationToken);
+        }));
     }
 
     QTemporaryDir m_runtime;
     std::chrono::steady_clock::time_point m_now{};
     CSingleInstance m_instance;
     std::vector<OpenRequest> m_handled;
+    std::vector<std::string> m_tokens;
 };
 
 TEST_F(InstanceServerTest, AHalfSentRequestIsDroppedAtItsDeadline) {
@@ -129,6 +141,7 @@ TEST_F(InstanceServerTest, OnlyAWellFormedRequestWithinTheCapIsTaken) {
         const char* name;
         std::string bytes;
         bool taken;
+        std::string token = std::string();
     };
     const Case cases[] = {
         {"well formed", Request({"/a", "/b"}), true},
@@ -136,9 +149,16 @@ TEST_F(InstanceServerTest, OnlyAWellFormedRequestWithinTheCapIsTaken) {
         {"a header that never ends", std::string(100, '7'), false},
         {"more than the header said", Request({"/a"}) + "/b", false},
         {"not an open request", "shut 0\n", false},
+        {"with an activation token", RequestWithToken("weston-7_x/1", {"/a", "/b"}), true,
+         "weston-7_x/1"},
+        {"a token with a space", RequestWithToken("two words", {"/a", "/b"}), false},
+        {"a token longer than the body", "open 2 3\n/a", false},
+        {"a token over 1024 bytes", RequestWithToken(std::string(1025, 't'), {"/a", "/b"}), false},
+        {"three sizes", "open 3 1 1\nt/a", false},
     };
     for (const Case& c : cases) {
         m_handled.clear();
+        m_tokens.clear();
         Client client(CSingleInstance::SocketPath());
         ASSERT_TRUE(client.connected()) << c.name;
         client.send(c.bytes);
@@ -148,6 +168,9 @@ TEST_F(InstanceServerTest, OnlyAWellFormedRequestWithinTheCapIsTaken) {
         const std::vector<OpenRequest> expected =
             c.taken ? std::vector<OpenRequest>{{"/a", "/b"}} : std::vector<OpenRequest>{};
         EXPECT_EQ(m_handled, expected) << c.name;
+        EXPECT_EQ(m_tokens,
+                  c.taken ? std::vector<std::string>{c.token} : std::vector<std::string>{})
+            << c.name;
     }
 }
 

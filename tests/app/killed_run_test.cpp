@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/journal_store.h"
+#include "tests/app/repair_offer_line.h"
 #include "tests/app/startup_fixture.h"
 #include "tests/cli/cli_runner.h"
 
@@ -103,16 +104,17 @@ TEST_F(KilledRunTest, AWindowKilledMidRunIsRestoredWholeByTheOfferAtTheNextStart
         EXPECT_GE(moved, 1);
 
         std::filesystem::remove(logPath());
+        const std::string offer = RepairOfferLine(stateHome() + "/Quillmark/journal");
+        // The summary's lines begin with "文件"; the repair's notice may be on screen before.
         const ChildResult restarted =
-            runDriver("tip:上次重命名未完成:1;tip::1;window;click:btn_close", log);
+            runDriver("tip:上次重命名未完成:1;tip:文件:1;window;click:btn_close", log);
         EXPECT_TRUE(restarted.exited && restarted.exitCode == 0) << restarted.err;
         // The summary counts the files the run had moved, every one restored.
         const std::string summary = moved == 1 ? std::string("文件已恢复原名|||")
                                                : "文件总数：" + std::to_string(moved) + "个文件|" +
                                                      std::to_string(moved) +
                                                      "个文件已恢复原名!|0个文件无法恢复!|";
-        EXPECT_EQ(log, (Names{"tip|提示|上次重命名未完成，是否恢复原名？||||main=none",
-                              "tip|提示|" + summary + "|main=none", "window|normal",
+        EXPECT_EQ(log, (Names{offer, "tip|提示|" + summary + "|main=none", "window|normal",
                               "destroyed|busy=0"}));
         // Every content once under its old name: no temporary name, no placeholder beside.
         EXPECT_EQ(contents(), before);

@@ -3,12 +3,18 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "engine/journaled_run.h"
 #include "engine/repair_run.h"
+#include "tests/app/repair_offer_line.h"
 #include "tests/app/startup_fixture.h"
+#include "tests/cli/cli_runner.h"
 
 namespace qm::test {
 namespace {
@@ -49,16 +55,15 @@ protected:
     }
 };
 
-const std::string kOffer = "tip|提示|上次重命名未完成，是否恢复原名？||||main=none";
-
 TEST_F(RepairOfferTest, ConfirmedRestoresTheOldNamesBeforeTheWindow) {
     cutShortRun();
+    const std::string offer = RepairOfferLine(storeFolder());
     Lines log;
     const ChildResult result =
         runDriver("tip:上次重命名未完成:1;tip:文件已恢复原名:1;window;click:btn_close", log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0], kOffer);
+    EXPECT_EQ(log[0], offer);
     EXPECT_EQ(log[1], "tip|提示|文件已恢复原名||||main=none");
     EXPECT_TRUE(Exists(temp() + "/files/file0.txt"));
     EXPECT_TRUE(Exists(temp() + "/files/file1.txt"));
@@ -68,13 +73,103 @@ TEST_F(RepairOfferTest, ConfirmedRestoresTheOldNamesBeforeTheWindow) {
 
 TEST_F(RepairOfferTest, CancelledKeepsTheRunAndMarksItFinished) {
     cutShortRun();
+    const std::string offer = RepairOfferLine(storeFolder());
     Lines log;
     const ChildResult result = runDriver("tip:上次重命名未完成:2;window;click:btn_close", log);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
-    EXPECT_EQ(log, (Lines{kOffer, "window|normal", "destroyed|busy=0"}));
+    EXPECT_EQ(log, (Lines{offer, "window|normal", "destroyed|busy=0"}));
     EXPECT_TRUE(Exists(temp() + "/files/new0.txt"));
     EXPECT_TRUE(Exists(temp() + "/files/file1.txt"));
     EXPECT_EQ(statusAfter(), JournalStatus::Finished);
+}
+
+// 以后再说 (or the close box) changes nothing: the run is offered again at the next start.
+TEST_F(RepairOfferTest, LaterLeavesTheRunForTheNextStart) {
+    cutShortRun();
+    const std::string offer = RepairOfferLine(storeFolder());
+    Lines log;
+    ChildResult result = runDriver("tip:上次重命名未完成:8;window;click:btn_close", log);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    EXPECT_EQ(log, (Lines{offer, "window|normal", "destroyed|busy=0"}));
+    EXPECT_TRUE(Exists(temp() + "/files/new0.txt"));
+    EXPECT_EQ(statusAfter(), JournalStatus::Running);
+
+    log.clear();
+    std::remove(logPath().c_str());
+    result = runDriver("tip:上次重命名未完成:1;tip:文件已恢复原名:1;window;click:btn_close", log);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], offer);
+    EXPECT_TRUE(Exists(temp() + "/files/file0.txt"));
+    EXPECT_EQ(statusAfter(), JournalStatus::Undone);
+}
+
+// The restore held at its first rename (a chain of three, which one worker moves back in
+// order) while the notice's button is pressed: it stops between files, the run stays for the
+// next start, and that start restores the rest.
+TEST_F(RepairOfferTest, TheRestoreShowsItsProgressAndStopsBetweenFiles) {
+    const std::string folder = makeFiles("files", 3);
+    RunJournal journal;
+    for (int i = 2; i >= 0; --i) {  // file2 → file3, file1 → file2, file0 → file1
+        const std::string from = folder + "/file" + std::to_string(i) + ".txt";
+        struct stat info {};
+        ASSERT_EQ(lstat(from.c_str(), &info), 0);
+        journal.entries.push_back({static_cast<uint64_t>(info.st_dev),
+                                   static_cast<uint64_t>(info.st_ino), from,
+                                   folder + "/file" + std::to_string(i + 1) + ".txt", ""});
+    }
+    StampRunJournal(journal);
+    {
+        JournalStore store(storeFolder());
+        std::string id;
+        ASSERT_EQ(store.write(journal, id), JournalError::None);
+    }
+    for (const JournalEntry& entry : journal.entries) {
+        ASSERT_EQ(rename(entry.oldPath.c_str(), entry.newPath.c_str()), 0);
+    }
+    const std::string offer = RepairOfferLine(storeFolder());
+
+    const std::string gatePath = temp() + "/gate";
+    RunGate gate(gatePath);
+    std::map<std::string, std::string> env = programEnv(
+        "tip:上次重命名未完成:1;see:正在恢复原名;end-seen:1;log:stop pressed;"
+        "tip:已停止恢复原名:1;window;click:btn_close");
+    env["QM_RUN_GATE"] = gatePath;
+    env["QM_RUN_GATE_AFTER"] = "1";
+    ChildProcess window;
+    ASSERT_TRUE(window.start({driverPath()}, env));
+    ASSERT_TRUE(gate.reached()) << "the restore never came to its first rename";
+    // The gate stays shut until the robot has pressed the notice's button.
+    const auto pressed = [this] {
+        const Lines lines = readLog();
+        return std::find(lines.begin(), lines.end(), "stop pressed") != lines.end();
+    };
+    for (int i = 0; i < 900 && !pressed(); ++i) {
+        usleep(100 * 1000);
+    }
+    EXPECT_TRUE(pressed());
+    gate.open();
+    const ChildResult result = window.wait(90000);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    const Lines log = readLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0], offer);
+    EXPECT_EQ(log[1].rfind("tip|提示|正在恢复原名…|已完成 ", 0), 0u) << log[1];
+    EXPECT_EQ(log[3], "tip|提示|已停止恢复原名。|其余文件将在下次启动时再询问。|||main=none");
+    EXPECT_TRUE(Exists(folder + "/file0.txt")) << "the file under way came back";
+    EXPECT_TRUE(Exists(folder + "/file3.txt")) << "the others were not begun";
+    EXPECT_EQ(statusAfter(), JournalStatus::Undoing);
+
+    std::remove(logPath().c_str());
+    Lines again;
+    const ChildResult next =
+        runDriver("tip:上次重命名未完成:1;tip:文件:1;window;click:btn_close", again);
+    EXPECT_TRUE(next.exited && next.exitCode == 0) << next.err;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Exists(folder + "/file" + std::to_string(i) + ".txt")) << i;
+    }
+    EXPECT_FALSE(Exists(folder + "/file3.txt"));
+    EXPECT_EQ(statusAfter(), JournalStatus::Undone);
 }
 
 // A run that another process is doing now (the command line, held here by this test's own

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,30 @@ TEST(JournalFormatTest, WhatIsWrittenReadsBackExactly) {
         JournalError::None);
     EXPECT_EQ(header.folder, journal.folder);
     EXPECT_EQ(header.renamedCount, 3u);
+}
+
+// The history names a run's folders from the journal's first bytes: the folder table leads
+// the body, so a row needs no more of the file than the folders it names.
+TEST(JournalFormatTest, TheFoldersAreReadFromTheFirstBytes) {
+    const std::string bytes = EncodeJournal(sampleJournal());
+    std::vector<std::string> folders;
+    uint64_t count = 0;
+    ASSERT_EQ(DecodeJournalFolders(bytes, 10, folders, count), JournalError::None);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(folders, (std::vector<std::string>{"/home/u/photos/", "/mnt/x/", "/r/"}));
+    // Up to the end of the first folder: enough for one, not for two.
+    const size_t firstEnd = bytes.find("/home/u/photos/") + std::strlen("/home/u/photos/");
+    ASSERT_EQ(DecodeJournalFolders(bytes.substr(0, firstEnd), 1, folders, count),
+              JournalError::None);
+    EXPECT_EQ(folders, std::vector<std::string>{"/home/u/photos/"});
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(DecodeJournalFolders(bytes.substr(0, firstEnd), 2, folders, count),
+              JournalError::Truncated);
+    // A header that does not check is refused before any folder is read.
+    std::string altered = bytes;
+    altered[kJournalHeaderSize] ^= 1;
+    EXPECT_EQ(DecodeJournalFolders(altered, 10, folders, count), JournalError::Damaged);
+    EXPECT_TRUE(folders.empty());
 }
 
 std::string FromHex(const std::string& hex) {

@@ -140,6 +140,31 @@ TEST_F(RepairRunTest, AChainCutShortComesBackFromWhereItsRenamedPartBegins) {
     EXPECT_EQ(FolderContents(files()), (Contents{{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}}));
 }
 
+// The start's notice follows a restore through MoveBackProgress: it counts the files moved back,
+// and a restore stopped before its first move changes nothing and stays offered.
+TEST_F(RepairRunTest, TheRestoreCountsItsFilesAndAStopBeforeItBeginsChangesNothing) {
+    createFiles({"a", "b", "c"});
+    const std::string id = writeJournal({{"a", "x", ""}, {"b", "y", ""}, {"c", "z", ""}});
+    move("a", "x");
+    move("b", "y");
+    {
+        MoveBackProgress stopped;
+        stopped.cancel = true;
+        const RepairReport report = RepairRun(m_store, id, RepairChoice::Restore, 2, &stopped);
+        EXPECT_TRUE(report.cancelled);
+        EXPECT_EQ(FolderContents(files()), (Contents{{"c", "c"}, {"x", "a"}, {"y", "b"}}));
+        ASSERT_EQ(FindUnfinishedRuns(m_store).size(), 1u);
+    }
+    MoveBackProgress progress;
+    const RepairReport report = RepairRun(m_store, id, RepairChoice::Restore, 2, &progress);
+    EXPECT_FALSE(report.cancelled);
+    EXPECT_EQ(report.undo.restored, 2);
+    EXPECT_EQ(progress.total.load(), 2);
+    EXPECT_EQ(progress.done.load(), 2);
+    EXPECT_EQ(FolderContents(files()), (Contents{{"a", "a"}, {"b", "b"}, {"c", "c"}}));
+    EXPECT_TRUE(FindUnfinishedRuns(m_store).empty());
+}
+
 TEST_F(RepairRunTest, EmptyFilesTheJournalCannotClaimAreLeftAlone) {
     // An empty file older than the run under a target, and an empty file that is itself one of
     // the run's files standing under another entry's target.

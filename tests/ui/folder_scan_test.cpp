@@ -116,6 +116,53 @@ TEST_F(HeldScanTest, EscapeOrTheNoticesCancelButtonStopsTheScanAndAddsNothing) {
     }
 }
 
+// The scan has ended and its entries are in the list, but its end is held: the answer given on
+// the adding notice meanwhile decides. 取消添加 takes every entry of the scan back, as a cancel
+// before the end would have; 继续添加 keeps them.
+TEST_F(HeldScanTest, TheNoticesAnswerDuringTheAppendIsHonoured) {
+    struct Case {
+        const char* button;
+        QStringList names;
+    };
+    const QStringList all = {QStringLiteral("listed.txt"), QStringLiteral("1.jpg"),
+                             QStringLiteral("2.jpg"), QStringLiteral("3.jpg"),
+                             QStringLiteral("4.jpg")};
+    const Case cases[] = {
+        {"btn_dir_cancel", {QStringLiteral("listed.txt")}},
+        {"btn_dir_ok", all},  // last: the list keeps the scan's files
+    };
+    bool held = false;
+    bool opened = false;
+    CMainDlg::SetScanEndHold([&] {
+        held = true;
+        return !opened;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        held = false;
+        opened = false;
+        StartHeldScan();
+        QStringList namesWhileHeld;
+        answerer.chooser = [&](const SeenTip&) {
+            // The notice is on screen: the scan ends and appends, and its end waits.
+            gate.open();
+            WaitFor([&] { return held; });
+            namesWhileHeld = OldNames();
+            opened = true;
+            return QString::fromLatin1(c.button);
+        };
+        Click("btn_empty");
+        ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
+        Pump();
+        EXPECT_EQ(namesWhileHeld, all) << "the answer came after the append";
+        EXPECT_EQ(OldNames(), c.names);
+        EXPECT_EQ(Rows().size(), static_cast<size_t>(c.names.size()));
+        EXPECT_TRUE(TextOf("text_scan").isEmpty());
+        gate.close();
+    }
+    CMainDlg::SetScanEndHold(nullptr);
+}
+
 // A link to a folder is not followed (it could lead anywhere on the system) and the bottom
 // bar says so; a link to a file is listed as itself.
 TEST_F(FolderScanWindowTest, LinksToFoldersAreSkippedAndTold) {

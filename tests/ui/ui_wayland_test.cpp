@@ -1,5 +1,6 @@
 // The program as a native Wayland client, under weston's headless back end: the main window
-// appears, and its dialogs and popups have their parent window. Skipped with a message where
+// appears, its dialogs and popups have their parent window, and a second start's file reaches
+// it without the window leaving the screen. Skipped with a message where
 // weston is not installed.
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/startup/single_instance.h"
+#include "app/startup/start_paths.h"
 
 #include "kit/controls/combo_list.h"
 #include "kit/controls/combobox.h"
@@ -50,6 +57,45 @@ TEST_F(WaylandWindowTest, TheWindowAppearsWithItsDialogsAndPopupsOverIt) {
     EXPECT_EQ(list->windowHandle()->transientParent(), dlg().windowHandle());
     EXPECT_TRUE(WaitFor([&] { return list->windowHandle()->isExposed(); }));
     combo->CloseUp();
+}
+
+// A second start with a file, as a launcher starts it (with an activation token): the window
+// takes the file and stays on screen. It is never minimised on the way, which a Wayland client
+// could not undo.
+TEST_F(WaylandWindowTest, ASecondStartsFileIsAddedAndTheWindowStaysOnScreen) {
+    ASSERT_TRUE(WaitFor([this] {
+        return dlg().isVisible() && dlg().windowHandle() && dlg().windowHandle()->isExposed();
+    }));
+    CSingleInstance instance;
+    ASSERT_TRUE(instance.Acquire());
+    ASSERT_TRUE(instance.Listen(std::function<void(const SecondStart&)>(&OpenForwardedPaths)));
+    std::vector<Qt::WindowState> states;
+    QObject::connect(dlg().windowHandle(), &QWindow::windowStateChanged, &dlg(),
+                     [&states](Qt::WindowState state) { states.push_back(state); });
+
+    const QString file = files.makeFile(QStringLiteral("forwarded.txt"));
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("launcher-token-1"));
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark"), {file});
+    ASSERT_TRUE(second.waitForStarted());
+    // The second start waits for the answer, which this loop gives.
+    ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    ASSERT_TRUE(WaitFor([] { return OldNames().contains(QStringLiteral("forwarded.txt")); }));
+    Pump();
+    EXPECT_TRUE(dlg().isVisible());
+    EXPECT_TRUE(dlg().windowHandle()->isExposed());
+    EXPECT_FALSE(dlg().windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(std::none_of(states.begin(), states.end(), [](Qt::WindowState s) {
+        return s == Qt::WindowMinimized;
+    })) << "the window was minimised on the way";
+    EXPECT_TRUE(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty()) << "the token is not inherited";
+    instance.StopListening();
 }
 
 }  // namespace

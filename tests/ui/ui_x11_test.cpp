@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <set>
@@ -18,6 +19,7 @@
 #include "kit/list/listview.h"
 #include "services/settings/settings.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/history_dlg.h"
 #include "ui/tip_dlg.h"
 
 namespace qm::test {
@@ -104,15 +106,23 @@ TEST_F(RealWindowTest, DialogsHaveTheOpaqueFrameToo) {
     TipDlg tip(QStringLiteral("文件重命名完成"), QString(), QString(), QString(),
                QStringLiteral("确定"), QString(), QStringLiteral("提示"));
     tip.singleButton = true;
-    int darkest = -1;
-    QTimer::singleShot(0, [&] {
-        WaitFor([&] { return Settled(tip) && DarkestAlongEdges(tip.geometry(), 2) > 120; });
-        darkest = DarkestAlongEdges(tip.geometry(), 2);
-        tip.EndDialog(kit::IDOK);
-    });
-    tip.DoModal(&dlg());
-    EXPECT_EQ(tip.FrameInset(), 1);
-    EXPECT_GT(darkest, 120);
+    QTemporaryDir journals;
+    const JournalStore store(journals.path().toStdString());
+    HistoryDlg history(store, [] {});
+    const std::pair<const char*, kit::SHostDialog*> dialogs[] = {{"tip", &tip},
+                                                                 {"history", &history}};
+    for (const auto& [name, dialog] : dialogs) {
+        int darkest = -1;
+        QTimer::singleShot(0, [&, dialog = dialog] {
+            WaitFor(
+                [&] { return Settled(*dialog) && DarkestAlongEdges(dialog->geometry(), 2) > 120; });
+            darkest = DarkestAlongEdges(dialog->geometry(), 2);
+            dialog->EndDialog(kit::IDOK);
+        });
+        dialog->DoModal(&dlg());
+        EXPECT_EQ(dialog->FrameInset(), 1) << name;
+        EXPECT_GT(darkest, 120) << name;
+    }
 }
 
 // Owns the compositing manager's selection, as a compositor does while it runs.

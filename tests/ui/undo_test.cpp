@@ -12,6 +12,7 @@
 #include "ui/history_dlg.h"
 #include "ui/i18n/interface_language.h"
 #include "ui/tip_dlg.h"
+#include "ui/undo_texts.h"
 
 namespace qm::test {
 namespace {
@@ -141,6 +142,64 @@ TEST_F(UndoTest, TheHistoryUndoesTheNewestRunsOneAfterTheOther) {
     EXPECT_EQ(summaries[0][1], QStringLiteral("2个文件已恢复原名!"));
     EXPECT_FALSE(undoEnabledAtEnd);
     EXPECT_EQ(files.list(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+}
+
+// The undo lists the files it moved back in place of the list: when the list holds files the
+// user added since the run, it asks first, and 取消 leaves files and list as they are.
+TEST_F(UndoTest, AnUndoThatWouldReplaceOtherFilesAsksFirst) {
+    struct Case {
+        const char* button;
+        bool undone;
+    };
+    for (const Case c : {Case{"btn_dir_cancel", false}, Case{"btn_dir_ok", true}}) {
+        SCOPED_TRACE(c.button);
+        DialogAnswerer answerer;
+        answerer.chooser = [](const SeenTip&) { return QStringLiteral("btn_dir_ok"); };
+        Click("btn_empty");  // the list of the case before goes
+        const QString folder = QString::fromLatin1(c.button);
+        AddThroughChooser(answerer, {files.makeFile(folder + QStringLiteral("/a.txt"))});
+        ASSERT_TRUE(RenameAndWait(answerer));
+        AddThroughChooser(answerer, {files.makeFile(folder + QStringLiteral("/later.txt"))});
+        const QStringList listed = OldNames();
+        answerer.chooser = [&c](const SeenTip&) { return QString::fromLatin1(c.button); };
+
+        const size_t before = answerer.tips().size();
+        dlg().UndoLastRun();
+        // The question, and after 确定 the undo's summary.
+        const size_t shown = before + (c.undone ? 2 : 1);
+        ASSERT_TRUE(WaitFor([&] { return !dlg().busy() && answerer.tips().size() >= shown; }));
+        EXPECT_EQ(answerer.tips()[before].lines[0],
+                  QStringLiteral("撤销会替换当前列表，是否继续？"));
+        EXPECT_EQ(files.list(folder).contains(QStringLiteral("a.txt")), c.undone);
+        if (!c.undone) {
+            EXPECT_EQ(answerer.tips().size(), before + 1) << "nothing but the question";
+            EXPECT_EQ(OldNames(), listed);
+            EXPECT_TRUE(dlg().CanUndo());
+        }
+    }
+}
+
+// The history's folder cell: every folder of a run when they fit, else how many there are.
+TEST(RunFoldersTextTest, EveryFolderWhenTheyFitElseTheirNumber) {
+    const QStringList three = {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")};
+    struct Case {
+        const char* name;
+        QStringList folders;
+        qint64 count;
+        bool fits;
+        QString text;
+    };
+    const Case cases[] = {
+        {"one folder, even too long", {QStringLiteral("/a")}, 1, false, QStringLiteral("/a")},
+        {"three that fit", three, 3, true, QStringLiteral("/a；/b；/c")},
+        {"three that do not fit", three, 3, false, QStringLiteral("3个文件夹")},
+        {"more than were read", three, 25, true, QStringLiteral("25个文件夹")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunFoldersText(c.folders, c.count, [&c](const QString&) { return c.fits; }),
+                  c.text)
+            << c.name;
+    }
 }
 
 // On an English desktop the undo's summary is worded from its counts in English, not in the

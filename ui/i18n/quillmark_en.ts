@@ -31,6 +31,13 @@
         <source>重命名进行中</source>
         <translation>Renaming in progress</translation>
     </message>
+    <message numerus="yes">
+        <source>%n个文件夹</source>
+        <translation>
+            <numerusform>%n folder</numerusform>
+            <numerusform>%n folders</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>journal</name>
@@ -313,6 +320,10 @@
         <source>关闭</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>以后再说</source>
+        <translation>Later</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -447,6 +458,63 @@
     <message>
         <source>上次重命名的记录已损坏，无法恢复。</source>
         <translation>The record of the last rename is damaged; it cannot be repaired.</translation>
+    </message>
+    <message>
+        <source>恢复原名</source>
+        <translation>Restore names</translation>
+    </message>
+    <message>
+        <source>保留新名称</source>
+        <translation>Keep new names</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>已完成 %1 / %2</source>
+        <translation>Done %1 / %2</translation>
+    </message>
+    <message>
+        <source>正在恢复原名…</source>
+        <translation>Restoring the old names…</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>正在停止…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>已停止恢复原名。</source>
+        <translation>Restoring the old names was stopped.</translation>
+    </message>
+    <message>
+        <source>其余文件将在下次启动时再询问。</source>
+        <translation>You will be asked about the rest at the next start.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件夹</source>
+        <translation>
+            <numerusform>%n folder</numerusform>
+            <numerusform>%n folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1，%n个文件</source>
+        <translation>
+            <numerusform>%1, %n file</numerusform>
+            <numerusform>%1, %n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>另有%n次重命名未完成</source>
+        <translation>
+            <numerusform>%n more rename was cut short</numerusform>
+            <numerusform>%n more renames were cut short</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -648,6 +716,14 @@
     <message>
         <source>无法撤销重命名</source>
         <translation>Cannot undo the rename</translation>
+    </message>
+    <message>
+        <source>撤销会替换当前列表，是否继续？</source>
+        <translation>Undo replaces the current list. Continue?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>
