@@ -125,9 +125,13 @@ void CMainDlg::AppendScannedFolders() {
             AfterAdd();
         }
     }
-    // Input that came during the append is handled before the scan counts as ended, while the
-    // notice is still open: its cancel takes the entries back.
-    QTimer::singleShot(0, this, [this] { FinishFolderScan(); });
+    // With the notice open, the input that came during the append is handled before the scan
+    // counts as ended: the notice's cancel takes the entries back. Without it the scan ends now.
+    if (m_addingNotice || scanEndHold()) {
+        QTimer::singleShot(0, this, [this] { FinishFolderScan(); });
+    } else {
+        FinishFolderScan();
+    }
 }
 
 void CMainDlg::FinishFolderScan() {

@@ -1,5 +1,9 @@
 // The message dialog's two forms, its padding rule and result codes, and the customer-service
 // dialog over the dimmed window.
+#include <QRect>
+#include <utility>
+#include <vector>
+
 #include "tests/ui/ui_fixture.h"
 #include "ui/tip_dlg.h"
 
@@ -53,6 +57,48 @@ TEST_F(DialogsTest, EachButtonGivesItsResultCode) {
         if (!c.single) {
             EXPECT_EQ(seen.cancelText, QStringLiteral("不"));
         }
+    }
+}
+
+// The three-button form (the start's repair offer): each button shows its whole text inside
+// the dialog, beside the others, and gives its result.
+TEST_F(DialogsTest, TheThreeButtonFormShowsEachTextWholeAndGivesEachResult) {
+    const std::pair<const char*, int> buttons[] = {{"btn_dir_ok", kit::IDOK},
+                                                   {"btn_dir_cancel", kit::IDCANCEL},
+                                                   {"btn_dir_later", kit::IDCLOSE}};
+    for (const auto& [button, result] : buttons) {
+        SCOPED_TRACE(button);
+        DialogAnswerer answerer;
+        answerer.chooser = [button = button](const SeenTip&) {
+            return QString::fromLatin1(button);
+        };
+        std::vector<QRect> placed;
+        QStringList cut;
+        answerer.onShown = [&](QWidget* dialog) {
+            for (const auto& [name, code] : buttons) {
+                auto* shown =
+                    qobject_cast<TipDlg*>(dialog)->FindChildByName(QString::fromLatin1(name));
+                if (!shown || !shown->isVisibleTo(dialog)) {
+                    cut << QString::fromLatin1(name);
+                    continue;
+                }
+                const QRect rect(shown->mapTo(dialog, QPoint()), shown->size());
+                placed.push_back(rect);
+                if (!dialog->rect().contains(rect) ||
+                    shown->fontMetrics().horizontalAdvance(shown->GetWindowText()) > rect.width()) {
+                    cut << QString::fromLatin1(name);
+                }
+            }
+        };
+        TipDlg tip(QStringLiteral("上次重命名未完成，是否恢复原名？"), QString(), QString(),
+                   QString(), QStringLiteral("恢复原名"), QStringLiteral("保留新名称"),
+                   QStringLiteral("提示"));
+        tip.laterText = QStringLiteral("以后再说");
+        EXPECT_EQ(tip.DoModal(&dlg()), result);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(placed.size(), 3u);
+        EXPECT_LE(placed[0].right(), placed[1].left());
+        EXPECT_LE(placed[1].right(), placed[2].left());
     }
 }
 
