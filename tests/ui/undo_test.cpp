@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "engine/undo_run.h"
+#include "kit/list/item_panel.h"
+#include "kit/list/listview.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/history_dlg.h"
 #include "ui/i18n/interface_language.h"
@@ -177,6 +179,40 @@ TEST_F(UndoTest, AnUndoThatWouldReplaceOtherFilesAsksFirst) {
             EXPECT_TRUE(dlg().CanUndo());
         }
     }
+}
+
+// A run over two folders with long paths: the history's row counts the folders, which do not
+// fit its cell, and the cell's tool tip names both.
+TEST_F(UndoTest, TheHistoryNamesEveryFolderOfARun) {
+    DialogAnswerer answerer;
+    const QString one = QStringLiteral("first folder with a rather long name");
+    const QString two = QStringLiteral("second folder with a rather long name");
+    AddThroughChooser(answerer, {files.makeFile(one + QStringLiteral("/a.txt")),
+                                 files.makeFile(two + QStringLiteral("/b.txt"))});
+    ASSERT_TRUE(RenameAndWait(answerer));
+    QString text;
+    QString tip;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* history = qobject_cast<HistoryDlg*>(QApplication::activeModalWidget());
+        if (!history || !history->isVisible())
+            return;
+        auto* view =
+            dynamic_cast<kit::SListView*>(history->FindChildByName(QStringLiteral("lv_history")));
+        kit::SItemPanel* row = view ? view->GetItemPanel(0) : nullptr;
+        if (!row)
+            return;
+        kit::SWindow* cell = row->FindChildByName(QStringLiteral("run_folder"));
+        text = cell->GetWindowText();
+        tip = cell->toolTip();
+        ClickWidget(history->FindChildByName(QStringLiteral("btn_history_close")));
+    });
+    driver.start();
+    dlg().ShowRenameHistory();
+    driver.stop();
+    EXPECT_EQ(text, QStringLiteral("2个文件夹"));
+    EXPECT_EQ(tip, files.pathOf(one) + QLatin1Char('\n') + files.pathOf(two));
 }
 
 // The history's folder cell: every folder of a run when they fit, else how many there are.
