@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Find and replace by a regular expression (PCRE2, reached from this pair of files only). A
+// pattern is compiled once per preview and shared by the preview's threads; each thread matches
+// with a RegexWork of its own.
+
+namespace qm {
+
+// Why a pattern or its replacement cannot be used: PCRE2's words, and how many characters of
+// the pattern (or of the replacement) come before the place it stopped at.
+struct RegexError {
+    std::string message;  // empty: no error
+    size_t offset = 0;
+    bool inReplacement = false;
+
+    bool any() const { return !message.empty(); }
+};
+
+// What a replacement did to one text.
+enum class RegexOutcome {
+    Unchanged,     // no match
+    Replaced,      // every match replaced
+    LimitReached,  // the match or depth limit stopped the matching: the text is left as it was
+    Failed,        // the replacement could not be made (its error is reported): left as it was
+};
+
+// One thread's match data and output buffer.
+class RegexWork {
+public:
+    RegexWork();
+    ~RegexWork();
+    RegexWork(RegexWork&&) noexcept;
+    RegexWork& operator=(RegexWork&&) noexcept;
+
+private:
+    friend class RegexReplace;
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// A compiled pattern (UTF mode; names that are no valid UTF-8 are matched as far as they are
+// valid, and their undecodable bytes are left intact) with its replacement, which may name
+// groups ($1, ${name}, $0) and change case (\U, \L, \u, \l, \E). Every match is replaced.
+class RegexReplace {
+public:
+    // pattern and replacement are UTF-8 bytes.
+    RegexReplace(std::string_view pattern, std::string_view replacement);
+    ~RegexReplace();
+    RegexReplace(const RegexReplace&) = delete;
+    RegexReplace& operator=(const RegexReplace&) = delete;
+
+    // False when the pattern did not compile (error() says why).
+    bool valid() const { return m_compiled != nullptr; }
+    const RegexError& error() const { return m_error; }
+
+    // Replaces every match in text. Limits hit and failures leave text as it was; a failure
+    // writes its reason to failure. Safe to call from several threads, each with its own work.
+    RegexOutcome apply(std::string& text, RegexWork& work, RegexError& failure) const;
+
+    // How many steps one match may take: far beyond what a pattern needs on a name of 255
+    // characters unless it backtracks without end, and small enough that a preview of many
+    // names that all hit it still ends.
+    static constexpr unsigned kMatchLimit = 100000;
+    static constexpr unsigned kDepthLimit = 2000;
+
+private:
+    struct Compiled;
+    std::unique_ptr<Compiled> m_compiled;
+    std::string m_replacement;
+    RegexError m_error;
+};
+
+// The number of characters of a UTF-8 text in its first bytes bytes.
+size_t CharactersBefore(std::string_view text, size_t bytes);
+
+}  // namespace qm
