@@ -199,11 +199,14 @@ struct CAdapterFileList::PreviewSteps {
     Numbering numbering;
     bool countsByOne = true;
     PreviewProblems problems;
-    // Names of this preview whose matching reached a limit, in both parts: past
-    // kRegexLimitNames the rest are not tried, so that a pattern that backtracks without end
-    // costs a keystroke a few milliseconds, not a second per thousand names.
+    // Names of this preview whose matching reached a limit, in both parts. A pattern that
+    // backtracks without end would cost a keystroke a second per few thousand names: past
+    // kRegexLightFrom such names the rest are matched under the light limit, and past
+    // kRegexGiveUpAt they are not tried at all (and count as limited), so that the preview
+    // ends within milliseconds whatever the pattern.
     mutable std::atomic<size_t> limitNames{0};
-    static constexpr size_t kRegexLimitNames = 16;
+    static constexpr size_t kRegexLightFrom = 16;
+    static constexpr size_t kRegexGiveUpAt = 256;
 };
 
 void CAdapterFileList::applyRules(const RuleSet& rules) {
@@ -280,12 +283,14 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
     const bool leaveAll = steps.problems.leaveAllUnchanged();
     // A regex replacement that does not go through leaves the whole name as it was.
     const auto replaced = [&](std::string& text) {
-        if (steps.limitNames.load(std::memory_order_relaxed) >= PreviewSteps::kRegexLimitNames) {
+        const size_t limited = steps.limitNames.load(std::memory_order_relaxed);
+        if (limited >= PreviewSteps::kRegexGiveUpAt) {
             ++scratch.regexLimitNames;
             return false;
         }
         RegexError failure;
-        switch (steps.regex->apply(text, scratch.regex, failure)) {
+        switch (steps.regex->apply(text, scratch.regex, failure,
+                                   limited >= PreviewSteps::kRegexLightFrom)) {
             case RegexOutcome::Unchanged:
             case RegexOutcome::Replaced:
                 return true;

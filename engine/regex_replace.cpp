@@ -55,6 +55,7 @@ std::atomic<uint64_t> g_nextGeneration{1};
 struct RegexReplace::Compiled {
     CodePtr code;
     MatchContextPtr matchContext;
+    MatchContextPtr lightContext;
     uint64_t generation = 0;
 };
 
@@ -80,7 +81,8 @@ RegexReplace::RegexReplace(std::string_view pattern, std::string_view replacemen
     : m_replacement(replacement) {
     CompileContextPtr compileContext(pcre2_compile_context_create(nullptr));
     MatchContextPtr matchContext(pcre2_match_context_create(nullptr));
-    if (!compileContext || !matchContext) {
+    MatchContextPtr lightContext(pcre2_match_context_create(nullptr));
+    if (!compileContext || !matchContext || !lightContext) {
         m_error.message = errorMessage(PCRE2_ERROR_NOMEMORY);
         return;
     }
@@ -100,20 +102,25 @@ RegexReplace::RegexReplace(std::string_view pattern, std::string_view replacemen
     (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
     pcre2_set_match_limit(matchContext.get(), kMatchLimit);
     pcre2_set_depth_limit(matchContext.get(), kDepthLimit);
+    pcre2_set_match_limit(lightContext.get(), kLightMatchLimit);
+    pcre2_set_depth_limit(lightContext.get(), kDepthLimit);
     m_compiled = std::make_unique<Compiled>();
     m_compiled->code = std::move(code);
     m_compiled->matchContext = std::move(matchContext);
+    m_compiled->lightContext = std::move(lightContext);
     m_compiled->generation = g_nextGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 RegexReplace::~RegexReplace() = default;
 
-RegexOutcome RegexReplace::apply(std::string& text, RegexWork& work, RegexError& failure) const {
+RegexOutcome RegexReplace::apply(std::string& text, RegexWork& work, RegexError& failure,
+                                 bool light) const {
     if (!m_compiled)
         return RegexOutcome::Unchanged;
     RegexWork::State& state = *work.m_state;
     pcre2_code* code = m_compiled->code.get();
-    pcre2_match_context* context = m_compiled->matchContext.get();
+    pcre2_match_context* context =
+        light ? m_compiled->lightContext.get() : m_compiled->matchContext.get();
     if (state.generation != m_compiled->generation || !state.matchData) {
         state.matchData.reset(pcre2_match_data_create_from_pattern(code, nullptr));
         state.generation = m_compiled->generation;

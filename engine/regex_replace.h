@@ -60,13 +60,17 @@ public:
 
     // Replaces every match in text. Limits hit and failures leave text as it was; a failure
     // writes its reason to failure. Safe to call from several threads, each with its own work.
-    RegexOutcome apply(std::string& text, RegexWork& work, RegexError& failure) const;
+    // light matches under kLightMatchLimit, for a pattern that has already reached the limits.
+    RegexOutcome apply(std::string& text, RegexWork& work, RegexError& failure,
+                       bool light = false) const;
 
     // How many steps one match may take: far beyond what a pattern needs on a name of 255
-    // characters unless it backtracks without end, and small enough that a preview of many
-    // names that all hit it still ends.
+    // characters unless it backtracks without end (a name that reaches it costs some tenths of
+    // a millisecond).
     static constexpr unsigned kMatchLimit = 100000;
     static constexpr unsigned kDepthLimit = 2000;
+    // The same, once a pattern has shown that it runs away: still plenty for a plain match.
+    static constexpr unsigned kLightMatchLimit = 5000;
 
 private:
     struct Compiled;
