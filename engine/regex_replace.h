@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Find and replace by a regular expression (PCRE2, reached from this pair of files only). A
 // pattern is compiled once per preview and shared by the preview's threads; each thread matches
@@ -48,14 +49,17 @@ private:
 // groups ($1, ${name}, $0) and change case (\U, \L, \u, \l, \E). Every match is replaced.
 class RegexReplace {
 public:
-    // pattern and replacement are UTF-8 bytes.
-    RegexReplace(std::string_view pattern, std::string_view replacement);
+    // pattern and replacement are UTF-8 bytes. ownExpansion false always hands the replacement
+    // to PCRE2 (tests compare both ways).
+    RegexReplace(std::string_view pattern, std::string_view replacement, bool ownExpansion = true);
     ~RegexReplace();
     RegexReplace(const RegexReplace&) = delete;
     RegexReplace& operator=(const RegexReplace&) = delete;
 
     // False when the pattern did not compile (error() says why).
     bool valid() const { return m_compiled != nullptr; }
+    // Whether the replacement is expanded here rather than by pcre2_substitute.
+    bool expandsItself() const { return m_ownExpansion; }
     const RegexError& error() const { return m_error; }
 
     // Replaces every match in text. Limits hit and failures leave text as it was; a failure
@@ -73,6 +77,20 @@ public:
     static constexpr unsigned kLightMatchLimit = 5000;
 
 private:
+    // A replacement of literal text and groups only ($n, ${n}, ${name}, $$; no backslash) is
+    // read once into pieces and expanded here: pcre2_substitute reads it again for every name,
+    // which costs several times the match itself. Anything else goes to pcre2_substitute.
+    struct Piece {
+        std::string literal;
+        int group = -1;  // -1: the literal
+    };
+    bool readPieces(std::string_view replacement);
+    RegexOutcome expand(std::string& text, RegexWork& work, RegexError& failure, bool light) const;
+    RegexOutcome substitute(std::string& text, RegexWork& work, RegexError& failure,
+                            bool light) const;
+
+    std::vector<Piece> m_pieces;
+    bool m_ownExpansion = false;
     struct Compiled;
     std::unique_ptr<Compiled> m_compiled;
     std::string m_replacement;

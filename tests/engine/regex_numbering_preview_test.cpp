@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/refresh_preview.h"
+#include "engine/regex_replace.h"
 #include "tests/engine/test_support.h"
 
 namespace qm {
@@ -89,6 +90,51 @@ TEST(RegexNumberingPreview, NumbersTakeStartAndStepAndGrowPastTheirWidth) {
     SettleAddedEntries(list, rules);
     EXPECT_EQ(ShownNewNames(list),
               (Names{L"n07.jpg", L"n1000000006.txt", L"n2000000005.png", L"n3000000004"}));
+}
+
+// A replacement of groups and text is expanded by the engine itself: it gives what PCRE2's own
+// substitution gives, empty matches and undecodable bytes included.
+TEST(RegexNumberingPreview, OwnExpansionGivesWhatPcre2Gives) {
+    const struct {
+        const char* pattern;
+        const char* replacement;
+        const char* subject;
+        bool ownExpansion;
+    } cases[] = {
+        {"IMG_(\\d+)", "photo_$1", "IMG_0042", true},
+        {"x*", "-", "xyz", true},
+        {"^", "new_", "abc", true},
+        {"$", "~", "abc", true},
+        {"(a)|(b)", "[$1${2}]", "abcab", true},
+        {"(?<w>\\w+)", "${w}!$$", "hi there", true},
+        {"文(.)", "[$1]", "中文文件", true},
+        {"b", "B",
+         "a\xFF\x80"
+         "b\xC3",
+         true},
+        {"(?=b)|", "^",
+         "a\xFF"
+         "b\xE4\xB8",
+         true},
+        {"(\\d)(\\d)", "${2}$1", "1234", true},
+        {"a", "$10", "aa", false},
+        {"a", "${x}", "aa", false},
+        {"(a)", "\\U$1", "aa", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " → " + c.replacement);
+        const RegexReplace own(c.pattern, c.replacement);
+        const RegexReplace pcre2(c.pattern, c.replacement, false);
+        ASSERT_TRUE(own.valid());
+        EXPECT_EQ(own.expandsItself(), c.ownExpansion);
+        std::string ownText = c.subject, pcre2Text = c.subject;
+        RegexWork ownWork, pcre2Work;
+        RegexError ownError, pcre2Error;
+        EXPECT_EQ(own.apply(ownText, ownWork, ownError),
+                  pcre2.apply(pcre2Text, pcre2Work, pcre2Error));
+        EXPECT_EQ(ownText, pcre2Text);
+        EXPECT_EQ(ownError.message, pcre2Error.message);
+    }
 }
 
 // Thousands of names on which matching runs away: each stops at the limit, stays as it was and
