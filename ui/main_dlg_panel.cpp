@@ -135,8 +135,8 @@ void CMainDlg::ShowRuleProblems() {
         numberingText = tr("步长须为1到999999999的整数");
     }
     // The texts may be cut to their row: the whole of each is its tool tip.
-    for (auto [label, text] : {std::pair{m_textRegexError, regexText},
-                               std::pair{m_textNumberingError, numberingText}}) {
+    for (auto [label, text] :
+         {std::pair{m_textRegexError, regexText}, std::pair{m_textNumberingError, numberingText}}) {
         if (label && label->GetWindowText() != text) {
             SetText(label, text);
             SetAttr(label, "tip", text);
