@@ -1,6 +1,10 @@
 // The panel's regular expression switch, numbering start, step and per-folder switch: what the
 // user types is previewed at once, and a rule that cannot be used says why under its fields
 // and leaves every name as it was.
+#include <QAccessible>
+#include <QTest>
+
+#include "kit/controls/window.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
@@ -69,6 +73,33 @@ TEST_F(RegexNumberingPanelTest, RegexSwitchReplacesByPatternAndShowsItsError) {
     EXPECT_EQ(NewNames(), (QStringList{QStringLiteral("img_12.jpg"), QStringLiteral("note.txt")}));
     Click("btn_insert");
     EXPECT_FALSE(IsShown("check_regex"));
+}
+
+// The new controls speak as the panel's others do, and the switches turn by the keyboard.
+TEST_F(RegexNumberingPanelTest, NewControlsHaveNamesAndTheSwitchesTakeTheSpaceKey) {
+    const struct {
+        const char* control;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        {"edit_Fstart", QAccessible::EditableText, "起始"},
+        {"edit_Fstep", QAccessible::EditableText, "步长"},
+        {"check_perFolder", QAccessible::RadioButton, "每个文件夹重新编号"},
+        {"check_regex", QAccessible::RadioButton, "正则表达式"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Control(c.control));
+        ASSERT_NE(face, nullptr) << c.control;
+        EXPECT_EQ(face->role(), c.role) << c.control;
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.control;
+        EXPECT_NE(Control(c.control)->focusPolicy() & Qt::TabFocus, 0) << c.control;
+    }
+    kit::SWindow* perFolder = Control("check_perFolder");
+    perFolder->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(perFolder, Qt::Key_Space);
+    EXPECT_TRUE(IsChecked("check_perFolder"));
+    QTest::keyClick(perFolder, Qt::Key_Space);
+    EXPECT_FALSE(IsChecked("check_perFolder"));
 }
 
 }  // namespace
