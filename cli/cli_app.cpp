@@ -273,6 +273,14 @@ int RunCli(int argc, const char* const argv[]) {
         ReportError(Say(Message::NoFilesFound));
         return kExitUsage;
     }
+    // The preview left every name as it was: a replacement that cannot be made is a usage
+    // error like a pattern that does not compile.
+    if (const std::string problem = RegexProblem(list.previewProblems()); !problem.empty()) {
+        ReportError(problem);
+        return kExitUsage;
+    }
+    if (const size_t limited = list.previewProblems().regexLimitNames; limited > 0)
+        ReportError(Say(Message::RegexLimitNames, {std::to_string(limited)}));
     if (!options.execute)
         return dryRun(list, report);
     const int status = execute(list, host, report, *interrupt);

@@ -19,7 +19,7 @@ struct OptionSpec {
     bool CliOptions::*flag;
 };
 
-constexpr std::array<OptionSpec, 18> kOptions{{
+constexpr std::array<OptionSpec, 22> kOptions{{
     {'p', "prefix", &CliOptions::prefix, nullptr},
     {'m', "main", &CliOptions::mainName, nullptr},
     {'d', "digits", &CliOptions::digits, nullptr},
@@ -31,6 +31,10 @@ constexpr std::array<OptionSpec, 18> kOptions{{
     {'i', "insert", &CliOptions::insert, nullptr},
     {0, "at", &CliOptions::position, nullptr},
     {'c', "case", &CliOptions::caseMode, nullptr},
+    {0, "regex", nullptr, &CliOptions::regex},
+    {0, "start", &CliOptions::start, nullptr},
+    {0, "step", &CliOptions::step, nullptr},
+    {0, "per-folder", nullptr, &CliOptions::perFolder},
     {'0', "null", nullptr, &CliOptions::nulSeparated},
     {'x', "execute", nullptr, &CliOptions::execute},
     {0, "json", nullptr, &CliOptions::json},
@@ -255,7 +259,8 @@ bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options,
 bool AnyRuleGiven(const CliOptions& options) {
     return options.prefix || options.mainName || options.digits || options.suffix ||
            options.extension || options.find || options.replace || options.scope ||
-           options.insert || options.position || options.caseMode;
+           options.insert || options.position || options.caseMode || options.regex ||
+           options.start || options.step || options.perFolder;
 }
 
 bool CheckJournalCommand(const CliOptions& options, std::string& error) {
@@ -291,11 +296,16 @@ Rules (one operation at a time; a letter case may be added to any of them):
   -p, --prefix TEXT    name template: text before the main name
   -m, --main TEXT      name template: the main name
   -d, --digits N       name template: width of the zero-filled sequence number (default 1)
+      --start N        name template: the first number (default 0)
+      --step N         name template: what each number adds (default 1)
+      --per-folder     name template: number each folder's files from the start anew
   -s, --suffix TEXT    name template: text after the number
   -e, --ext TEXT       new extension (with a name template: template and extension)
   -f, --find TEXT      find and replace: the text to find
   -r, --replace TEXT   find and replace: the replacement (default: nothing)
       --in SCOPE       where to find: name, ext or both (default name)
+      --regex          find a PCRE2 regular expression; the replacement may hold groups
+                       ($1, ${name}, $0) and case changes (\U, \L, \u, \l, \E)
   -i, --insert TEXT    insert the text ...
       --at POSITION    ... at head, tail or before character N, from 1 (default head)
   -c, --case MODE      letter case: upper, lower, first-upper or first-lower

@@ -15,10 +15,15 @@ struct CliOptions {
     std::optional<std::string> digits;
     std::optional<std::string> suffix;
     std::optional<std::string> extension;
+    // The template's numbering (--start --step --per-folder).
+    std::optional<std::string> start;
+    std::optional<std::string> step;
+    bool perFolder = false;
     // Find and replace.
     std::optional<std::string> find;
     std::optional<std::string> replace;
     std::optional<std::string> scope;  // --in name|ext|both
+    bool regex = false;                // --regex: find is a regular expression
     // Insertion.
     std::optional<std::string> insert;
     std::optional<std::string> position;  // --at head|tail|N
@@ -50,7 +55,8 @@ struct CliOptions {
 // next argument. Flags without values may be bundled (-x0).
 bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, std::string& error);
 
-// Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c) was given.
+// Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c, --regex, --start, --step,
+// --per-folder) was given.
 bool AnyRuleGiven(const CliOptions& options);
 
 // --undo, --repair and --history stand alone: with anything but --json (and -x, which an undo

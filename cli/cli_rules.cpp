@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "engine/file_entry.h"
+#include "engine/regex_replace.h"
 #include "platform/file_name_text.h"
 
 namespace qm::cli {
@@ -33,8 +35,8 @@ CaseMode caseModeOf(const std::string& name) {
 }  // namespace
 
 bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error) {
-    const bool nameTemplate =
-        options.prefix || options.mainName || options.digits || options.suffix;
+    const bool nameTemplate = options.prefix || options.mainName || options.digits ||
+                              options.suffix || options.start || options.step || options.perFolder;
     const bool extension = options.extension.has_value();
     const bool replace = options.find || options.replace;
     const bool insert = options.insert || options.position;
@@ -52,6 +54,10 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
     }
     if (options.replace && !options.find) {
         error = Say(Message::ReplaceNeedsFind);
+        return false;
+    }
+    if (options.regex && !options.find) {
+        error = Say(Message::RegexNeedsFind);
         return false;
     }
     if (options.position && !options.insert) {
@@ -78,6 +84,16 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
         rules.digits = options.digits ? wide(options.digits) : L"1";
         rules.suffix = wide(options.suffix);
         rules.newExtText = wide(options.extension);
+        rules.start = wide(options.start);
+        rules.step = wide(options.step);
+        rules.perFolder = options.perFolder;
+        Numbering numbering;
+        const NumberingError wrong = ReadNumbering(rules, numbering);
+        if (wrong != NumberingError::None) {
+            error = wrong == NumberingError::Start ? Say(Message::StartTakes, {*options.start})
+                                                   : Say(Message::StepTakes, {*options.step});
+            return false;
+        }
     } else if (extension) {
         rules.operation = RenameOperation::NewExtension;
         rules.newExtText = wide(options.extension);
@@ -96,8 +112,27 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
         rules.operation = replaceOperation(options.scope);
         rules.topText = wide(options.find);
         rules.bottomText = wide(options.replace);
+        rules.regex = options.regex;
+        if (rules.regex) {
+            // The pattern alone, before any file is read; the replacement's errors show when a
+            // name first matches (RegexProblem).
+            const RegexReplace compiled(EncodeText(rules.topText), {});
+            if (!compiled.valid()) {
+                error = Say(Message::RegexInvalid,
+                            {compiled.error().message, std::to_string(compiled.error().offset)});
+                return false;
+            }
+        }
     }
     return true;
+}
+
+std::string RegexProblem(const PreviewProblems& problems) {
+    const RegexError& error = problems.regexError;
+    if (!error.any())
+        return {};
+    return Say(error.inReplacement ? Message::RegexReplacementInvalid : Message::RegexInvalid,
+               {error.message, std::to_string(error.offset)});
 }
 
 }  // namespace qm::cli

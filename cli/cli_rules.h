@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_options.h"
+#include "engine/preview_text.h"
 #include "engine/rule_set.h"
 
 namespace qm::cli {
@@ -13,5 +14,9 @@ namespace qm::cli {
 // extension counts as one); a letter case alone converts the name, or the texts --in names.
 // Returns false with a one-line message on a contradiction or when no rule is given.
 bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error);
+
+// The error of the last preview's regular expression, as the command line says it; empty
+// when there is none.
+std::string RegexProblem(const PreviewProblems& problems);
 
 }  // namespace qm::cli

@@ -104,8 +104,18 @@ constexpr Words kMessages[] = {
     {"已完成", "Finished"},
     {"撤销中", "Undoing"},
     {"已撤销", "Undone"},
+    {"--regex 需要 --find", "--regex needs --find"},
+    {"正则表达式有误：%1（位置 %2）", "invalid regular expression: %1 (at character %2)"},
+    {"替换内容有误：%1（位置 %2）", "invalid replacement: %1 (at character %2)"},
+    {"%1个文件名超出正则表达式的匹配上限，保持不变",
+     "%1 names left unchanged: the regular expression reached its match limit on them",
+     "%1 name left unchanged: the regular expression reached its match limit on it"},
+    {"--start 只接受 0 到 999999999 的整数，不接受“%1”",
+     "--start takes a whole number from 0 to 999999999, not '%1'"},
+    {"--step 只接受 1 到 999999999 的整数，不接受“%1”",
+     "--step takes a whole number from 1 to 999999999, not '%1'"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::HistoryUndone) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::StepTakes) + 1,
               "one entry per message");
 
 struct StateWords {

@@ -100,6 +100,13 @@ enum class Message {
     HistoryFinished,
     HistoryUndoing,
     HistoryUndone,
+    // Regular expressions and numbering.
+    RegexNeedsFind,
+    RegexInvalid,             // %1: PCRE2's message, %2: characters before the place
+    RegexReplacementInvalid,  // %1, %2: the same, in the replacement
+    RegexLimitNames,          // %1 names left unchanged
+    StartTakes,               // %1: the value given
+    StepTakes,                // %1
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.

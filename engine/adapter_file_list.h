@@ -10,6 +10,7 @@
 #include "engine/conflict_check.h"
 #include "engine/file_entry.h"
 #include "engine/list_interfaces.h"
+#include "engine/preview_text.h"
 #include "engine/rule_set.h"
 
 namespace qm {
@@ -153,6 +154,8 @@ public:
     // trailing-space trim, in one pass over the entries (the same result as running the steps
     // one after another), then notifies the observers. During a run it only notifies.
     void applyRules(const RuleSet& rules);
+    // What kept the last applyRules from applying its rules to some names, or to all.
+    const PreviewProblems& previewProblems() const { return m_problems; }
 
     // The insert positions of the head and tail choices. The tail position appends to every
     // name of up to 255 characters, the longest a file system takes.
@@ -193,6 +196,8 @@ private:
     friend class RenameRun;  // its workers write the entries they move, under the guards
 
     struct PreviewSteps;
+    // Every entry's preview by steps, in parts, with the conflict check.
+    void previewAll(const PreviewSteps& steps);
     // The preview of entries [begin, end) by steps, numbered from begin, as part 0 or 1 of a
     // preview in parts, with their conflict check's judgement when checking.
     void previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
@@ -237,8 +242,13 @@ private:
         std::string name;
         std::string ext;
         std::string work;
+        RegexWork regex;                     // this part's match data
+        std::vector<uint64_t> folderCounts;  // numbering per folder: entries counted so far
+        size_t regexLimitNames = 0;
+        RegexError regexFailure;
     };
     PreviewScratch m_scratch[2];
+    PreviewProblems m_problems;
 };
 
 }  // namespace qm

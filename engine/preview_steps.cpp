@@ -3,6 +3,7 @@
 // buffers, whose capacity stays from one refresh to the next.
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/adapter_file_list.h"
 #include "engine/preview_text.h"
@@ -159,8 +160,20 @@ struct CAdapterFileList::PreviewSteps {
         using Op = RenameOperation;
         const Op op = rules.operation;
         const bool findSomething = !rules.topText.empty();
-        replaceName = !find.empty() && (op == Op::ReplaceInName || op == Op::ReplaceInBoth);
-        replaceExt = !find.empty() && (op == Op::ReplaceInExtension || op == Op::ReplaceInBoth);
+        const bool replacing =
+            op == Op::ReplaceInName || op == Op::ReplaceInExtension || op == Op::ReplaceInBoth;
+        // A pattern is compiled here, once for the whole list, and shared by both parts.
+        if (replacing && rules.regex && findSomething) {
+            regex.emplace(topText, bottomText);
+            if (!regex->valid())
+                problems.regexError = regex->error();
+        }
+        const bool findable = regex ? regex->valid() : !find.empty();
+        replaceName = findable && (op == Op::ReplaceInName || op == Op::ReplaceInBoth);
+        replaceExt = findable && (op == Op::ReplaceInExtension || op == Op::ReplaceInBoth);
+        if (templateName)
+            problems.numbering = ReadNumbering(rules, numbering);
+        countsByOne = numbering.step == 1 && !numbering.perFolder;
         if (findSomething && op == Op::InsertAtHead)
             insertIndex = InsertIndex(kHeadPosition);
         else if (findSomething && op == Op::InsertAtTail)
@@ -182,6 +195,18 @@ struct CAdapterFileList::PreviewSteps {
     const std::string topText;
     const std::string bottomText;
     const CaseConversion caseConversion;
+    std::optional<RegexReplace> regex;
+    Numbering numbering;
+    bool countsByOne = true;
+    PreviewProblems problems;
+    // Names of this preview whose matching reached a limit, in both parts. A pattern that
+    // backtracks without end would cost a keystroke a second per few thousand names: past
+    // kRegexLightFrom such names the rest are matched under the light limit, and past
+    // kRegexGiveUpAt they are not tried at all (and count as limited), so that the preview
+    // ends within milliseconds whatever the pattern.
+    mutable std::atomic<size_t> limitNames{0};
+    static constexpr size_t kRegexLightFrom = 16;
+    static constexpr size_t kRegexGiveUpAt = 256;
 };
 
 void CAdapterFileList::applyRules(const RuleSet& rules) {
@@ -191,8 +216,31 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
     }
     // The steps of the operation, as flags; each entry then goes through all of them at once,
     // which touches its memory once instead of once per step.
-    const PreviewSteps steps(rules);
+    PreviewSteps steps(rules);
+    previewAll(steps);
+    RegexError failure;
+    for (const PreviewScratch& scratch : m_scratch) {
+        if (!failure.any() && scratch.regexFailure.any())
+            failure = scratch.regexFailure;
+    }
+    if (failure.any()) {
+        // A replacement that cannot be made (a group the pattern lacks, say) fails on every
+        // name that matches: it is the rule's error, and every name stays as it is.
+        steps.problems.regexError = std::move(failure);
+        previewAll(steps);
+    }
+    m_problems = steps.problems;
+    for (const PreviewScratch& scratch : m_scratch)
+        m_problems.regexLimitNames += scratch.regexLimitNames;
+    NotifyChanged();
+}
+
+void CAdapterFileList::previewAll(const PreviewSteps& steps) {
     const size_t count = m_data.entries.size();
+    for (PreviewScratch& scratch : m_scratch) {
+        scratch.regexLimitNames = 0;
+        scratch.regexFailure = RegexError();
+    }
     // The conflict check judges each entry right after its new name, while it is in cache,
     // and finishes after the loop.
     const bool checking = m_checkConflicts;
@@ -213,7 +261,6 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
     });
     if (checking)
         m_conflictCount = m_conflicts.finish();
-    NotifyChanged();
 }
 
 void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
@@ -224,28 +271,79 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
     std::string& ext = scratch.ext;
     std::string& targets = m_data.targets[part];
     targets.clear();
-    SequenceNumber number(steps.templateName ? rules.digits : std::wstring_view(L"1"), begin);
+    const Numbering& numbering = steps.numbering;
+    SequenceNumber number(steps.templateName ? rules.digits : std::wstring_view(L"1"),
+                          SequenceValue(numbering, begin));
+    if (steps.templateName && numbering.perFolder) {
+        // Each folder counts on from the entries of the part before this one.
+        scratch.folderCounts.assign(m_data.folders.size(), 0);
+        for (size_t i = 0; i < begin; ++i)
+            ++scratch.folderCounts[m_data.entries[i].folder];
+    }
+    const bool leaveAll = steps.problems.leaveAllUnchanged();
+    // A regex replacement that does not go through leaves the whole name as it was.
+    const auto replaced = [&](std::string& text) {
+        const size_t limited = steps.limitNames.load(std::memory_order_relaxed);
+        if (limited >= PreviewSteps::kRegexGiveUpAt) {
+            ++scratch.regexLimitNames;
+            return false;
+        }
+        RegexError failure;
+        switch (steps.regex->apply(text, scratch.regex, failure,
+                                   limited >= PreviewSteps::kRegexLightFrom)) {
+            case RegexOutcome::Unchanged:
+            case RegexOutcome::Replaced:
+                return true;
+            case RegexOutcome::LimitReached:
+                steps.limitNames.fetch_add(1, std::memory_order_relaxed);
+                ++scratch.regexLimitNames;
+                return false;
+            case RegexOutcome::Failed:
+                if (!scratch.regexFailure.any())
+                    scratch.regexFailure = std::move(failure);
+                return false;
+        }
+        return false;
+    };
     for (size_t i = begin; i < end; ++i) {
         FileEntry& entry = m_data.entries[i];
-        if (steps.templateName) {
-            name.assign(steps.head).append(number.text()).append(steps.suffix);
-            number.advance();
-        } else {
-            name.assign(m_data.stemOf(entry));
+        bool unchanged = leaveAll;
+        if (!unchanged) {
+            if (steps.templateName) {
+                if (numbering.perFolder)
+                    number.set(SequenceValue(numbering, scratch.folderCounts[entry.folder]++));
+                else if (!steps.countsByOne && i != begin)
+                    number.set(SequenceValue(numbering, i));
+                name.assign(steps.head).append(number.text()).append(steps.suffix);
+                if (steps.countsByOne)
+                    number.advance();
+            } else {
+                name.assign(m_data.stemOf(entry));
+            }
+            if (steps.setExt)
+                ext.assign(steps.extension);
+            else
+                ext.assign(m_data.extOf(entry));
+            if (steps.regex) {
+                unchanged =
+                    (steps.replaceName && !replaced(name)) || (steps.replaceExt && !replaced(ext));
+            } else {
+                if (steps.replaceName)
+                    ReplaceAll(name, steps.find, steps.bottomText, scratch.work);
+                if (steps.replaceExt)
+                    ReplaceAll(ext, steps.find, steps.bottomText, scratch.work);
+            }
         }
-        if (steps.setExt)
-            ext.assign(steps.extension);
-        else
+        if (unchanged) {
+            name.assign(m_data.stemOf(entry));
             ext.assign(m_data.extOf(entry));
-        if (steps.replaceName)
-            ReplaceAll(name, steps.find, steps.bottomText, scratch.work);
-        if (steps.replaceExt)
-            ReplaceAll(ext, steps.find, steps.bottomText, scratch.work);
-        if (steps.insertIndex)
-            name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
-        steps.caseConversion.apply(name, ext, scratch.work);
-        TrimTrailingSpaces(name);
-        TrimTrailingSpaces(ext);
+        } else {
+            if (steps.insertIndex)
+                name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
+            steps.caseConversion.apply(name, ext, scratch.work);
+            TrimTrailingSpaces(name);
+            TrimTrailingSpaces(ext);
+        }
         writeTarget(entry, targets, part == 1, name, ext);
         if (checking)
             m_conflicts.judge(i);

@@ -1,6 +1,7 @@
 #include "engine/preview_text.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/file_name_text.h"
 
@@ -41,13 +42,20 @@ bool beginsCharacter(std::string_view text, size_t at) {
 }  // namespace
 
 SequenceNumber::SequenceNumber(std::wstring_view digits, size_t first)
-    : m_text(static_cast<size_t>(std::clamp(ParseLeadingInteger(digits), 1, kMaxSequenceWidth)),
-             '0') {
-    const std::string number = std::to_string(first);
-    if (number.size() > m_text.size())
-        m_text = number;
-    else
-        m_text.replace(m_text.size() - number.size(), number.size(), number);
+    : m_width(static_cast<size_t>(std::clamp(ParseLeadingInteger(digits), 1, kMaxSequenceWidth))) {
+    set(first);
+}
+
+void SequenceNumber::set(uint64_t value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const size_t length = static_cast<size_t>(end - digits);
+    if (length >= m_width) {
+        m_text.assign(digits, length);
+    } else {
+        m_text.assign(m_width - length, '0');
+        m_text.append(digits, length);
+    }
 }
 
 void SequenceNumber::advance() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/regex_replace.h"
 #include "engine/rule_set.h"
 #include "platform/text_case.h"
 
@@ -27,9 +28,31 @@ public:
     SequenceNumber(std::wstring_view digits, size_t first);
     const std::string& text() const { return m_text; }
     void advance();
+    // Makes the number value, zero-filled to the width.
+    void set(uint64_t value);
 
 private:
     std::string m_text;
+    size_t m_width = 1;
+};
+
+// The sequence number of the entry that is the ordinal-th (from 0) counted: of the list, or
+// of its folder when each folder is numbered anew.
+inline uint64_t SequenceValue(const Numbering& numbering, uint64_t ordinal) {
+    return numbering.start + numbering.step * ordinal;
+}
+
+// What kept the last preview from applying its rules to some names, or to all of them.
+struct PreviewProblems {
+    // The pattern or its replacement cannot be used: every name is left unchanged.
+    RegexError regexError;
+    // Names left unchanged because matching them reached PCRE2's match or depth limit (or
+    // because so many names had reached it that the rest were not tried).
+    size_t regexLimitNames = 0;
+    // A numbering field cannot be read: every name is left unchanged.
+    NumberingError numbering = NumberingError::None;
+
+    bool leaveAllUnchanged() const { return regexError.any() || numbering != NumberingError::None; }
 };
 
 // A text to find, as bytes: it matches a name only where the name's characters are its

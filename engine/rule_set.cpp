@@ -43,4 +43,43 @@ int ParseLeadingInteger(std::wstring_view text) {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+namespace {
+
+// A numbering field: empty means fallback; digits only, from least to kMaxNumberingValue.
+bool readNumberField(std::wstring_view text, uint64_t fallback, uint64_t least, uint64_t& value) {
+    while (!text.empty() && IsCBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsCBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty()) {
+        value = fallback;
+        return true;
+    }
+    uint64_t read = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return false;
+        read = read * 10 + static_cast<uint64_t>(c - L'0');
+        if (read > kMaxNumberingValue)
+            return false;
+    }
+    if (read < least)
+        return false;
+    value = read;
+    return true;
+}
+
+}  // namespace
+
+NumberingError ReadNumbering(const RuleSet& rules, Numbering& numbering) {
+    Numbering read;
+    if (!readNumberField(rules.start, 0, 0, read.start))
+        return NumberingError::Start;
+    if (!readNumberField(rules.step, 1, 1, read.step))
+        return NumberingError::Step;
+    read.perFolder = rules.perFolder;
+    numbering = read;
+    return NumberingError::None;
+}
+
 }  // namespace qm

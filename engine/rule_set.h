@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ struct RuleSet {
     std::wstring bottomText;  // replacement, or insert position
     CaseMode caseMode = CaseMode::None;
     bool replaceMode = true;  // the find texts replace (false: they insert)
+    bool regex = false;       // topText is a regular expression, bottomText its replacement
+    std::wstring start;       // the template's first sequence number ("" is 0)
+    std::wstring step;        // what each sequence number adds ("" is 1)
+    bool perFolder = false;   // each folder's files are numbered from start anew
 };
 
 // The texts the case conversion of an operation touches.
@@ -50,5 +55,22 @@ bool IsCBlank(wchar_t c);
 // blanks (IsCBlank), an optional sign, then digits up to the first other character; no digits
 // give 0. Values beyond the 32-bit range are clamped to it.
 int ParseLeadingInteger(std::wstring_view text);
+
+// How the template's sequence numbers count, read from RuleSet::start, step and perFolder.
+struct Numbering {
+    uint64_t start = 0;
+    uint64_t step = 1;
+    bool perFolder = false;
+};
+
+// The largest start and step taken: with up to 2^32 entries a number stays within 64 bits.
+inline constexpr uint64_t kMaxNumberingValue = 999'999'999;
+
+// Which numbering field cannot be read: a start from 0 and a step from 1 up to
+// kMaxNumberingValue, written in decimal digits (blanks around them allowed).
+enum class NumberingError { None, Start, Step };
+
+// Reads the numbering of rules into numbering; on an error numbering keeps what it held.
+NumberingError ReadNumbering(const RuleSet& rules, Numbering& numbering);
 
 }  // namespace qm

@@ -140,6 +140,10 @@ void CMainDlg::OnInitDialog() {
     if (m_editDigits) {
         ++m_panelQuiet;
         m_editDigits->SetWindowText(QStringLiteral("1"));
+        if (m_editStart && m_editStep) {
+            m_editStart->SetWindowText(QStringLiteral("0"));
+            m_editStep->SetWindowText(QStringLiteral("1"));
+        }
         --m_panelQuiet;
     }
     RegisterDropTargets();
@@ -160,6 +164,13 @@ void CMainDlg::LookUpControls() {
     m_editMain = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fmain"));
     m_editDigits = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fdigits"));
     m_editSuffix = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fsuffix"));
+    m_editStart = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fstart"));
+    m_editStep = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Fstep"));
+    m_checkPerFolder = FindChildByName2<kit::SRadioBox>(QStringLiteral("check_perFolder"));
+    m_checkRegex = FindChildByName2<kit::SRadioBox>(QStringLiteral("check_regex"));
+    m_textNumberingError = FindChildByName2<kit::SStatic>(QStringLiteral("text_numberingError"));
+    m_textRegexError = FindChildByName2<kit::SStatic>(QStringLiteral("text_regexError"));
+    m_windowRegex = FindChildByName2<kit::SWindow>(QStringLiteral("window_regex"));
     m_editExt = FindChildByName2<kit::SEdit>(QStringLiteral("edit_Emain"));
     m_editTop = FindChildByName2<kit::SEdit>(QStringLiteral("edit_RItop"));
     m_editBottom = FindChildByName2<kit::SEdit>(QStringLiteral("edit_RIbot"));
@@ -207,7 +218,10 @@ void CMainDlg::BindControls() {
     for (RuleRadio radio : {RuleRadio::InsertAtHead, RuleRadio::InsertAtTail}) {
         OnClicked(Radio(radio), [this] { OnInsertEndClicked(); });
     }
-    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix}) {
+    OnClicked(m_checkRegex, [this] { OnRegexSwitched(); });
+    OnClicked(m_checkPerFolder, [this] { OnPerFolderSwitched(); });
+    for (kit::SEdit* edit :
+         {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editStart, m_editStep}) {
         OnTextChanged(edit, [this] {
             OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
         });

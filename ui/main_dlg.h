@@ -177,6 +177,12 @@ private:
     void OnInsertClicked();
     void OnReplaceScopeClicked();
     void OnInsertEndClicked();
+    /// The switches of the panel: a radio of its own group that each click turns on or off.
+    void OnRegexSwitched();
+    void OnPerFolderSwitched();
+    /// Under the fields: what the last preview could not apply (a pattern's error, the names
+    /// its matching left as they were, a numbering field out of range).
+    void ShowRuleProblems();
     void ApplyReplaceLayout();
     void ApplyInsertLayout();
     bool InReplaceLayout() const;
@@ -262,6 +268,15 @@ private:
     kit::SEdit* m_editMain = nullptr;
     kit::SEdit* m_editDigits = nullptr;
     kit::SEdit* m_editSuffix = nullptr;
+    kit::SEdit* m_editStart = nullptr;
+    kit::SEdit* m_editStep = nullptr;
+    kit::SRadioBox* m_checkPerFolder = nullptr;
+    kit::SRadioBox* m_checkRegex = nullptr;
+    kit::SStatic* m_textNumberingError = nullptr;
+    kit::SStatic* m_textRegexError = nullptr;
+    kit::SWindow* m_windowRegex = nullptr;
+    bool m_perFolderOn = false;
+    bool m_regexOn = false;
     kit::SEdit* m_editExt = nullptr;
     kit::SEdit* m_editTop = nullptr;
     kit::SEdit* m_editBottom = nullptr;

@@ -91,6 +91,9 @@ RuleSet CMainDlg::ReadRuleSet() const {
             rules.mainName = TextOf(m_editMain);
             rules.digits = TextOf(m_editDigits);
             rules.suffix = TextOf(m_editSuffix);
+            rules.start = TextOf(m_editStart);
+            rules.step = TextOf(m_editStep);
+            rules.perFolder = m_perFolderOn;
             if (rules.operation == RenameOperation::TemplateAndExtension) {
                 rules.newExtText = TextOf(m_editExt);
             }
@@ -101,6 +104,7 @@ RuleSet CMainDlg::ReadRuleSet() const {
         default:
             rules.topText = TextOf(m_editTop);
             rules.bottomText = TextOf(m_editBottom);
+            rules.regex = m_regexOn && rules.replaceMode;
             break;
     }
     return rules;
@@ -108,6 +112,57 @@ RuleSet CMainDlg::ReadRuleSet() const {
 
 void CMainDlg::RefreshPreview() {
     qm::RefreshPreview(m_list, ReadRuleSet());
+    ShowRuleProblems();
+}
+
+void CMainDlg::ShowRuleProblems() {
+    const PreviewProblems& problems = m_list.previewProblems();
+    QString regexText;
+    if (problems.regexError.any()) {
+        const QString message = QString::fromStdString(problems.regexError.message);
+        regexText = (problems.regexError.inReplacement ? tr("替换内容有误：%1（位置 %2）")
+                                                       : tr("正则表达式有误：%1（位置 %2）"))
+                        .arg(message)
+                        .arg(problems.regexError.offset);
+    } else if (problems.regexLimitNames > 0) {
+        regexText = tr("%1个文件名超出正则表达式的匹配上限，保持不变")
+                        .arg(static_cast<qulonglong>(problems.regexLimitNames));
+    }
+    QString numberingText;
+    if (problems.numbering == NumberingError::Start) {
+        numberingText = tr("起始须为0到999999999的整数");
+    } else if (problems.numbering == NumberingError::Step) {
+        numberingText = tr("步长须为1到999999999的整数");
+    }
+    // The texts may be cut to their row: the whole of each is its tool tip.
+    for (auto [label, text] :
+         {std::pair{m_textRegexError, regexText}, std::pair{m_textNumberingError, numberingText}}) {
+        if (label && label->GetWindowText() != text) {
+            SetText(label, text);
+            SetAttr(label, "tip", text);
+        }
+    }
+}
+
+void CMainDlg::OnRegexSwitched() {
+    m_regexOn = !m_regexOn;
+    SetChecked(m_checkRegex, m_regexOn);
+    if (m_checkRegex) {
+        m_checkRegex->update();
+    }
+    if (InReplaceLayout() && m_editTop && !m_editTop->GetWindowText().isEmpty()) {
+        ClearRenameStates();
+    }
+    RefreshPreview();
+}
+
+void CMainDlg::OnPerFolderSwitched() {
+    m_perFolderOn = !m_perFolderOn;
+    SetChecked(m_checkPerFolder, m_perFolderOn);
+    if (m_checkPerFolder) {
+        m_checkPerFolder->update();
+    }
+    OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
 }
 
 void CMainDlg::OnRuleFieldChanged(RuleRadio rule, RuleRadio combinedRule) {
@@ -144,21 +199,28 @@ void CMainDlg::OnCaseChanged() {
 }
 
 void CMainDlg::EnableNameFields() {
-    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editExt}) {
+    for (kit::SWindow* edit : std::initializer_list<kit::SWindow*>{
+             m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editExt, m_editStart,
+             m_editStep, m_checkPerFolder}) {
         SetAttr(edit, "enable", QStringLiteral("1"));
     }
 }
 
 void CMainDlg::ResetNameFields() {
-    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editExt}) {
+    for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editExt,
+                             m_editStart, m_editStep}) {
         SetText(edit, QString());
         SetAttr(edit, "enable", QStringLiteral("0"));
     }
+    m_perFolderOn = false;
+    SetChecked(m_checkPerFolder, false);
+    SetAttr(m_checkPerFolder, "enable", QStringLiteral("0"));
 }
 
 void CMainDlg::EnableFindFields() {
     SetAttr(m_editTop, "enable", QStringLiteral("1"));
     SetAttr(m_editBottom, "enable", QStringLiteral("1"));
+    SetAttr(m_checkRegex, "enable", QStringLiteral("1"));
 }
 
 void CMainDlg::ResetFindFields() {
@@ -166,6 +228,7 @@ void CMainDlg::ResetFindFields() {
     SetText(m_editBottom, QString());
     SetAttr(m_editTop, "enable", QStringLiteral("0"));
     SetAttr(m_editBottom, "enable", QStringLiteral("0"));
+    SetAttr(m_checkRegex, "enable", QStringLiteral("0"));
 }
 
 void CMainDlg::DeselectRuleRadios() {
@@ -213,6 +276,12 @@ void CMainDlg::OnRenameModeClicked() {
     if (usesTemplate && m_editDigits && m_editDigits->GetWindowText().isEmpty()) {
         m_editDigits->SetWindowText(QStringLiteral("1"));
     }
+    if (usesTemplate && m_editStart && m_editStart->GetWindowText().isEmpty()) {
+        m_editStart->SetWindowText(QStringLiteral("0"));
+    }
+    if (usesTemplate && m_editStep && m_editStep->GetWindowText().isEmpty()) {
+        m_editStep->SetWindowText(QStringLiteral("1"));
+    }
     RefreshPreview();
 }
 
@@ -231,6 +300,7 @@ void CMainDlg::ApplyReplaceLayout() {
     SetAttr(m_editBottom, "number", QStringLiteral("0"));
     SetText(m_editTop, QString());
     SetText(m_editBottom, QString());
+    SetAttr(m_windowRegex, "show", QStringLiteral("1"));
 }
 
 void CMainDlg::ApplyInsertLayout() {
@@ -249,6 +319,8 @@ void CMainDlg::ApplyInsertLayout() {
     SetText(m_editBottom, QString());
     SetText(m_editTop, QString());
     SetAttr(m_editBottom, "number", QStringLiteral("1"));
+    // An insertion has no pattern.
+    SetAttr(m_windowRegex, "show", QStringLiteral("0"));
 }
 
 void CMainDlg::OnReplaceClicked() {

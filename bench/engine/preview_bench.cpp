@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/alternated_rounds.h"
 #include "bench/engine/bench_support.h"
 #include "engine/adapter_file_list.h"
 #include "engine/refresh_preview.h"
@@ -170,6 +171,37 @@ std::wstring pathOf(int i) {
            std::to_wstring(100000 + i) + kExts[i % 5];
 }
 
+// A keystroke's preview as the window runs it, with a capture-group regex against the exact
+// replacement that gives the same names: IMG_(\d+) → photo_$1 against IMG_ → photo_.
+void comparePreviewRegex(CAdapterFileList& list, const std::string& size) {
+    list.setConflictCheck(true);
+    list.setPreviewSplitFrom(ConflictCheck::kSplitFrom);
+    RuleSet exact;
+    exact.operation = RenameOperation::ReplaceInName;
+    exact.topText = L"IMG_";
+    exact.bottomText = L"photo_";
+    RuleSet regex = exact;
+    regex.topText = L"IMG_(\\d+)";
+    regex.bottomText = L"photo_$1";
+    regex.regex = true;
+    RefreshPreview(list, exact);
+    const std::wstring expected = list.textsOf(list.count() - 1).newName;
+    RefreshPreview(list, regex);
+    require(list.textsOf(list.count() - 1).newName == expected && list.conflictCount() == 0,
+            "the regex gives the exact replacement's names");
+    const auto measure = [&list](const RuleSet& rules) {
+        return [&list, rules] { return MillisecondsOf([&] { RefreshPreview(list, rules); }); };
+    };
+    AlternatedRounds rounds;
+    rounds.add("regex", measure(regex));
+    rounds.add("regex_again", measure(regex));
+    rounds.add("exact", measure(exact));
+    require(rounds.run(std::max(kLeastRounds, 11)), "regex rounds");
+    printValue("preview_regex_" + size, rounds.median("regex"), "ms");
+    printValue("preview_exact_replace_" + size, rounds.median("exact"), "ms");
+    PrintComparison(rounds, "preview_regex_vs_replace_" + size, "regex", "regex_again", "exact");
+}
+
 }  // namespace
 
 void RunPreviewBench(const Sizes& sizes) {
@@ -251,6 +283,7 @@ void RunPreviewBench(const Sizes& sizes) {
         for (size_t r = 0; r < checked.size(); ++r)
             ratios.push_back(checked[r] / alone[r]);
         printRatio("preview_conflicts_vs_preview_" + size, median(ratios));
+        comparePreviewRegex(list, size);
     }
 }
 

@@ -73,19 +73,24 @@ TEST_F(MainLayout, SettingsPanelRows) {
         return RectOf(m_main, QString::fromLatin1(name)).translated(-panel.topLeft());
     };
     EXPECT_EQ(inPanel("mode_1").topLeft().y(), 57);
-    EXPECT_EQ(inPanel("F_window"), QRect(0, 77, 300, 98));
+    EXPECT_EQ(inPanel("F_window"), QRect(0, 77, 300, 164));
     EXPECT_EQ(inPanel("edit_Fprefix").size(), QSize(60, 20));
     EXPECT_EQ(inPanel("edit_Fmain").size(), QSize(96, 20));
     EXPECT_EQ(inPanel("edit_Fdigits").y(), 155);
-    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 195, 95, 20));
-    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 235, 98, 26));
-    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 235, 98, 26));
+    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 261, 95, 20));
+    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 301, 98, 26));
+    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 301, 98, 26));
     EXPECT_EQ(inPanel("edit_RItop").size(), QSize(210, 20));
-    EXPECT_EQ(inPanel("edit_RItop").y(), 280);
-    EXPECT_EQ(inPanel("edit_RIbot").y(), 320);
-    EXPECT_EQ(inPanel("mode_4").y(), 355);
+    EXPECT_EQ(inPanel("edit_RItop").y(), 346);
+    EXPECT_EQ(inPanel("check_regex").y(), 374);
+    EXPECT_EQ(inPanel("edit_RIbot").y(), 406);
+    EXPECT_EQ(inPanel("mode_4").y(), 441);
+    EXPECT_EQ(inPanel("edit_Fstart").y(), 188);
+    EXPECT_EQ(inPanel("edit_Fstep").size(), QSize(96, 20));
+    EXPECT_EQ(inPanel("check_perFolder").y(), 221);
     // Every row starts at the panel's left and stays inside it.
-    for (const char* name : {"edit_Fmain", "edit_Fsuffix", "edit_RItop", "mode_3", "mode_6"}) {
+    for (const char* name : {"edit_Fmain", "edit_Fsuffix", "edit_Fstep", "text_numberingError",
+                             "edit_RItop", "text_regexError", "mode_3", "mode_6"}) {
         EXPECT_LE(inPanel(name).right(), 299) << name;
     }
     // Hiding the name group and showing the extension group moves the rows below.
@@ -95,6 +100,15 @@ TEST_F(MainLayout, SettingsPanelRows) {
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
     EXPECT_EQ(inPanel("E_window"), QRect(0, 77, 300, 65));
     EXPECT_EQ(inPanel("com_case").y(), 162);
+}
+
+// At the window's smallest size the panel still holds its last row, the name group shown.
+TEST_F(MainLayout, SettingsPanelFitsTheMinimumSize) {
+    ResizeTo(800, 660);
+    const QRect panel = SettingsPanel();
+    const QRect lastRow =
+        RectOf(m_main, QStringLiteral("window_replace")).translated(-panel.topLeft());
+    EXPECT_LE(lastRow.bottom(), panel.height() - 1);
 }
 
 TEST_F(MainLayout, WideningWidensOnlyTheContentArea) {

@@ -174,6 +174,7 @@ class DebianPackage(unittest.TestCase):
             # The libraries' packages, from dpkg-shlibdeps.
             self.assertIn("libqt6widgets6", fields)
             self.assertIn("libc6", fields)
+            self.assertIn("libpcre2-8-0", fields)  # the regular expressions
 
 
 def main():

@@ -324,6 +324,30 @@
         <source>以后再说</source>
         <translation>Later</translation>
     </message>
+    <message>
+        <source>起始:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>起始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>步长:</source>
+        <translation>Step:</translation>
+    </message>
+    <message>
+        <source>步长</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>每个文件夹重新编号</source>
+        <translation>Number each folder anew</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -419,6 +443,26 @@
     <message>
         <source>%1，%2</source>
         <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>替换内容有误：%1（位置 %2）</source>
+        <translation>Invalid replacement: %1 (at character %2)</translation>
+    </message>
+    <message>
+        <source>正则表达式有误：%1（位置 %2）</source>
+        <translation>Invalid regular expression: %1 (at character %2)</translation>
+    </message>
+    <message>
+        <source>%1个文件名超出正则表达式的匹配上限，保持不变</source>
+        <translation>%1 names left unchanged: the regular expression reached its match limit</translation>
+    </message>
+    <message>
+        <source>起始须为0到999999999的整数</source>
+        <translation>Start must be a whole number from 0 to 999999999</translation>
+    </message>
+    <message>
+        <source>步长须为1到999999999的整数</source>
+        <translation>Step must be a whole number from 1 to 999999999</translation>
     </message>
 </context>
 <context>
