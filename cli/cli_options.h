@@ -24,9 +24,12 @@ struct CliOptions {
     std::optional<std::string> position;  // --at head|tail|N
     // Letter case.
     std::optional<std::string> caseMode;
+    // Character conversion.
+    std::optional<std::string> convert;
     // Order of the numbering.
     std::string sort = "natural";
     bool sortGiven = false;
+    bool reverse = false;
 
     bool nulSeparated = false;  // -0: paths from standard input
     bool execute = false;       // -x
@@ -50,7 +53,7 @@ struct CliOptions {
 // next argument. Flags without values may be bundled (-x0).
 bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, std::string& error);
 
-// Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c) was given.
+// Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c --convert) was given.
 bool AnyRuleGiven(const CliOptions& options);
 
 // --undo, --repair and --history stand alone: with anything but --json (and -x, which an undo

@@ -31,10 +31,10 @@ constexpr Words kMessages[] = {
     {"--in 只接受 name、ext 或 both，不接受“%1”", "--in takes name, ext or both, not '%1'"},
     {"--at 只接受 head、tail 或从 1 起的位置，不接受“%1”",
      "--at takes head, tail or a position from 1, not '%1'"},
-    {"--case 只接受 upper、lower、first-upper 或 first-lower，不接受“%1”",
-     "--case takes upper, lower, first-upper or first-lower, not '%1'"},
-    {"--sort 只接受 natural、name、path 或 none，不接受“%1”",
-     "--sort takes natural, name, path or none, not '%1'"},
+    {"--case 只接受 upper、lower、first-upper、first-lower 或 title，不接受“%1”",
+     "--case takes upper, lower, first-upper, first-lower or title, not '%1'"},
+    {"--sort 只接受 natural、name、path、mtime、size 或 none，不接受“%1”",
+     "--sort takes natural, name, path, mtime, size or none, not '%1'"},
     {"--digits 只接受 0 到 255 的宽度，不接受“%1”",
      "--digits takes a width from 0 to 255, not '%1'"},
     {"--undo、--repair 和 --history 不能同时使用",
@@ -104,8 +104,12 @@ constexpr Words kMessages[] = {
     {"已完成", "Finished"},
     {"撤销中", "Undoing"},
     {"已撤销", "Undone"},
+    {"--convert 只接受 pinyin、traditional、simplified、halfwidth 或 ascii，不接受“%1”",
+     "--convert takes pinyin, traditional, simplified, halfwidth or ascii, not '%1'"},
+    {"--reverse 需要 --sort name、path、mtime 或 size",
+     "--reverse needs --sort name, path, mtime or size"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::HistoryUndone) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::ReverseNeedsSort) + 1,
               "one entry per message");
 
 struct StateWords {

@@ -100,6 +100,9 @@ enum class Message {
     HistoryFinished,
     HistoryUndoing,
     HistoryUndone,
+    // Order and character conversion.
+    ConvertTakes,  // %1
+    ReverseNeedsSort,
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.

@@ -6,6 +6,7 @@
 
 #include "engine/adapter_file_list.h"
 #include "engine/preview_text.h"
+#include "engine/text_transform.h"
 #include "engine/two_threads.h"
 
 namespace qm {
@@ -120,6 +121,30 @@ void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view
     });
 }
 
+void CAdapterFileList::prepareConverters(CharConversion conversion, size_t entries) {
+    for (PreviewScratch& scratch : m_scratch) {
+        if (conversion == CharConversion::None)
+            scratch.converter.reset();
+        else if (!scratch.converter || scratch.converter->conversion() != conversion)
+            scratch.converter = std::make_unique<TextConverter>(conversion);
+        else
+            scratch.converter->limitMemory(entries);
+    }
+}
+
+void CAdapterFileList::ConvertCharacters(CharConversion conversion, CaseTarget target) {
+    if (busy() || conversion == CharConversion::None)
+        return;
+    prepareConverters(conversion, m_data.entries.size());
+    TextConverter& converter = *m_scratch[0].converter;
+    rewriteTargets([&](size_t, std::string& name, std::string& ext) {
+        if (target != CaseTarget::Extension)
+            converter.convert(name);
+        if (target != CaseTarget::Name)
+            converter.convert(ext);
+    });
+}
+
 void CAdapterFileList::ConvertCase(CaseMode mode, CaseTarget target) {
     if (busy() || mode == CaseMode::None)
         return;
@@ -155,7 +180,11 @@ struct CAdapterFileList::PreviewSteps {
           find(rules.topText),
           topText(EncodeText(rules.topText)),
           bottomText(EncodeText(rules.bottomText)),
-          caseConversion(rules.caseMode, CaseTargetOf(rules.operation)) {
+          caseConversion(rules.caseMode, CaseTargetOf(rules.operation)),
+          convertNames(rules.conversion != CharConversion::None &&
+                       CaseTargetOf(rules.operation) != CaseTarget::Extension),
+          convertExts(rules.conversion != CharConversion::None &&
+                      CaseTargetOf(rules.operation) != CaseTarget::Name) {
         using Op = RenameOperation;
         const Op op = rules.operation;
         const bool findSomething = !rules.topText.empty();
@@ -182,6 +211,9 @@ struct CAdapterFileList::PreviewSteps {
     const std::string topText;
     const std::string bottomText;
     const CaseConversion caseConversion;
+    // The character conversion, on the texts the case touches.
+    const bool convertNames;
+    const bool convertExts;
 };
 
 void CAdapterFileList::applyRules(const RuleSet& rules) {
@@ -193,6 +225,7 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
     // which touches its memory once instead of once per step.
     const PreviewSteps steps(rules);
     const size_t count = m_data.entries.size();
+    prepareConverters(rules.conversion, count);
     // The conflict check judges each entry right after its new name, while it is in cache,
     // and finishes after the loop.
     const bool checking = m_checkConflicts;
@@ -243,6 +276,10 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
             ReplaceAll(ext, steps.find, steps.bottomText, scratch.work);
         if (steps.insertIndex)
             name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
+        if (steps.convertNames)
+            scratch.converter->convert(name);
+        if (steps.convertExts)
+            scratch.converter->convert(ext);
         steps.caseConversion.apply(name, ext, scratch.work);
         TrimTrailingSpaces(name);
         TrimTrailingSpaces(ext);
