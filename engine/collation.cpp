@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "engine/natural_order.h"
 
@@ -315,9 +317,24 @@ std::string NameCollation::UserCollateLocale() {
     return "C";
 }
 
+namespace {
+
+std::atomic<const NameCollation*> g_user{nullptr};
+
+}  // namespace
+
 const NameCollation& NameCollation::ForUser() {
-    static const NameCollation user(UserCollateLocale());
-    return user;
+    static const NameCollation fromEnvironment(UserCollateLocale());
+    const NameCollation* chosen = g_user.load(std::memory_order_acquire);
+    return chosen != nullptr ? *chosen : fromEnvironment;
+}
+
+void NameCollation::SetUserLocale(std::string_view locale) {
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<NameCollation>> kept;
+    const std::lock_guard<std::mutex> lock(guard);
+    kept.push_back(std::make_unique<NameCollation>(locale));
+    g_user.store(kept.back().get(), std::memory_order_release);
 }
 
 bool NameCollation::hasAsciiTable() const {

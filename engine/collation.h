@@ -29,6 +29,10 @@ public:
     static const NameCollation& ForUser();
     // The locale those variables name ("C" when none is set).
     static std::string UserCollateLocale();
+    // Makes ForUser the collation of locale from now on, as if the user had chosen it: for
+    // tests and benchmarks that compare locales in one process, while nothing is sorting. The
+    // collation it replaces stays valid until the process ends.
+    static void SetUserLocale(std::string_view locale);
 
     // No language: CompareNatural decides.
     bool byCodePoint() const { return m_icu == nullptr; }

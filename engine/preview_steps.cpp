@@ -123,12 +123,15 @@ void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view
 
 void CAdapterFileList::prepareConverters(CharConversion conversion, size_t entries) {
     for (PreviewScratch& scratch : m_scratch) {
+        const TextConverter* first = m_scratch[0].converter.get();
         if (conversion == CharConversion::None)
             scratch.converter.reset();
-        else if (!scratch.converter || scratch.converter->conversion() != conversion)
-            scratch.converter = std::make_unique<TextConverter>(conversion);
-        else
+        else if (scratch.converter && scratch.converter->conversion() == conversion)
             scratch.converter->limitMemory(entries);
+        else if (&scratch != &m_scratch[0] && first != nullptr)
+            scratch.converter = std::make_unique<TextConverter>(*first, conversion);
+        else
+            scratch.converter = std::make_unique<TextConverter>(conversion);
     }
 }
 

@@ -180,6 +180,21 @@ TextConverter::TextConverter(CharConversion conversion) : m_conversion(conversio
     m_impl->transliterator = std::move(transliterator);
 }
 
+TextConverter::TextConverter(const TextConverter& other, CharConversion conversion)
+    : m_conversion(conversion) {
+    if (!other.m_impl || other.m_conversion != conversion) {
+        TextConverter own(conversion);
+        m_impl = std::move(own.m_impl);
+        return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    TransliteratorPtr copy(utrans_clone(other.m_impl->transliterator.get(), &status));
+    if (U_FAILURE(status) || !copy)
+        return;
+    m_impl = std::make_unique<Impl>();
+    m_impl->transliterator = std::move(copy);
+}
+
 TextConverter::~TextConverter() = default;
 
 void TextConverter::convert(std::string& text) {
@@ -195,7 +210,9 @@ void TextConverter::convert(std::string& text) {
         return;
     }
     std::string& out = m_impl->out;
-    out.assign(text, 0, skip);
+    out.clear();
+    if (skip != 0)
+        out.push_back('.');
     eachWellFormed(std::string_view(text).substr(skip), out,
                    [&](std::string_view segment, std::string& to) {
                        if (m_conversion == CharConversion::Pinyin)

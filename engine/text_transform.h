@@ -17,6 +17,9 @@ namespace qm {
 class TextConverter {
 public:
     explicit TextConverter(CharConversion conversion);
+    // A converter of the same conversion for another thread: the transliterator is copied, not
+    // built again (building Han-Latin takes most of a second).
+    explicit TextConverter(const TextConverter& other, CharConversion conversion);
     ~TextConverter();
     TextConverter(const TextConverter&) = delete;
     TextConverter& operator=(const TextConverter&) = delete;
