@@ -280,9 +280,9 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
         if (steps.insertIndex)
             name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
         if (steps.convertNames)
-            scratch.converter->convert(name);
+            scratch.converter->convertAt(2 * i, name);
         if (steps.convertExts)
-            scratch.converter->convert(ext);
+            scratch.converter->convertAt(2 * i + 1, ext);
         steps.caseConversion.apply(name, ext, scratch.work);
         TrimTrailingSpaces(name);
         TrimTrailingSpaces(ext);

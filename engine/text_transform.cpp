@@ -7,7 +7,10 @@
 #include <unicode/utf8.h>
 #include <unicode/utrans.h>
 
+#include <cstdint>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace qm {
 
@@ -78,10 +81,27 @@ void eachWellFormed(std::string_view text, std::string& out, Convert convert) {
 
 }  // namespace
 
+// Each Han character's syllable, shared by the converters of one conversion (the parts of a
+// preview convert at the same time).
+struct SyllableTable {
+    std::mutex guard;
+    std::unordered_map<UChar32, std::string> syllables;
+};
+
 struct TextConverter::Impl {
     TransliteratorPtr transliterator;
     std::unordered_map<std::string, std::string> converted;  // text → its conversion
     std::unordered_map<UChar32, std::string> syllables;      // Han character → its pinyin
+    std::shared_ptr<SyllableTable> shared = std::make_shared<SyllableTable>();
+    // What each place held and became, as text and conversion back to back in placeTexts.
+    struct Place {
+        uint32_t start = 0;
+        uint16_t sourceLength = 0;
+        uint16_t resultLength = 0;
+        bool known = false;
+    };
+    std::vector<Place> places;
+    std::string placeTexts;
     std::u16string utf16;
     std::string out;
 
@@ -129,6 +149,25 @@ struct TextConverter::Impl {
         }
     }
 
+    // The toneless syllable of one Han character, its first letter capital; the character
+    // itself when Han-Latin has no reading for it.
+    std::string syllableOf(std::string_view character) {
+        std::string reading;
+        transliterate(character, reading);
+        std::string syllable;
+        bool wordStart = true;
+        for (const char b : reading) {
+            if (b == ' ') {
+                wordStart = true;
+                continue;
+            }
+            syllable.push_back(
+                wordStart && b >= 'a' && b <= 'z' ? static_cast<char>(b - ('a' - 'A')) : b);
+            wordStart = false;
+        }
+        return syllable.empty() ? std::string(character) : syllable;
+    }
+
     // Han-Latin reads each character alone, so each character's syllable is made once: its
     // toneless pinyin with a capital first letter, the syllables written together.
     void pinyin(std::string_view text, std::string& to) {
@@ -148,21 +187,19 @@ struct TextConverter::Impl {
             }
             auto found = syllables.find(c);
             if (found == syllables.end()) {
-                std::string reading;
-                transliterate(character, reading);
                 std::string syllable;
-                bool wordStart = true;
-                for (const char b : reading) {
-                    if (b == ' ') {
-                        wordStart = true;
-                        continue;
-                    }
-                    syllable.push_back(
-                        wordStart && b >= 'a' && b <= 'z' ? static_cast<char>(b - ('a' - 'A')) : b);
-                    wordStart = false;
+                {
+                    const std::lock_guard<std::mutex> lock(shared->guard);
+                    const auto known = shared->syllables.find(c);
+                    if (known != shared->syllables.end())
+                        syllable = known->second;
                 }
-                found = syllables.emplace(c, syllable.empty() ? std::string(character) : syllable)
-                            .first;
+                if (syllable.empty()) {
+                    syllable = syllableOf(character);
+                    const std::lock_guard<std::mutex> lock(shared->guard);
+                    shared->syllables.emplace(c, syllable);
+                }
+                found = syllables.emplace(c, std::move(syllable)).first;
             }
             to.append(found->second);
         }
@@ -193,6 +230,7 @@ TextConverter::TextConverter(const TextConverter& other, CharConversion conversi
         return;
     m_impl = std::make_unique<Impl>();
     m_impl->transliterator = std::move(copy);
+    m_impl->shared = other.m_impl->shared;
 }
 
 TextConverter::~TextConverter() = default;
@@ -224,9 +262,41 @@ void TextConverter::convert(std::string& text) {
     text.assign(out);
 }
 
+void TextConverter::convertAt(size_t place, std::string& text) {
+    if (!m_impl)
+        return;
+    std::vector<Impl::Place>& places = m_impl->places;
+    if (place >= places.size())
+        places.resize(place + 1);
+    Impl::Place& at = places[place];
+    const std::string_view held(m_impl->placeTexts);
+    if (at.known && held.substr(at.start, at.sourceLength) == text) {
+        text.assign(held.substr(at.start + at.sourceLength, at.resultLength));
+        return;
+    }
+    const std::string source = text;
+    convert(text);
+    if (source.size() > UINT16_MAX || text.size() > UINT16_MAX ||
+        m_impl->placeTexts.size() + source.size() + text.size() > UINT32_MAX)
+        return;
+    at.start = static_cast<uint32_t>(m_impl->placeTexts.size());
+    at.sourceLength = static_cast<uint16_t>(source.size());
+    at.resultLength = static_cast<uint16_t>(text.size());
+    at.known = true;
+    m_impl->placeTexts.append(source).append(text);
+}
+
 void TextConverter::limitMemory(size_t entries) {
-    if (m_impl && m_impl->converted.size() > 2 * entries + 1024)
+    if (!m_impl)
+        return;
+    if (m_impl->converted.size() > 2 * entries + 1024)
         m_impl->converted.clear();
+    // Texts of places that changed pile up behind the ones in use.
+    if (m_impl->places.size() > 2 * entries + 2 ||
+        m_impl->placeTexts.size() > 4 * (m_impl->places.size() * 64 + 4096)) {
+        m_impl->places.clear();
+        m_impl->placeTexts.clear();
+    }
 }
 
 void TitleCase(std::string& text) {

@@ -27,6 +27,10 @@ public:
     CharConversion conversion() const { return m_conversion; }
     // Converts text in place. An extension keeps its leading dot by converting what follows.
     void convert(std::string& text);
+    // The same for the text of a numbered place (an entry's name or extension): what the place
+    // held last time is compared first, which a preview walking the entries in order finds in
+    // cache, before the texts converted anywhere are looked up.
+    void convertAt(size_t place, std::string& text);
     // Forgets the remembered texts once they are many more than a preview of entries texts
     // needs (texts that changed keystroke after keystroke).
     void limitMemory(size_t entries);
