@@ -77,13 +77,16 @@ TEST_F(MainLayout, SettingsPanelRows) {
     EXPECT_EQ(inPanel("edit_Fprefix").size(), QSize(60, 20));
     EXPECT_EQ(inPanel("edit_Fmain").size(), QSize(96, 20));
     EXPECT_EQ(inPanel("edit_Fdigits").y(), 155);
-    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 195, 95, 20));
-    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 235, 98, 26));
-    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 235, 98, 26));
+    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 187, 95, 20));
+    EXPECT_EQ(inPanel("com_convert"), QRect(inPanel("com_case").x(), 215, 95, 20));
+    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 247, 98, 26));
+    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 247, 98, 26));
     EXPECT_EQ(inPanel("edit_RItop").size(), QSize(210, 20));
-    EXPECT_EQ(inPanel("edit_RItop").y(), 280);
-    EXPECT_EQ(inPanel("edit_RIbot").y(), 320);
-    EXPECT_EQ(inPanel("mode_4").y(), 355);
+    EXPECT_EQ(inPanel("edit_RItop").y(), 292);
+    EXPECT_EQ(inPanel("edit_RIbot").y(), 332);
+    EXPECT_EQ(inPanel("mode_4").y(), 367);
+    // The last row still fits the panel of the smallest window (560 high: 388 for the panel).
+    EXPECT_LE(inPanel("mode_4").bottom(), 387);
     // Every row starts at the panel's left and stays inside it.
     for (const char* name : {"edit_Fmain", "edit_Fsuffix", "edit_RItop", "mode_3", "mode_6"}) {
         EXPECT_LE(inPanel(name).right(), 299) << name;
@@ -94,7 +97,7 @@ TEST_F(MainLayout, SettingsPanelRows) {
     m_main.FindChildByName(QStringLiteral("E_window"))
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
     EXPECT_EQ(inPanel("E_window"), QRect(0, 77, 300, 65));
-    EXPECT_EQ(inPanel("com_case").y(), 162);
+    EXPECT_EQ(inPanel("com_case").y(), 154);
 }
 
 TEST_F(MainLayout, WideningWidensOnlyTheContentArea) {

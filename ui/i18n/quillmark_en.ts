@@ -313,6 +313,34 @@
         <source>关闭</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>每个单词首字母大写</source>
+        <translation>Title Case</translation>
+    </message>
+    <message>
+        <source>字符转换 :</source>
+        <translation>Characters:</translation>
+    </message>
+    <message>
+        <source>汉字转拼音</source>
+        <translation>Pinyin</translation>
+    </message>
+    <message>
+        <source>简体转繁体</source>
+        <translation>Traditional</translation>
+    </message>
+    <message>
+        <source>繁体转简体</source>
+        <translation>Simplified</translation>
+    </message>
+    <message>
+        <source>全角转半角</source>
+        <translation>Half-width</translation>
+    </message>
+    <message>
+        <source>去掉重音符号</source>
+        <translation>No accents</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -408,6 +436,14 @@
     <message>
         <source>%1，%2</source>
         <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>按修改时间排序</source>
+        <translation>Sort by modified time</translation>
+    </message>
+    <message>
+        <source>按大小排序</source>
+        <translation>Sort by size</translation>
     </message>
 </context>
 <context>
