@@ -202,8 +202,12 @@ TEST(RuleRadios, CaseModesFollowTheComboIndex) {
     EXPECT_EQ(CaseModeFromIndex(0), CaseMode::None);
     EXPECT_EQ(CaseModeFromIndex(3), CaseMode::FirstUpper);
     EXPECT_EQ(CaseModeFromIndex(4), CaseMode::FirstLower);
+    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::Title);
     EXPECT_EQ(CaseModeFromIndex(-1), CaseMode::None);
-    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::None);
+    EXPECT_EQ(CaseModeFromIndex(6), CaseMode::None);
+    EXPECT_EQ(ConversionFromIndex(1), CharConversion::Pinyin);
+    EXPECT_EQ(ConversionFromIndex(5), CharConversion::StripAccents);
+    EXPECT_EQ(ConversionFromIndex(6), CharConversion::None);
 }
 
 // The 字符转换 choice converts the names before the letter case, as the command line's
