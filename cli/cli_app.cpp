@@ -267,7 +267,7 @@ int RunCli(int argc, const char* const argv[]) {
     // A run checks the conflicts when it starts; the previews before it need not.
     list.setConflictCheck(!options.execute);
     AddInputPaths(host, paths, ScanOrderOf(options.sort));
-    ApplyListOrder(list, options.sort, host.rules());
+    ApplyListOrder(list, options.sort, options.reverse, host.rules());
     RunReport report(cwd, options.json);
     if (list.settledCount() == 0) {
         ReportError(Say(Message::NoFilesFound));

@@ -19,7 +19,7 @@ struct OptionSpec {
     bool CliOptions::*flag;
 };
 
-constexpr std::array<OptionSpec, 22> kOptions{{
+constexpr std::array<OptionSpec, 24> kOptions{{
     {'p', "prefix", &CliOptions::prefix, nullptr},
     {'m', "main", &CliOptions::mainName, nullptr},
     {'d', "digits", &CliOptions::digits, nullptr},
@@ -35,6 +35,8 @@ constexpr std::array<OptionSpec, 22> kOptions{{
     {0, "start", &CliOptions::start, nullptr},
     {0, "step", &CliOptions::step, nullptr},
     {0, "per-folder", nullptr, &CliOptions::perFolder},
+    {0, "convert", &CliOptions::convert, nullptr},
+    {0, "reverse", nullptr, &CliOptions::reverse},
     {'0', "null", nullptr, &CliOptions::nulSeparated},
     {'x', "execute", nullptr, &CliOptions::execute},
     {0, "json", nullptr, &CliOptions::json},
@@ -88,12 +90,21 @@ bool checkValues(const CliOptions& options, std::string& error) {
         return false;
     }
     if (options.caseMode &&
-        !oneOf(*options.caseMode, {"upper", "lower", "first-upper", "first-lower"})) {
+        !oneOf(*options.caseMode, {"upper", "lower", "first-upper", "first-lower", "title"})) {
         error = Say(Message::CaseTakes, {*options.caseMode});
         return false;
     }
-    if (!oneOf(options.sort, {"natural", "name", "path", "none"})) {
+    if (options.convert &&
+        !oneOf(*options.convert, {"pinyin", "traditional", "simplified", "halfwidth", "ascii"})) {
+        error = Say(Message::ConvertTakes, {*options.convert});
+        return false;
+    }
+    if (!oneOf(options.sort, {"natural", "name", "path", "mtime", "size", "none"})) {
         error = Say(Message::SortTakes, {options.sort});
+        return false;
+    }
+    if (options.reverse && !oneOf(options.sort, {"name", "path", "mtime", "size"})) {
+        error = Say(Message::ReverseNeedsSort);
         return false;
     }
     if (options.digits && !isNumber(*options.digits, 255)) {
@@ -260,7 +271,7 @@ bool AnyRuleGiven(const CliOptions& options) {
     return options.prefix || options.mainName || options.digits || options.suffix ||
            options.extension || options.find || options.replace || options.scope ||
            options.insert || options.position || options.caseMode || options.regex ||
-           options.start || options.step || options.perFolder;
+           options.start || options.step || options.perFolder || options.convert;
 }
 
 bool CheckJournalCommand(const CliOptions& options, std::string& error) {
@@ -268,7 +279,8 @@ bool CheckJournalCommand(const CliOptions& options, std::string& error) {
     const std::string& run = options.undo ? options.undoRun : options.repairRun;
     if (int(options.undo) + int(options.repair) + int(options.history) > 1) {
         error = Say(Message::JournalCommandsExclude);
-    } else if (AnyRuleGiven(options) || options.sortGiven || options.nulSeparated) {
+    } else if (AnyRuleGiven(options) || options.sortGiven || options.reverse ||
+               options.nulSeparated) {
         error = Say(Message::TakesNoRules, {shown});
     } else if (!options.paths.empty()) {
         error = options.history ? Say(Message::HistoryTakesNoPaths)
@@ -292,7 +304,8 @@ std::string HelpText() {
 Rename many files at once with the rules of the Quillmark window. Without -x the new names are
 only shown. A folder stands for all its files, recursively, as the window's "add folder" does.
 
-Rules (one operation at a time; a letter case may be added to any of them):
+Rules (one operation at a time; a character conversion and a letter case may be added to any
+of them, the conversion first):
   -p, --prefix TEXT    name template: text before the main name
   -m, --main TEXT      name template: the main name
   -d, --digits N       name template: width of the zero-filled sequence number (default 1)
@@ -308,11 +321,18 @@ Rules (one operation at a time; a letter case may be added to any of them):
                        ($1, ${name}, $0) and case changes (\U, \L, \u, \l, \E)
   -i, --insert TEXT    insert the text ...
       --at POSITION    ... at head, tail or before character N, from 1 (default head)
-  -c, --case MODE      letter case: upper, lower, first-upper or first-lower
+  -c, --case MODE      letter case: upper, lower, first-upper, first-lower or title (every
+                       word's first letter upper)
+      --convert KIND   characters: pinyin (Han characters to toneless pinyin, each syllable
+                       capitalised), traditional, simplified, halfwidth or ascii (accents
+                       removed)
 
 Options:
-      --sort ORDER     order of the numbering: natural (default, as the window), name, path
-                       or none (as given and as found on disk)
+      --sort ORDER     order of the numbering: natural (default, as the window), name, path,
+                       mtime (modified time), size or none (as given and as found on disk);
+                       names follow the collation of LC_ALL, LC_COLLATE or LANG (pinyin in
+                       zh_*), numbers by value
+      --reverse        with --sort name, path, mtime or size: the opposite order
   -0, --null           read NUL-separated paths from standard input (find -print0)
   -x, --execute        rename; without it a dry run prints the plan and touches nothing
       --json           one JSON object per line for each file (old, new, state code, state

@@ -29,9 +29,12 @@ struct CliOptions {
     std::optional<std::string> position;  // --at head|tail|N
     // Letter case.
     std::optional<std::string> caseMode;
+    // Character conversion.
+    std::optional<std::string> convert;
     // Order of the numbering.
     std::string sort = "natural";
     bool sortGiven = false;
+    bool reverse = false;
 
     bool nulSeparated = false;  // -0: paths from standard input
     bool execute = false;       // -x
@@ -56,7 +59,7 @@ struct CliOptions {
 bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, std::string& error);
 
 // Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c, --regex, --start, --step,
-// --per-folder) was given.
+// --per-folder, --convert) was given.
 bool AnyRuleGiven(const CliOptions& options);
 
 // --undo, --repair and --history stand alone: with anything but --json (and -x, which an undo

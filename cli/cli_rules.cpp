@@ -29,7 +29,21 @@ CaseMode caseModeOf(const std::string& name) {
         return CaseMode::AllLower;
     if (name == "first-upper")
         return CaseMode::FirstUpper;
+    if (name == "title")
+        return CaseMode::Title;
     return CaseMode::FirstLower;
+}
+
+CharConversion conversionOf(const std::string& name) {
+    if (name == "pinyin")
+        return CharConversion::Pinyin;
+    if (name == "traditional")
+        return CharConversion::Traditional;
+    if (name == "simplified")
+        return CharConversion::Simplified;
+    if (name == "halfwidth")
+        return CharConversion::Halfwidth;
+    return CharConversion::StripAccents;
 }
 
 }  // namespace
@@ -68,7 +82,7 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
         error = Say(Message::InBelongs);
         return false;
     }
-    if (chosen.empty() && !options.caseMode) {
+    if (chosen.empty() && !options.caseMode && !options.convert) {
         error = Say(Message::NoRule);
         return false;
     }
@@ -76,6 +90,8 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
     rules = RuleSet();
     if (options.caseMode)
         rules.caseMode = caseModeOf(*options.caseMode);
+    if (options.convert)
+        rules.conversion = conversionOf(*options.convert);
     if (nameTemplate) {
         rules.operation =
             extension ? RenameOperation::TemplateAndExtension : RenameOperation::NameTemplate;
@@ -107,8 +123,8 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
         if (rules.operation == RenameOperation::InsertAtPosition)
             rules.bottomText = wide(options.position);
     } else {
-        // Find and replace, or a letter case alone: the panel's replace fields with nothing to
-        // find leave the names as they are, and the case applies to the chosen scope.
+        // Find and replace, or a letter case or conversion alone: the panel's replace fields with
+        // nothing to find leave the names as they are, and the case applies to the chosen scope.
         rules.operation = replaceOperation(options.scope);
         rules.topText = wide(options.find);
         rules.bottomText = wide(options.replace);

@@ -8,13 +8,20 @@ ScanOrder ScanOrderOf(const std::string& order) {
     return order == "none" ? ScanOrder::OnDisk : ScanOrder::Natural;
 }
 
-void ApplyListOrder(CAdapterFileList& list, const std::string& order, const RuleSet& rules) {
-    if (order != "name" && order != "path")
+void ApplyListOrder(CAdapterFileList& list, const std::string& order, bool reverse,
+                    const RuleSet& rules) {
+    using Key = CAdapterFileList::SortKey;
+    Key key = Key::Name;
+    if (order == "path")
+        key = Key::Folder;
+    else if (order == "mtime")
+        key = Key::Mtime;
+    else if (order == "size")
+        key = Key::Size;
+    else if (order != "name")
         return;
-    // The same sort as the window's column headers, and the preview renumbers after it.
-    list.SortEntries(
-        order == "name" ? CAdapterFileList::SortKey::Name : CAdapterFileList::SortKey::Folder,
-        false);
+    // The same sort as the window's, and the preview renumbers after it.
+    list.SortEntries(key, reverse);
     RefreshPreview(list, rules);
 }
 

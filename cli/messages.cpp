@@ -31,10 +31,10 @@ constexpr Words kMessages[] = {
     {"--in 只接受 name、ext 或 both，不接受“%1”", "--in takes name, ext or both, not '%1'"},
     {"--at 只接受 head、tail 或从 1 起的位置，不接受“%1”",
      "--at takes head, tail or a position from 1, not '%1'"},
-    {"--case 只接受 upper、lower、first-upper 或 first-lower，不接受“%1”",
-     "--case takes upper, lower, first-upper or first-lower, not '%1'"},
-    {"--sort 只接受 natural、name、path 或 none，不接受“%1”",
-     "--sort takes natural, name, path or none, not '%1'"},
+    {"--case 只接受 upper、lower、first-upper、first-lower 或 title，不接受“%1”",
+     "--case takes upper, lower, first-upper, first-lower or title, not '%1'"},
+    {"--sort 只接受 natural、name、path、mtime、size 或 none，不接受“%1”",
+     "--sort takes natural, name, path, mtime, size or none, not '%1'"},
     {"--digits 只接受 0 到 255 的宽度，不接受“%1”",
      "--digits takes a width from 0 to 255, not '%1'"},
     {"--undo、--repair 和 --history 不能同时使用",
@@ -54,7 +54,8 @@ constexpr Words kMessages[] = {
     {"--replace 需要 --find", "--replace needs --find"},
     {"--at 需要 --insert", "--at needs --insert"},
     {"--in 只能与 --find 或 --case 一起使用", "--in belongs to --find or --case"},
-    {"没有给出规则：请选择一种操作或大小写", "no rule given: choose an operation or a letter case"},
+    {"没有给出规则：请选择一种操作、大小写或字符转换",
+     "no rule given: choose an operation, a letter case or a character conversion"},
     {"无法访问“%1”：%2", "cannot access '%1': %2"},
     {"标准输入中的路径长于 %1 字节", "a path on standard input is longer than %1 bytes"},
     {"标准输入中的路径多于 %1 个；请改为给出它们的文件夹",
@@ -114,8 +115,12 @@ constexpr Words kMessages[] = {
      "--start takes a whole number from 0 to 999999999, not '%1'"},
     {"--step 只接受 1 到 999999999 的整数，不接受“%1”",
      "--step takes a whole number from 1 to 999999999, not '%1'"},
+    {"--convert 只接受 pinyin、traditional、simplified、halfwidth 或 ascii，不接受“%1”",
+     "--convert takes pinyin, traditional, simplified, halfwidth or ascii, not '%1'"},
+    {"--reverse 需要 --sort name、path、mtime 或 size",
+     "--reverse needs --sort name, path, mtime or size"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::StepTakes) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::ReverseNeedsSort) + 1,
               "one entry per message");
 
 struct StateWords {

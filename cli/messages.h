@@ -107,6 +107,9 @@ enum class Message {
     RegexLimitNames,          // %1 names left unchanged
     StartTakes,               // %1: the value given
     StepTakes,                // %1
+    // Order and character conversion.
+    ConvertTakes,  // %1
+    ReverseNeedsSort,
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text_transform.h"
 #include "platform/threads.h"
 
 namespace qm {

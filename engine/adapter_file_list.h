@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "engine/rule_set.h"
 
 namespace qm {
+
+class TextConverter;
 
 // The list of files to rename, in the order they were added (the order of the rows and of the
 // sequence numbers). It holds the entries, computes their preview, runs the rename workers and
@@ -73,13 +76,15 @@ public:
     // removed index, or -1 when the list has become empty.
     bool RemoveAt(int index);
 
-    // The columns the list can be sorted by.
-    enum class SortKey { Name, Folder };
+    // What the list can be sorted by: its columns, and the modified time and size of each file
+    // (read from the file system when such a sort is asked for). New keys go at the end.
+    enum class SortKey { Name, Folder, Mtime, Size };
 
-    // Reorders every entry by key in natural order (CompareNatural): by name (oldName with
-    // oldExt), the folder breaking ties, or by folder, the name breaking ties; descending
-    // reverses the order. Notifies nobody: the caller refreshes the preview, whose numbering
-    // follows the new order. Refused during a run (returns false).
+    // Reorders every entry by key: by name (oldName with oldExt) in the user's natural order
+    // (NameCollation::ForUser), the folder breaking ties; by folder, the name breaking ties;
+    // by modified time or size, the name and then the folder breaking ties (a file that cannot
+    // be read comes last). Descending reverses the order. Notifies nobody: the caller refreshes
+    // the preview, whose numbering follows the new order. Refused during a run (returns false).
     bool SortEntries(SortKey key, bool descending);
 
     // Removes every entry, makes settledCount 0 and notifies the observers.
@@ -144,6 +149,8 @@ public:
     // Inserts text into newName before the character at the position read from positionText
     // (1 is the head; past the end appends). A position of 0 or an empty text inserts nothing.
     void InsertIntoNames(std::wstring_view text, std::wstring_view positionText);
+    // Converts the characters of newName and/or newExt (before the letter case).
+    void ConvertCharacters(CharConversion conversion, CaseTarget target);
     // Converts the letter case of newName and/or newExt.
     void ConvertCase(CaseMode mode, CaseTarget target);
     // Removes trailing spaces from newName and newExt, then notifies the observers. During a
@@ -246,7 +253,11 @@ private:
         std::vector<uint64_t> folderCounts;  // numbering per folder: entries counted so far
         size_t regexLimitNames = 0;
         RegexError regexFailure;
+        // The character conversion of this part, which remembers the texts it converted.
+        std::unique_ptr<TextConverter> converter;
     };
+    // Makes each part's converter the one for conversion (none: no converter).
+    void prepareConverters(CharConversion conversion, size_t entries);
     PreviewScratch m_scratch[2];
     PreviewProblems m_problems;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/adapter_file_list.h"
 #include "engine/preview_text.h"
+#include "engine/text_transform.h"
 #include "engine/two_threads.h"
 
 namespace qm {
@@ -121,6 +122,33 @@ void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view
     });
 }
 
+void CAdapterFileList::prepareConverters(CharConversion conversion, size_t entries) {
+    for (PreviewScratch& scratch : m_scratch) {
+        const TextConverter* first = m_scratch[0].converter.get();
+        if (conversion == CharConversion::None)
+            scratch.converter.reset();
+        else if (scratch.converter && scratch.converter->conversion() == conversion)
+            scratch.converter->limitMemory(entries);
+        else if (&scratch != &m_scratch[0] && first != nullptr)
+            scratch.converter = std::make_unique<TextConverter>(*first, conversion);
+        else
+            scratch.converter = std::make_unique<TextConverter>(conversion);
+    }
+}
+
+void CAdapterFileList::ConvertCharacters(CharConversion conversion, CaseTarget target) {
+    if (busy() || conversion == CharConversion::None)
+        return;
+    prepareConverters(conversion, m_data.entries.size());
+    TextConverter& converter = *m_scratch[0].converter;
+    rewriteTargets([&](size_t, std::string& name, std::string& ext) {
+        if (target != CaseTarget::Extension)
+            converter.convert(name);
+        if (target != CaseTarget::Name)
+            converter.convert(ext);
+    });
+}
+
 void CAdapterFileList::ConvertCase(CaseMode mode, CaseTarget target) {
     if (busy() || mode == CaseMode::None)
         return;
@@ -156,7 +184,11 @@ struct CAdapterFileList::PreviewSteps {
           find(rules.topText),
           topText(EncodeText(rules.topText)),
           bottomText(EncodeText(rules.bottomText)),
-          caseConversion(rules.caseMode, CaseTargetOf(rules.operation)) {
+          caseConversion(rules.caseMode, CaseTargetOf(rules.operation)),
+          convertNames(rules.conversion != CharConversion::None &&
+                       CaseTargetOf(rules.operation) != CaseTarget::Extension),
+          convertExts(rules.conversion != CharConversion::None &&
+                      CaseTargetOf(rules.operation) != CaseTarget::Name) {
         using Op = RenameOperation;
         const Op op = rules.operation;
         const bool findSomething = !rules.topText.empty();
@@ -207,6 +239,9 @@ struct CAdapterFileList::PreviewSteps {
     mutable std::atomic<size_t> limitNames{0};
     static constexpr size_t kRegexLightFrom = 16;
     static constexpr size_t kRegexGiveUpAt = 256;
+    // The character conversion, on the texts the case touches.
+    const bool convertNames;
+    const bool convertExts;
 };
 
 void CAdapterFileList::applyRules(const RuleSet& rules) {
@@ -241,6 +276,7 @@ void CAdapterFileList::previewAll(const PreviewSteps& steps) {
         scratch.regexLimitNames = 0;
         scratch.regexFailure = RegexError();
     }
+    prepareConverters(steps.rules.conversion, count);
     // The conflict check judges each entry right after its new name, while it is in cache,
     // and finishes after the loop.
     const bool checking = m_checkConflicts;
@@ -340,6 +376,10 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
         } else {
             if (steps.insertIndex)
                 name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
+            if (steps.convertNames)
+                scratch.converter->convertAt(2 * i, name);
+            if (steps.convertExts)
+                scratch.converter->convertAt(2 * i + 1, ext);
             steps.caseConversion.apply(name, ext, scratch.work);
             TrimTrailingSpaces(name);
             TrimTrailingSpaces(ext);

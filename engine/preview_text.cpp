@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/text_transform.h"
 #include "platform/file_name_text.h"
 
 namespace qm {
@@ -146,6 +147,13 @@ void CaseConversion::apply(std::string& name, std::string& ext, std::string& scr
             m_mapper->apply(name, scratch);
         if (m_exts)
             m_mapper->apply(ext, scratch);
+        return;
+    }
+    if (m_mode == CaseMode::Title) {
+        if (m_names)
+            TitleCase(name);
+        if (m_exts)
+            TitleCase(ext);
         return;
     }
     const bool toUpper = m_mode == CaseMode::FirstUpper;

@@ -20,7 +20,25 @@ enum class RenameOperation {
 };
 
 // The case conversion applied after the rule.
-enum class CaseMode { None = 0, AllUpper = 1, AllLower = 2, FirstUpper = 3, FirstLower = 4 };
+enum class CaseMode {
+    None = 0,
+    AllUpper = 1,
+    AllLower = 2,
+    FirstUpper = 3,
+    FirstLower = 4,
+    Title = 5,  // the first letter of every word upper, the rest lower (ICU's title casing)
+};
+
+// The character conversion applied after the rule, to the texts the case touches, before the
+// case (engine/text_transform.*).
+enum class CharConversion {
+    None = 0,
+    Pinyin = 1,        // each Han character its toneless pinyin syllable, first letter capital
+    Traditional = 2,   // simplified Chinese to traditional
+    Simplified = 3,    // traditional Chinese to simplified
+    Halfwidth = 4,     // full-width forms to half-width
+    StripAccents = 5,  // combining marks removed (é → e)
+};
 
 // Which texts a case conversion touches.
 enum class CaseTarget { Name = 1, Extension = 2, Both = 3 };
@@ -42,6 +60,7 @@ struct RuleSet {
     std::wstring start;       // the template's first sequence number ("" is 0)
     std::wstring step;        // what each sequence number adds ("" is 1)
     bool perFolder = false;   // each folder's files are numbered from start anew
+    CharConversion conversion = CharConversion::None;
 };
 
 // The texts the case conversion of an operation touches.

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/natural_order.h"
+#include "engine/collation.h"
 #include "engine/two_threads.h"
 #include "platform/file_name_text.h"
 #include "platform/folder_listing.h"
@@ -128,26 +128,37 @@ private:
             m_keep({std::move(run.folder), std::move(listing)});
     }
 
-    // Orders items as a file manager shows them. A folder of 100,000 files takes some 1.7
-    // million comparisons: a large one is sorted in two halves on two threads, then merged.
+    // Orders items as a file manager shows them, in the user's collation (NameCollation). A
+    // folder of 100,000 files takes some 1.7 million comparisons: a large one is sorted in two
+    // halves on two threads, then merged.
     static void sortNaturally(const FolderListing& listing, std::vector<int>& items) {
-        const auto natural = [&listing](int a, int b) {
-            return NaturalLess(listing.name(a), listing.name(b));
-        };
+        std::vector<std::string_view> names;
+        names.reserve(items.size());
+        for (const int item : items)
+            names.push_back(listing.name(item));
+        const CollatedNames collated(NameCollation::ForUser(), std::move(names));
+        std::vector<uint32_t> order(items.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<uint32_t>(i);
+        const auto natural = [&collated](uint32_t a, uint32_t b) { return collated.less(a, b); };
         constexpr size_t kWorthASecondThread = 16384;
-        const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
+        const auto middle = order.begin() + static_cast<std::ptrdiff_t>(order.size() / 2);
         bool split = false;
-        RunInTwoParts(items.size() >= kWorthASecondThread, [&](size_t part, size_t parts) {
+        RunInTwoParts(order.size() >= kWorthASecondThread, [&](size_t part, size_t parts) {
             if (part == 0)
                 split = parts == 2;
             if (parts == 1)
-                std::sort(items.begin(), items.end(), natural);
+                std::sort(order.begin(), order.end(), natural);
             else
-                std::sort(part == 0 ? items.begin() : middle, part == 0 ? middle : items.end(),
+                std::sort(part == 0 ? order.begin() : middle, part == 0 ? middle : order.end(),
                           natural);
         });
         if (split)
-            std::inplace_merge(items.begin(), middle, items.end(), natural);
+            std::inplace_merge(order.begin(), middle, order.end(), natural);
+        std::vector<int> sorted(items.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            sorted[i] = items[order[i]];
+        items.swap(sorted);
     }
 
     void flush(FileRun& run) {

@@ -12,8 +12,9 @@
 
 namespace qm {
 
-// The order of each folder's items in a scan: natural order (CompareNatural), as a file
-// manager shows them, or the order the folder lists them in (the command line's --sort none).
+// The order of each folder's items in a scan: natural order in the user's collation
+// (NameCollation::ForUser), as a file manager shows them, or the order the folder lists them in
+// (the command line's --sort none).
 enum class ScanOrder : uint8_t { Natural, OnDisk };
 
 // What a scan passed over without a word in the list: links to folders below the chosen

@@ -1,48 +1,84 @@
-// Sorting the list by one of its columns.
+// Sorting the list by one of its columns or by what the file system tells of each file.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 
 #include "engine/adapter_file_list.h"
-#include "engine/natural_order.h"
-#include "platform/file_name_text.h"
+#include "engine/collation.h"
 
 namespace qm {
+
+namespace {
+
+// What a sort by time or size needs of each file, read once per sort from the file system (the
+// list keeps no such field: most lists are never sorted so). A file that cannot be read has no
+// value and comes last in either direction.
+struct FileFacts {
+    bool known = false;
+    int64_t value = 0;  // nanoseconds since the epoch, or bytes
+};
+
+FileFacts factsOf(const std::string& path, CAdapterFileList::SortKey key) {
+    struct stat info {};
+    // A link is shown with what it points to, as a file manager shows it; a dangling one with
+    // its own.
+    if (stat(path.c_str(), &info) != 0 && lstat(path.c_str(), &info) != 0)
+        return {};
+    if (key == CAdapterFileList::SortKey::Size)
+        return {true, static_cast<int64_t>(info.st_size)};
+    return {true, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
 
 bool CAdapterFileList::SortEntries(SortKey key, bool descending) {
     if (busy())
         return false;
     std::vector<FileEntry>& entries = m_data.entries;
-    // The shown texts once per entry (and per folder) rather than once per comparison; "." is
-    // no extension.
-    std::vector<std::wstring> names(entries.size());
+    // Names (with their extensions; "." is none) and folders prepared once for the user's
+    // collation, rather than once per comparison.
+    std::vector<std::string> joined(entries.size());
+    std::vector<std::string_view> names(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const FileEntry& entry = entries[i];
-        names[i] = FileNameToWide(m_data.stemOf(entry));
+        joined[i].assign(m_data.stemOf(entry));
         if (entry.extLength != 0)
-            AppendFileNameAsWide(m_data.extOf(entry), names[i]);
+            joined[i].append(m_data.extOf(entry));
+        names[i] = joined[i];
     }
-    std::vector<std::wstring> folders(m_data.folders.size());
-    for (size_t f = 0; f < folders.size(); ++f)
-        folders[f] = FileNameToWide(m_data.folders[f].path);
+    std::vector<std::string_view> folderPaths(m_data.folders.size());
+    for (size_t f = 0; f < folderPaths.size(); ++f)
+        folderPaths[f] = m_data.folders[f].path;
+    const NameCollation& collation = NameCollation::ForUser();
+    const CollatedNames byName(collation, std::move(names));
+    const CollatedNames byFolder(collation, std::move(folderPaths));
+    std::vector<FileFacts> facts;
+    if (key == SortKey::Mtime || key == SortKey::Size) {
+        facts.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            facts[i] = factsOf(m_data.pathOf(entries[i]), key);
+    }
     const auto compare = [&](uint32_t a, uint32_t b) {
-        const std::wstring& folderA = folders[entries[a].folder];
-        const std::wstring& folderB = folders[entries[b].folder];
+        const uint32_t folderA = entries[a].folder;
+        const uint32_t folderB = entries[b].folder;
+        if (!facts.empty() && facts[a].known != facts[b].known)
+            return facts[a].known;
         int order = 0;
-        if (key == SortKey::Folder) {
-            order = CompareNatural(folderA, folderB);
-            if (order == 0)
-                order = CompareNatural(names[a], names[b]);
-        } else {
-            order = CompareNatural(names[a], names[b]);
-            if (order == 0)
-                order = CompareNatural(folderA, folderB);
-        }
+        if (!facts.empty() && facts[a].value != facts[b].value)
+            order = facts[a].value < facts[b].value ? -1 : 1;
+        if (order == 0 && key == SortKey::Folder && folderA != folderB)
+            order = byFolder.compare(folderA, folderB);
+        if (order == 0)
+            order = byName.compare(a, b);
+        if (order == 0 && folderA != folderB)
+            order = byFolder.compare(folderA, folderB);
         return descending ? order > 0 : order < 0;
     };
     std::vector<uint32_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0u);
-    // Stable, so that entries equal in both keys (the same path listed twice in the middle of
+    // Stable, so that entries equal in every key (the same path listed twice in the middle of
     // an add) keep their order.
     std::stable_sort(order.begin(), order.end(), compare);
 

@@ -31,6 +31,8 @@ constexpr int kMenuTutorial = 1;
 constexpr int kMenuUndo = 2;
 constexpr int kMenuHistory = 3;
 constexpr int kMenuCheckUpdates = 4;
+constexpr int kMenuSortByTime = 5;
+constexpr int kMenuSortBySize = 6;
 
 // The start page's elements that take drops: its body, the spacers, the frame, the row in it,
 // the file picture and the add tile.
@@ -179,6 +181,7 @@ void CMainDlg::LookUpControls() {
     m_textStatus = FindChildByName2<kit::SStatic>(QStringLiteral("text_status"));
     m_textInsert = FindChildByName2<kit::SStatic>(QStringLiteral("text_Insert"));
     m_comCase = FindChildByName2<kit::SComboBox>(QStringLiteral("com_case"));
+    m_comConvert = FindChildByName2<kit::SComboBox>(QStringLiteral("com_convert"));
     m_windowReplace = FindChildByName2<kit::SWindow>(QStringLiteral("window_replace"));
     m_windowInsert = FindChildByName2<kit::SWindow>(QStringLiteral("window_insert"));
     m_tabMain = FindChildByName2<kit::STabCtrl>(QStringLiteral("tab_main"));
@@ -233,6 +236,7 @@ void CMainDlg::BindControls() {
         OnTextChanged(edit, [this] { OnFindFieldChanged(); });
     }
     OnSelectionChanged(m_comCase, [this] { OnCaseChanged(); });
+    OnSelectionChanged(m_comConvert, [this] { OnCaseChanged(); });
     if (m_listView) {
         // The same as the row's remove button, busy notice included.
         m_listView->SubscribeEvent(kit::EventLVKeyDelete, [this](kit::SEvent& event) {
@@ -292,6 +296,12 @@ void CMainDlg::OnMenuCommand(int id) {
         case kMenuCheckUpdates:
             CheckForUpdates();
             break;
+        case kMenuSortByTime:
+            SortList(CAdapterFileList::SortKey::Mtime);
+            break;
+        case kMenuSortBySize:
+            SortList(CAdapterFileList::SortKey::Size);
+            break;
         default:
             break;
     }
@@ -307,6 +317,9 @@ void CMainDlg::ShowMainMenu() {
     if (VendorServicesEnabled()) {
         menu.AppendMenu(kMenuCheckUpdates, tr("检查更新"));
     }
+    // The list's columns sort by name and folder; time and size have no column.
+    menu.AppendMenu(kMenuSortByTime, tr("按修改时间排序"));
+    menu.AppendMenu(kMenuSortBySize, tr("按大小排序"));
     menu.EnableMenuItem(kMenuUndo, !busy() && CanUndo());
     menu.TrackPopupMenu(at, this);
 }

@@ -210,6 +210,9 @@ private:
     // main_dlg_list.cpp
     void BindListControls();
     bool OnSortHeaderClicked(kit::SEvent& event);
+    // Sorts the list by key: ascending the first time, each further time by the same key
+    // reversed; the numbering follows.
+    void SortList(CAdapterFileList::SortKey key);
     void ShowSortMarks();
 
     // main_dlg_scan.cpp
@@ -284,6 +287,7 @@ private:
     kit::SStatic* m_textBottom = nullptr;
     kit::SStatic* m_textInsert = nullptr;
     kit::SComboBox* m_comCase = nullptr;
+    kit::SComboBox* m_comConvert = nullptr;
     kit::SWindow* m_windowReplace = nullptr;
     kit::SWindow* m_windowInsert = nullptr;
     kit::STabCtrl* m_tabMain = nullptr;

@@ -42,16 +42,21 @@ void CMainDlg::BindListControls() {
 }
 
 bool CMainDlg::OnSortHeaderClicked(kit::SEvent& event) {
+    SortList(event.sender == m_headerFolder ? CAdapterFileList::SortKey::Folder
+                                            : CAdapterFileList::SortKey::Name);
+    return true;
+}
+
+void CMainDlg::SortList(CAdapterFileList::SortKey key) {
     if (IsBusy()) {
         ShowBusyNotice();
-        return true;
+        return;
     }
-    const auto key = event.sender == m_headerFolder ? CAdapterFileList::SortKey::Folder
-                                                    : CAdapterFileList::SortKey::Name;
-    // The first click on a column sorts ascending, each further click reverses.
+    // The first click on a column (or choice in the menu) sorts ascending, each further one
+    // reverses.
     const bool descending = m_sorted && m_sortKey == key && !m_sortDescending;
     if (!m_list.SortEntries(key, descending)) {
-        return true;
+        return;
     }
     m_sorted = true;
     m_sortKey = key;
@@ -59,7 +64,6 @@ bool CMainDlg::OnSortHeaderClicked(kit::SEvent& event) {
     ShowSortMarks();
     // The sequence numbers follow the new order.
     RefreshPreview();
-    return true;
 }
 
 void CMainDlg::ShowSortMarks() {

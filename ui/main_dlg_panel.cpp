@@ -83,6 +83,7 @@ RuleSet CMainDlg::ReadRuleSet() const {
     }
     rules.operation = OperationFromRadios(selected);
     rules.caseMode = CaseModeFromIndex(m_comCase ? m_comCase->GetCurSel() : 0);
+    rules.conversion = ConversionFromIndex(m_comConvert ? m_comConvert->GetCurSel() : 0);
     rules.replaceMode = InReplaceLayout();
     switch (rules.operation) {
         case RenameOperation::NameTemplate:

@@ -18,9 +18,14 @@ RenameOperation OperationFromRadios(const std::array<bool, kRuleRadioCount>& sel
 }
 
 CaseMode CaseModeFromIndex(int index) {
-    return index >= 0 && index <= static_cast<int>(CaseMode::FirstLower)
-               ? static_cast<CaseMode>(index)
-               : CaseMode::None;
+    return index >= 0 && index <= static_cast<int>(CaseMode::Title) ? static_cast<CaseMode>(index)
+                                                                    : CaseMode::None;
+}
+
+CharConversion ConversionFromIndex(int index) {
+    return index >= 0 && index <= static_cast<int>(CharConversion::StripAccents)
+               ? static_cast<CharConversion>(index)
+               : CharConversion::None;
 }
 
 }  // namespace qm

@@ -30,4 +30,8 @@ RenameOperation OperationFromRadios(const std::array<bool, kRuleRadioCount>& sel
 /// the list means none.
 CaseMode CaseModeFromIndex(int index);
 
+/// The conversion of an item of the character conversion combo box (in the order of
+/// CharConversion); an index outside the list means none.
+CharConversion ConversionFromIndex(int index);
+
 }  // namespace qm

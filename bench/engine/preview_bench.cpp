@@ -202,9 +202,51 @@ void comparePreviewRegex(CAdapterFileList& list, const std::string& size) {
     PrintComparison(rounds, "preview_regex_vs_replace_" + size, "regex", "regex_again", "exact");
 }
 
+// Chinese names as a photo folder holds them: two Han characters from a wide range, a number.
+std::wstring chinesePathOf(int i) {
+    const auto han = [](int k) { return static_cast<wchar_t>(0x4E00 + (k * 7919) % 20000); };
+    return L"/home/user/图片/相册_" + std::to_wstring(i / 1000) + L"/" + han(i) + han(i / 7 + 3) +
+           L"_" + std::to_wstring(i % 1000) + L".jpg";
+}
+
+// 汉字转拼音 on Chinese names against the name template on the same list, both as the window
+// runs a keystroke's preview (conflict check, two threads). The first pinyin preview converts
+// every name; the rounds after it find each name converted already.
+void runPinyinBench(const Sizes& sizes, int n) {
+    CAdapterFileList list;
+    for (int i = 0; i < n; ++i)
+        list.AddEntry(chinesePathOf(i));
+    RuleSet templated;
+    templated.prefix = L"IMG_";
+    templated.digits = L"6";
+    SettleAddedEntries(list, templated);
+    RuleSet pinyin;
+    pinyin.operation = RenameOperation::ReplaceInName;
+    pinyin.conversion = CharConversion::Pinyin;
+    const double first = timeMs([&] { RefreshPreview(list, pinyin); });
+    require(list.textsOf(0).newName != list.textsOf(0).oldName, "the names converted");
+    const std::string size = sizeLabel(n);
+    printValue("preview_pinyin_first_" + size + "_ms", first, "ms");
+    AlternatedRounds rounds;
+    // Each keystroke alternates with the other rule, as a user switching between them would:
+    // the conversion is remembered, not the preview.
+    rounds.add("pinyin", [&] { return timeMs([&] { RefreshPreview(list, pinyin); }); });
+    rounds.add("pinyin_again", [&] { return timeMs([&] { RefreshPreview(list, pinyin); }); });
+    rounds.add("template", [&] { return timeMs([&] { RefreshPreview(list, templated); }); });
+    require(rounds.run(sizes.rounds), "every round previewed");
+    printValue("preview_pinyin_" + size, rounds.median("pinyin"), "ms");
+    printValue("preview_template_chinese_names_" + size, rounds.median("template"), "ms");
+    PrintComparison(rounds, "preview_pinyin_vs_template_" + size, "pinyin", "pinyin_again",
+                    "template");
+}
+
 }  // namespace
 
 void RunPreviewBench(const Sizes& sizes) {
+    for (const int n : sizes.previewEntries) {
+        if (n <= 100000 && (n == 100000 || n == sizes.previewEntries.back()))
+            runPinyinBench(sizes, n);
+    }
     const std::vector<Named> ops = operations();
     for (const int n : sizes.previewEntries) {
         CAdapterFileList list;

@@ -1,5 +1,7 @@
-// Sorting the list by its name and folder columns.
+// Sorting the list by its name and folder columns, and by modified time and size.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/adapter_file_list.h"
 #include "engine/refresh_preview.h"
@@ -57,6 +59,60 @@ TEST(SortEntries, OrdersByNameOrFolderInNaturalOrderEitherWay) {
         EXPECT_EQ(test::FullPaths(list), c.expected);
         EXPECT_EQ(list.textsOf(0).newName, list.textsOf(0).oldName) << "entries move whole";
         EXPECT_EQ(list.settledCount(), 6);
+    }
+}
+
+// Times are set, never waited for. Ties go to the name; a file that is gone by the time of the
+// sort comes last either way, and the numbering follows the new order.
+TEST(SortEntries, OrdersByModifiedTimeOrSizeEitherWay) {
+    test::TempFolder folder;
+    struct File {
+        const char* name;
+        const char* content;
+        time_t seconds;
+        long nanoseconds;
+    };
+    const File files[] = {
+        {"c.txt", "xx", 2000, 0},
+        {"a10.txt", "x", 1000, 5},
+        {"a2.txt", "xxxx", 1000, 5},
+        {"b.txt", "xxx", 1000, 1},
+    };
+    std::vector<std::wstring> added;
+    for (const File& f : files) {
+        const std::string path = folder.file(f.name, f.content);
+        const timespec times[2] = {{f.seconds, f.nanoseconds}, {f.seconds, f.nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        added.push_back(FileNameToWide(path));
+    }
+    added.push_back(FileNameToWide(folder.at("gone.txt")));
+    struct Case {
+        Key key;
+        bool descending;
+        std::vector<std::wstring> expected;  // names, numbered in this order
+    };
+    const Case cases[] = {
+        {Key::Mtime, false, {L"b.txt", L"a2.txt", L"a10.txt", L"c.txt", L"gone.txt"}},
+        {Key::Mtime, true, {L"c.txt", L"a10.txt", L"a2.txt", L"b.txt", L"gone.txt"}},
+        {Key::Size, false, {L"a10.txt", L"c.txt", L"b.txt", L"a2.txt", L"gone.txt"}},
+        {Key::Size, true, {L"a2.txt", L"b.txt", L"c.txt", L"a10.txt", L"gone.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key == Key::Mtime ? "mtime" : "size") +
+                     (c.descending ? " descending" : ""));
+        CAdapterFileList list;
+        for (const std::wstring& path : added)
+            list.AddEntry(path);
+        list.RemoveDuplicates();
+        ASSERT_TRUE(list.SortEntries(c.key, c.descending));
+        RuleSet rules;
+        rules.mainName = L"n";
+        RefreshPreview(list, rules);
+        for (int i = 0; i < list.count(); ++i) {
+            const EntryTexts texts = list.textsOf(i);
+            EXPECT_EQ(texts.oldName + texts.oldExt, c.expected[static_cast<size_t>(i)]);
+            EXPECT_EQ(texts.newName, L"n" + std::to_wstring(i));
+        }
     }
 }
 

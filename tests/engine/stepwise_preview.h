@@ -41,6 +41,7 @@ inline void StepwisePreview(CAdapterFileList& list, const RuleSet& r) {
                                                                               : r.bottomText);
             break;
     }
+    list.ConvertCharacters(r.conversion, CaseTargetOf(r.operation));
     list.ConvertCase(r.caseMode, CaseTargetOf(r.operation));
     list.FinishPreview();
 }

@@ -239,7 +239,7 @@ TEST_F(Controls, EditsTakeChineseFromTheInputMethodAndUseTheClipboard) {
 
 TEST_F(Controls, ComboBoxListAndSelection) {
     auto* combo = Find<SComboBox>("com_case");
-    ASSERT_EQ(combo->GetCount(), 5);
+    ASSERT_EQ(combo->GetCount(), 6);
     EXPECT_EQ(combo->GetCurSel(), 0);
     EXPECT_EQ(combo->GetWindowText(), QStringLiteral("无"));
     EXPECT_EQ(combo->GetLBText(3), QStringLiteral("首字母大写"));
@@ -248,8 +248,8 @@ TEST_F(Controls, ComboBoxListAndSelection) {
     QWidget* list = combo->DropList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->x(), combo->mapToGlobal(QPoint(0, 0)).x());
-    // It unrolls within its 200 ms to show its five items in 150 px, within a 1 px border.
-    EXPECT_TRUE(test::WaitUntil([&] { return list->height() == 152; }, 2000));
+    // It unrolls within its 200 ms to show its six items in 180 px, within a 1 px border.
+    EXPECT_TRUE(test::WaitUntil([&] { return list->height() == 182; }, 2000));
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 1 + 2 * 30 + 15));
     test::Pump();
     EXPECT_FALSE(combo->IsDroppedDown());

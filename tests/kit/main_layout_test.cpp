@@ -77,14 +77,15 @@ TEST_F(MainLayout, SettingsPanelRows) {
     EXPECT_EQ(inPanel("edit_Fprefix").size(), QSize(60, 20));
     EXPECT_EQ(inPanel("edit_Fmain").size(), QSize(96, 20));
     EXPECT_EQ(inPanel("edit_Fdigits").y(), 155);
-    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 261, 95, 20));
-    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 301, 98, 26));
-    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 301, 98, 26));
+    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 253, 95, 20));
+    EXPECT_EQ(inPanel("com_convert"), QRect(inPanel("com_case").x(), 281, 95, 20));
+    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 313, 98, 26));
+    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 313, 98, 26));
     EXPECT_EQ(inPanel("edit_RItop").size(), QSize(210, 20));
-    EXPECT_EQ(inPanel("edit_RItop").y(), 346);
-    EXPECT_EQ(inPanel("check_regex").y(), 374);
-    EXPECT_EQ(inPanel("edit_RIbot").y(), 406);
-    EXPECT_EQ(inPanel("mode_4").y(), 441);
+    EXPECT_EQ(inPanel("edit_RItop").y(), 358);
+    EXPECT_EQ(inPanel("check_regex").y(), 386);
+    EXPECT_EQ(inPanel("edit_RIbot").y(), 418);
+    EXPECT_EQ(inPanel("mode_4").y(), 453);
     EXPECT_EQ(inPanel("edit_Fstart").y(), 188);
     EXPECT_EQ(inPanel("edit_Fstep").size(), QSize(96, 20));
     EXPECT_EQ(inPanel("check_perFolder").y(), 221);
@@ -99,7 +100,7 @@ TEST_F(MainLayout, SettingsPanelRows) {
     m_main.FindChildByName(QStringLiteral("E_window"))
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
     EXPECT_EQ(inPanel("E_window"), QRect(0, 77, 300, 65));
-    EXPECT_EQ(inPanel("com_case").y(), 162);
+    EXPECT_EQ(inPanel("com_case").y(), 154);
 }
 
 // At the window's smallest size the panel still holds its last row, the name group shown.

@@ -1,4 +1,13 @@
-// Sorting the list by clicking the header's "原文件名" and "文件位置" cells.
+// Sorting the list by clicking the header's "原文件名" and "文件位置" cells, and by modified
+// time and size from the main menu.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "kit/host/menu_popup.h"
 #include "kit/list/sort_header.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -94,6 +103,69 @@ TEST_F(ListSortTest, RenamingAfterASortAsksNoConflictQuestion) {
     ASSERT_TRUE(RenameAndWait(answerer));
     ASSERT_EQ(answerer.tips().size(), before + 1) << "only the summary";
     EXPECT_EQ(answerer.tips().back().lines[1], QStringLiteral("3个文件重命名成功!"));
+}
+
+// Opens the main menu and picks its fromEnd-th item from the end (1: the last) once the popup
+// shows, checking again until it does.
+void PickFromMainMenuEnd(int fromEnd) {
+    bool picked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* popup = qobject_cast<kit::SMenuPopup*>(w);
+            if (picked || !popup || !popup->isVisible())
+                continue;
+            int count = 0;
+            while (popup->ItemRect(count).bottom() < popup->height() &&
+                   popup->ItemRect(count).height() > 0)
+                ++count;
+            picked = true;
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                              popup->ItemRect(count - fromEnd).center());
+        }
+    });
+    poll.start(10);
+    Click("btn_menu");
+    ASSERT_TRUE(WaitFor([&picked] { return picked; }, 5000));
+    poll.stop();
+    Pump(10);
+}
+
+TEST_F(ListSortTest, TheMenuSortsByModifiedTimeOrSizeAndASecondChoiceReverses) {
+    DialogAnswerer answerer;
+    struct File {
+        const char* name;
+        int size;
+        time_t mtime;
+    };
+    const File made[] = {{"a.txt", 3, 2000}, {"b.txt", 1, 3000}, {"c.txt", 2, 1000}};
+    QStringList paths;
+    for (const File& f : made) {
+        const QString path = files.makeFile(QString::fromLatin1(f.name));
+        const QByteArray bytes = QFile::encodeName(path);
+        ASSERT_EQ(truncate(bytes.constData(), f.size), 0);
+        const timespec times[2] = {{f.mtime, 0}, {f.mtime, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, bytes.constData(), times, 0), 0);
+        paths << path;
+    }
+    AddThroughChooser(answerer, paths);
+    const QString root = files.path();
+    struct Step {
+        int fromEnd;  // 2: 按修改时间排序, 1: 按大小排序
+        QStringList rows;
+    };
+    const Step steps[] = {
+        {2, {"c.txt -> 0.txt", "a.txt -> 1.txt", "b.txt -> 2.txt"}},
+        {2, {"b.txt -> 0.txt", "a.txt -> 1.txt", "c.txt -> 2.txt"}},
+        {1, {"b.txt -> 0.txt", "c.txt -> 1.txt", "a.txt -> 2.txt"}},
+        {1, {"a.txt -> 0.txt", "c.txt -> 1.txt", "b.txt -> 2.txt"}},
+    };
+    for (const Step& step : steps) {
+        PickFromMainMenuEnd(step.fromEnd);
+        EXPECT_EQ(RowsBelow(root), step.rows);
+        // No column shows the order.
+        EXPECT_EQ(MarkOf("filename"), Mark::None);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The rule panel, state by state, and which of its changes clear the rows' states.
+#include "kit/controls/combobox.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/rule_radios.h"
 
@@ -201,8 +202,40 @@ TEST(RuleRadios, CaseModesFollowTheComboIndex) {
     EXPECT_EQ(CaseModeFromIndex(0), CaseMode::None);
     EXPECT_EQ(CaseModeFromIndex(3), CaseMode::FirstUpper);
     EXPECT_EQ(CaseModeFromIndex(4), CaseMode::FirstLower);
+    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::Title);
     EXPECT_EQ(CaseModeFromIndex(-1), CaseMode::None);
-    EXPECT_EQ(CaseModeFromIndex(5), CaseMode::None);
+    EXPECT_EQ(CaseModeFromIndex(6), CaseMode::None);
+    EXPECT_EQ(ConversionFromIndex(1), CharConversion::Pinyin);
+    EXPECT_EQ(ConversionFromIndex(5), CharConversion::StripAccents);
+    EXPECT_EQ(ConversionFromIndex(6), CharConversion::None);
+}
+
+// The 字符转换 choice converts the names before the letter case, as the command line's
+// --convert does; 每个单词首字母大写 is the case list's last item.
+TEST_F(RulePanelTest, CharacterConversionAndTitleCaseArePreviewed) {
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("中文文件名.txt")),
+                                 files.makeFile(QStringLiteral("hello wORLD.txt"))});
+    Click("btn_replace");
+    auto* convert = dynamic_cast<kit::SComboBox*>(Control("com_convert"));
+    ASSERT_NE(convert, nullptr);
+    struct Step {
+        int conversion;
+        int letterCase;
+        QStringList names;
+    };
+    const Step steps[] = {
+        {1, 0, {QStringLiteral("ZhongWenWenJianMing.txt"), QStringLiteral("hello wORLD.txt")}},
+        {1, 1, {QStringLiteral("ZHONGWENWENJIANMING.txt"), QStringLiteral("HELLO WORLD.txt")}},
+        {2, 5, {QStringLiteral("中文文件名.txt"), QStringLiteral("Hello World.txt")}},
+        {0, 0, {QStringLiteral("中文文件名.txt"), QStringLiteral("hello wORLD.txt")}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.conversion * 10 + step.letterCase);
+        convert->SetCurSel(step.conversion, true);
+        ChooseCase(step.letterCase);
+        EXPECT_EQ(NewNames(), step.names);
+    }
 }
 
 }  // namespace

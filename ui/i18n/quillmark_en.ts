@@ -348,6 +348,34 @@
         <source>正则表达式</source>
         <translation>Regular expression</translation>
     </message>
+    <message>
+        <source>每个单词首字母大写</source>
+        <translation>Title Case</translation>
+    </message>
+    <message>
+        <source>字符转换 :</source>
+        <translation>Characters:</translation>
+    </message>
+    <message>
+        <source>汉字转拼音</source>
+        <translation>Pinyin</translation>
+    </message>
+    <message>
+        <source>简体转繁体</source>
+        <translation>Traditional</translation>
+    </message>
+    <message>
+        <source>繁体转简体</source>
+        <translation>Simplified</translation>
+    </message>
+    <message>
+        <source>全角转半角</source>
+        <translation>Half-width</translation>
+    </message>
+    <message>
+        <source>去掉重音符号</source>
+        <translation>No accents</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -463,6 +491,14 @@
     <message>
         <source>步长须为1到999999999的整数</source>
         <translation>Step must be a whole number from 1 to 999999999</translation>
+    </message>
+    <message>
+        <source>按修改时间排序</source>
+        <translation>Sort by modified time</translation>
+    </message>
+    <message>
+        <source>按大小排序</source>
+        <translation>Sort by size</translation>
     </message>
 </context>
 <context>
