@@ -41,6 +41,8 @@ bool CliHost::waitForRunEnd(std::chrono::milliseconds timeout) {
 
 void CliHost::showRunSummary() {
     m_lastSummary = m_run.summary();
+    if (m_atRunEnd)
+        m_atRunEnd();
 }
 
 void CliHost::clearAfterRun(AfterRunClearing clearing) {

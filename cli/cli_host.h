@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     bool waitForRunEnd(std::chrono::milliseconds timeout);
     // The summary of the last run.
     const RunSummary& lastSummary() const { return m_lastSummary; }
+    // Called as a run ends, once every worker has reported and before the list lets go of the
+    // names the run started from (on the thread that waits for the run's end).
+    void setAtRunEnd(std::function<void()> atRunEnd) { m_atRunEnd = std::move(atRunEnd); }
 
 private:
     void showRunSummary() override;
@@ -61,6 +65,7 @@ private:
     RunController m_run{m_list, *this};
     ReportPump m_reports{[this](int renamed, int failed) { m_run.onSliceDone(renamed, failed); }};
     RunSummary m_lastSummary;
+    std::function<void()> m_atRunEnd;
 };
 
 }  // namespace qm::cli
