@@ -234,21 +234,33 @@ std::string EncodeJournal(const RunJournal& journal) {
 }
 
 std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEntryView>& entries) {
+    return EncodeJournal(header, entries.size(), [&entries](size_t i) { return entries[i]; });
+}
+
+std::string EncodeJournal(const RunJournal& header, size_t count,
+                          const std::function<JournalEntryView(size_t)>& entryAt) {
     // The body lists the folders before the entries: a first pass gathers them, and how much
     // room the whole takes, so that the file is built in one buffer (a run of 100,000 files
     // writes some megabytes, and every fresh page costs).
     FolderTable folders;
     size_t room = kJournalHeaderSize + header.folder.size() + 10;
-    const auto gather = [&](std::string_view path) {
-        folders.indexOf(splitFolder(path).first);
-        room += 10 + path.size();
+    // A path as its folder and its name.
+    const auto partsOf = [](const JournalEntryView& entry, std::string_view path) {
+        return entry.folder.empty()
+                   ? splitFolder(path)
+                   : std::pair<std::string_view, std::string_view>(entry.folder, path);
     };
-    for (const JournalEntryView& entry : entries) {
+    for (size_t i = 0; i < count; ++i) {
+        const JournalEntryView entry = entryAt(i);
         room += 60;
-        gather(entry.oldPath);
-        gather(entry.newPath);
+        const auto gather = [&](std::pair<std::string_view, std::string_view> parts) {
+            folders.indexOf(parts.first);
+            room += 10 + parts.second.size();  // a folder is stored once
+        };
+        gather(partsOf(entry, entry.oldPath));
+        gather(partsOf(entry, entry.newPath));
         if (!entry.tempPath.empty())
-            gather(entry.tempPath);
+            gather(splitFolder(entry.tempPath));
     }
     for (const std::string* folder : folders.order())
         room += 5 + folder->size();
@@ -260,12 +272,12 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
     putVarint(out, folders.order().size());
     for (const std::string* folder : folders.order())
         putBytes(out, *folder);
-    const auto putPath = [&](std::string_view path) {
-        const auto [folder, name] = splitFolder(path);
-        putVarint(out, folders.indexOf(folder));
-        putBytes(out, name);
+    const auto putPath = [&](std::pair<std::string_view, std::string_view> parts) {
+        putVarint(out, folders.indexOf(parts.first));
+        putBytes(out, parts.second);
     };
-    for (const JournalEntryView& entry : entries) {
+    for (size_t i = 0; i < count; ++i) {
+        const JournalEntryView entry = entryAt(i);
         putVarint(out, entry.device);
         putVarint(out, entry.inode);
         out.push_back(static_cast<char>(entry.tempPath.empty() ? 0 : kHasTemp));
@@ -283,10 +295,10 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
             putVarint(out, entry.generation);
         if ((entry.identity & kIdentityUnstableInode) != 0)
             putVarint(out, entry.mountId);
-        putPath(entry.oldPath);
-        putPath(entry.newPath);
+        putPath(partsOf(entry, entry.oldPath));
+        putPath(partsOf(entry, entry.newPath));
         if (!entry.tempPath.empty())
-            putPath(entry.tempPath);
+            putPath(splitFolder(entry.tempPath));
     }
     const std::string_view body = std::string_view(out).substr(bodyAt);
 
@@ -295,7 +307,7 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
     out.replace(kStatusAt, status.size(), status);
     putFixed(out, kTimeAt, static_cast<uint64_t>(header.timeSeconds), 8);
     putFixed(out, kTimeAt + 8, header.timeNanos, 4);
-    putFixed(out, kCountAt, entries.size(), 4);
+    putFixed(out, kCountAt, count, 4);
     putFixed(out, kBodyLengthAt, body.size(), 8);
     putFixed(out, kBodyCheckAt, crcUpdate(0, body), 4);
     putFixed(out, kFolderLengthAt, header.folder.size(), 4);
