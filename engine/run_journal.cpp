@@ -64,6 +64,13 @@ void putVarint(std::string& out, uint64_t value) {
     out.push_back(static_cast<char>(value));
 }
 
+size_t varintSize(uint64_t value) {
+    size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
 uint64_t zigzag(int64_t value) {
     return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
 }
@@ -250,12 +257,23 @@ std::string EncodeJournal(const RunJournal& header, size_t count,
                    ? splitFolder(path)
                    : std::pair<std::string_view, std::string_view>(entry.folder, path);
     };
+    // The room is counted to the byte: a reserve with slack would be touched nowhere but
+    // still taken from the heap beside everything else a run holds.
     for (size_t i = 0; i < count; ++i) {
         const JournalEntryView entry = entryAt(i);
-        room += 60;
+        room += varintSize(entry.device) + varintSize(entry.inode) + 2;
+        if ((entry.identity & kIdentitySizeTime) != 0)
+            room += varintSize(entry.size) + varintSize(zigzag(entry.mtimeSeconds)) +
+                    varintSize(entry.mtimeNanos);
+        if ((entry.identity & kIdentityBirth) != 0)
+            room += varintSize(zigzag(entry.birthSeconds)) + varintSize(entry.birthNanos);
+        if ((entry.identity & kIdentityGeneration) != 0)
+            room += varintSize(entry.generation);
+        if ((entry.identity & kIdentityUnstableInode) != 0)
+            room += varintSize(entry.mountId);
         const auto gather = [&](std::pair<std::string_view, std::string_view> parts) {
-            folders.indexOf(parts.first);
-            room += 10 + parts.second.size();  // a folder is stored once
+            room += varintSize(folders.indexOf(parts.first)) + varintSize(parts.second.size()) +
+                    parts.second.size();
         };
         gather(partsOf(entry, entry.oldPath));
         gather(partsOf(entry, entry.newPath));
@@ -263,7 +281,7 @@ std::string EncodeJournal(const RunJournal& header, size_t count,
             gather(splitFolder(entry.tempPath));
     }
     for (const std::string* folder : folders.order())
-        room += 5 + folder->size();
+        room += varintSize(folder->size()) + folder->size();
 
     std::string out(kJournalHeaderSize, '\0');
     out.reserve(room);
