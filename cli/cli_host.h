@@ -37,8 +37,9 @@ public:
     // The run controller (journal, hooks, cancel flag, progress).
     RunController& run() { return m_run; }
 
-    // A run of files as one add action (AddEntry each, then the settling preview).
-    void addFiles(const std::vector<std::wstring>& paths);
+    // A run of files (file-name bytes) as one add action (AddEntry each, then the settling
+    // preview).
+    void addFiles(const std::vector<std::string>& paths);
     // A folder as the add-folder button; what the scan passed over is added to skips.
     void addFolder(const std::wstring& folder, ScanOrder order, ScanSkips* skips);
 

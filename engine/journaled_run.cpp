@@ -109,7 +109,7 @@ std::vector<SourceId> readAllSourceIds(const RunPlan& plan) {
     rest.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const MoveInFolder& move = plan.move(static_cast<int>(i));
-        if (move.from != move.to)
+        if (move.from() != move.to())
             rest.push_back(i);
     }
     constexpr size_t kPerThread = 8192;
@@ -124,11 +124,11 @@ std::vector<SourceId> readAllSourceIds(const RunPlan& plan) {
 }
 
 JournalEntryView viewOf(const SourceId& id, const MoveInFolder& move, std::string_view temporary) {
-    JournalEntryView view{id.device,     id.inode,        move.from,     move.to,
+    JournalEntryView view{id.device,     id.inode,        move.from(),   move.to(),
                           temporary,     id.identity,     id.size,       id.mtimeSeconds,
                           id.mtimeNanos, id.birthSeconds, id.birthNanos, id.generation,
                           id.mountId};
-    view.folder = move.folder;
+    view.folder = move.folder();
     return view;
 }
 

@@ -26,15 +26,18 @@ public:
         // The source path is needed only to tell why a move failed.
         if (outcome.status != MoveStatus::Moved)
             m_run.m_plan.fromPath(move, m_source);
-        const EntryState state = StateOfMove(outcome, m_run.m_kindOfMove[m], m_source);
+        FileListData& data = m_run.m_list.m_data;
+        // The entry's folder and its record stay as they are while the run goes on.
+        const FileSystemKind& kind =
+            data.folders[data.entries[static_cast<size_t>(index)].folder].kind;
+        const EntryState state = StateOfMove(outcome, kind, m_source);
         {
             std::lock_guard<std::mutex> guard(m_run.m_list.guardOf(index));
-            FileListData& data = m_run.m_list.m_data;
             FileEntry& entry = data.entries[static_cast<size_t>(index)];
             if (state == EntryState::Renamed) {
                 // The name as the file system now holds it, written into the run's names
                 // before the first rename.
-                data.renameTo(entry, m_run.m_nameOfMove[m], planned.to);
+                data.renameTo(entry, m_run.m_nameOfMove[m], planned.to());
             }
             entry.state = state;
         }
@@ -68,10 +71,9 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         }))
         data.settleNames();
     m_total = static_cast<int>(entries.size());
-    const ConflictCheck& check = list.m_conflicts;
     m_entryOfMove.reserve(entries.size());
-    m_kindOfMove.reserve(entries.size());
-    // First what the run needs of the check: which entries move and their file systems' kinds.
+    // First what the run needs of the check: which entries move. Their file systems' kinds stay
+    // in their folders' records.
     for (size_t i = 0; i < entries.size(); ++i) {
         FileEntry& entry = entries[i];
         if (entry.state == EntryState::Unchanged) {
@@ -94,7 +96,6 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
             continue;
         }
         m_entryOfMove.push_back(static_cast<int>(i));
-        m_kindOfMove.push_back(check.kindOf(i));
     }
     // That is all the run needs of the check, whose listings go stale as the run moves files:
     // they are dropped, so that the next check reads the folders again.
@@ -108,7 +109,8 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     size_t kept = 0;  // moves so far; entries whose paths name no file drop out
     for (size_t m = 0; m < m_entryOfMove.size(); ++m) {
         FileEntry& entry = entries[static_cast<size_t>(m_entryOfMove[m])];
-        BuildTargetName(NamesOf(data, entry), m_kindOfMove[m], target);
+        const FileSystemKind& kind = data.folders[entry.folder].kind;
+        BuildTargetName(NamesOf(data, entry), kind, target);
         // A path handed over as text that no file name can hold (its characters became NUL
         // bytes) names no file: nothing is renamed in its place.
         const auto holdsNul = [](std::string_view bytes) {
@@ -124,11 +126,9 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         m_nameOfMove.push_back(static_cast<uint32_t>(data.runNames.size()));
         data.runNames.append(target);
         m_entryOfMove[kept] = m_entryOfMove[m];
-        m_kindOfMove[kept] = m_kindOfMove[m];
         ++kept;
     }
     m_entryOfMove.resize(kept);
-    m_kindOfMove.resize(kept);
     m_finished = m_presetRenamed + m_presetFailed;
     std::vector<MoveInFolder> moves;
     moves.reserve(kept);
@@ -138,7 +138,7 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
         const size_t end = m + 1 < kept ? m_nameOfMove[m + 1] : runNames.size();
         moves.push_back({data.folderPathOf(entry), data.nameOf(entry),
                          runNames.substr(m_nameOfMove[m], end - m_nameOfMove[m]),
-                         m_kindOfMove[m].caseInsensitive});
+                         data.folders[entry.folder].kind.caseInsensitive});
     }
     m_plan.build(std::move(moves));
     m_executor.emplace(m_plan);

@@ -78,12 +78,12 @@ const std::string& RunPlan::temporaryOf(int move) const {
 
 void RunPlan::fromPath(int index, std::string& out) const {
     const MoveInFolder& m = move(index);
-    out.assign(m.folder).append(m.from);
+    out.assign(m.folder()).append(m.from());
 }
 
 void RunPlan::toPath(int index, std::string& out) const {
     const MoveInFolder& m = move(index);
-    out.assign(m.folder).append(m.to);
+    out.assign(m.folder()).append(m.to());
 }
 
 const PlannedMove* RunPlan::identityChecked(int index) const {
@@ -100,7 +100,8 @@ void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer)
     m_inFolder.clear();
     m_inFolder.reserve(m_moves.size());
     for (const PlannedMove& planned : m_moves)
-        m_inFolder.push_back({{}, planned.from, planned.to, planned.caseInsensitive});
+        m_inFolder.emplace_back(std::string_view(), planned.from, planned.to,
+                                planned.caseInsensitive);
     order(namer);
 }
 
@@ -122,31 +123,31 @@ void RunPlan::order(const TemporaryNamer& namer) {
     // Names in folders that ignore case are compared by their lower-case spelling. Most runs
     // have none: then the lists stay empty.
     const bool anyFolded = std::any_of(m_inFolder.begin(), m_inFolder.end(),
-                                       [](const MoveInFolder& m) { return m.caseInsensitive; });
+                                       [](const MoveInFolder& m) { return m.caseInsensitive(); });
     std::vector<std::string> foldedFrom(anyFolded ? size : 0);
     std::vector<std::string> foldedTo(anyFolded ? size : 0);
     if (anyFolded) {
         const CaseMapper lower(CaseMapper::Direction::Lower);
         for (size_t i = 0; i < size; ++i) {
-            if (!m_inFolder[i].caseInsensitive)
+            if (!m_inFolder[i].caseInsensitive())
                 continue;
-            foldedFrom[i] = foldedName(m_inFolder[i].from, lower);
-            foldedTo[i] = foldedName(m_inFolder[i].to, lower);
+            foldedFrom[i] = foldedName(m_inFolder[i].from(), lower);
+            foldedTo[i] = foldedName(m_inFolder[i].to(), lower);
         }
     }
     const auto sourceKey = [&](uint32_t i) -> std::string_view {
-        return anyFolded && m_inFolder[i].caseInsensitive ? std::string_view(foldedFrom[i])
-                                                          : m_inFolder[i].from;
+        return anyFolded && m_inFolder[i].caseInsensitive() ? std::string_view(foldedFrom[i])
+                                                            : m_inFolder[i].from();
     };
     const auto targetKey = [&](uint32_t i) -> std::string_view {
-        return anyFolded && m_inFolder[i].caseInsensitive ? std::string_view(foldedTo[i])
-                                                          : m_inFolder[i].to;
+        return anyFolded && m_inFolder[i].caseInsensitive() ? std::string_view(foldedTo[i])
+                                                            : m_inFolder[i].to();
     };
     // Paths are keyed by folder and name, viewed in the moves: tables sized for every move
     // never grow, so a hash is never asked for again.
     FolderSeeds seeds;
     const auto hashOf = [&](uint32_t i, std::string_view key) {
-        return HashBytes(key, seeds.of(m_inFolder[i].folder));
+        return HashBytes(key, seeds.of(m_inFolder[i].folder()));
     };
     const auto noRehash = [](uint32_t) -> uint64_t { return 0; };
     KeyTable sources;
@@ -156,7 +157,8 @@ void RunPlan::order(const TemporaryNamer& namer) {
         sources.insert(
             hashOf(i, key), i,
             [&](uint32_t other) {
-                return m_inFolder[other].folder == m_inFolder[i].folder && sourceKey(other) == key;
+                return m_inFolder[other].folder() == m_inFolder[i].folder() &&
+                       sourceKey(other) == key;
             },
             noRehash);
     }
@@ -172,7 +174,7 @@ void RunPlan::order(const TemporaryNamer& namer) {
         const std::string_view target = targetKey(i);
         const uint64_t hash = hashOf(i, target);
         const auto sameFolder = [&](uint32_t other) {
-            return m_inFolder[other].folder == m_inFolder[i].folder;
+            return m_inFolder[other].folder() == m_inFolder[i].folder();
         };
         const uint32_t taken = targets.insert(
             hash, i,

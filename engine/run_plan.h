@@ -30,11 +30,32 @@ struct PlannedMove {
 // A move of a run as the plan sees it: the file named from in folder (a path ending with the
 // separator, or empty when from and to are whole paths) goes to to in the same folder. Views of
 // bytes held elsewhere (a file list's buffers), which must outlive the plan.
-struct MoveInFolder {
-    std::string_view folder;
-    std::string_view from;
-    std::string_view to;
-    bool caseInsensitive = false;  // as PlannedMove's
+class MoveInFolder {
+public:
+    MoveInFolder(std::string_view folder, std::string_view from, std::string_view to,
+                 bool caseInsensitive)
+        : m_folder(folder.data()),
+          m_from(from.data()),
+          m_to(to.data()),
+          m_folderLength(static_cast<uint32_t>(folder.size())),
+          m_fromLength(static_cast<uint32_t>(from.size())),
+          m_toLength(static_cast<uint32_t>(to.size())),
+          m_caseInsensitive(caseInsensitive) {}
+
+    std::string_view folder() const { return {m_folder, m_folderLength}; }
+    std::string_view from() const { return {m_from, m_fromLength}; }
+    std::string_view to() const { return {m_to, m_toLength}; }
+    bool caseInsensitive() const { return m_caseInsensitive; }  // as PlannedMove's
+
+private:
+    // Pointers and lengths rather than views: a run holds one per file.
+    const char* m_folder;
+    const char* m_from;
+    const char* m_to;
+    uint32_t m_folderLength;
+    uint32_t m_fromLength;
+    uint32_t m_toLength;
+    bool m_caseInsensitive;
 };
 
 // What one step of a unit does with its move.
