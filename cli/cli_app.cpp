@@ -164,7 +164,7 @@ int execute(CAdapterFileList& list, CliHost& host, RunReport& report, InterruptW
     RunJournalWriter journal;
     host.run().setRunJournal(&journal);
     const int total = list.settledCount();
-    // The rows read the old names: collected before the first rename.
+    // The rows read the old names: where they lie is noted before the first rename.
     report.collect(list);
     const auto writeJournal = JournalHookOf(&journal);
     host.run().setCancelFlag(&interrupt.cancelFlag());
@@ -173,6 +173,21 @@ int execute(CAdapterFileList& list, CliHost& host, RunReport& report, InterruptW
         return writeJournal(plan);
     });
     RunProgress progress(total);
+    // The rows are written as the run ends, while the list still holds the names it started
+    // from; counted from the states the run left, so that a conflicting file kept in place
+    // counts as failed as the row shows it.
+    int renamed = 0;
+    int failed = 0;
+    bool written = false;
+    const auto writeRows = [&] {
+        progress.clear();
+        report.collectStates(list);
+        failed = report.failures();
+        renamed = list.count() - failed;
+        report.writeEntryLines(STDOUT_FILENO);
+        written = true;
+    };
+    host.setAtRunEnd(writeRows);
     // The press checks the conflicts against the folders as the scan just read them: each
     // folder is read once (a folder no scan read, that of a file given alone, is read at the
     // press). Conflicting entries stay in place, as when the window's question is answered yes.
@@ -182,24 +197,15 @@ int execute(CAdapterFileList& list, CliHost& host, RunReport& report, InterruptW
         if (progress.due())
             progress.show(host.run().finished());
     }
-    progress.clear();
+    host.setAtRunEnd({});
+    // No run began (nothing to do): the names are those of the list.
+    if (!written)
+        writeRows();
     host.run().setRunJournal(nullptr);
     if (journal.lastError() != JournalError::None) {
         ReportError(
             Say(Message::RunNotJournaled, {JournalText(journal.lastError(), MessageLanguage())}));
     }
-    report.collectStates(list);
-    // Counted from the states the run left, so that a conflicting file kept in place counts as
-    // failed as the row shows it.
-    int renamed = 0;
-    int failed = 0;
-    for (int i = 0; i < list.count(); ++i) {
-        if (StateOfEntry(list.entryAt(i)).failed)
-            ++failed;
-        else
-            ++renamed;
-    }
-    report.writeEntryLines(STDOUT_FILENO);
     WriteAll(STDOUT_FILENO, report.runSummary(SummaryLines(SummaryKind::Run, host.lastSummary(),
                                                            MessageLanguage()),
                                               total, renamed, failed));

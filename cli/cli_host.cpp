@@ -15,8 +15,8 @@ CliHost::~CliHost() {
     m_list.setHost(nullptr);
 }
 
-void CliHost::addFiles(const std::vector<std::wstring>& paths) {
-    for (const std::wstring& path : paths)
+void CliHost::addFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
         m_list.AddEntry(path);
     SettleAddedEntries(m_list, m_rules);
 }
@@ -41,6 +41,8 @@ bool CliHost::waitForRunEnd(std::chrono::milliseconds timeout) {
 
 void CliHost::showRunSummary() {
     m_lastSummary = m_run.summary();
+    if (m_atRunEnd)
+        m_atRunEnd();
 }
 
 void CliHost::clearAfterRun(AfterRunClearing clearing) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ public:
     // The run controller (journal, hooks, cancel flag, progress).
     RunController& run() { return m_run; }
 
-    // A run of files as one add action (AddEntry each, then the settling preview).
-    void addFiles(const std::vector<std::wstring>& paths);
+    // A run of files (file-name bytes) as one add action (AddEntry each, then the settling
+    // preview).
+    void addFiles(const std::vector<std::string>& paths);
     // A folder as the add-folder button; what the scan passed over is added to skips.
     void addFolder(const std::wstring& folder, ScanOrder order, ScanSkips* skips);
 
@@ -49,6 +51,9 @@ public:
     bool waitForRunEnd(std::chrono::milliseconds timeout);
     // The summary of the last run.
     const RunSummary& lastSummary() const { return m_lastSummary; }
+    // Called as a run ends, once every worker has reported and before the list lets go of the
+    // names the run started from (on the thread that waits for the run's end).
+    void setAtRunEnd(std::function<void()> atRunEnd) { m_atRunEnd = std::move(atRunEnd); }
 
 private:
     void showRunSummary() override;
@@ -61,6 +66,7 @@ private:
     RunController m_run{m_list, *this};
     ReportPump m_reports{[this](int renamed, int failed) { m_run.onSliceDone(renamed, failed); }};
     RunSummary m_lastSummary;
+    std::function<void()> m_atRunEnd;
 };
 
 }  // namespace qm::cli

@@ -144,10 +144,10 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
 
 void AddInputPaths(CliHost& host, const std::vector<InputPath>& paths, ScanOrder order) {
     ScanSkips skips;
-    std::vector<std::wstring> files;
+    std::vector<std::string> files;
     for (const InputPath& input : paths) {
         if (!input.folder) {
-            files.push_back(FileNameToWide(input.path));
+            files.push_back(input.path);
             continue;
         }
         if (!files.empty()) {

@@ -20,6 +20,36 @@ void appendPadded(std::string& out, std::string_view text, int width, int column
         out.append(static_cast<size_t>(column - width), ' ');
 }
 
+// The columns a shown text takes: a shown text holds no control character, so one that is all
+// ASCII takes one a byte.
+int shownWidth(std::string_view shown) {
+    for (const char c : shown) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return DisplayWidth(shown);
+    }
+    return static_cast<int>(shown.size());
+}
+
+// The columns name (file-name bytes) takes as shown; printable ASCII without a backslash, the
+// bulk of names, shows as it is.
+int nameWidth(std::string_view name, std::string& scratch) {
+    for (const char c : name) {
+        if (c < 0x20 || c >= 0x7F || c == '\\') {
+            scratch.clear();
+            AppendDisplayBytes(name, scratch);
+            return shownWidth(scratch);
+        }
+    }
+    return static_cast<int>(name.size());
+}
+
+// A folder of the list as its rows show it, kept while the rows stay in it.
+struct ShownFolder {
+    uint32_t index = UINT32_MAX;
+    std::string text;
+    int width = 0;
+};
+
 }  // namespace
 
 RunReport::RunReport(const std::string& cwd, bool json)
@@ -31,27 +61,10 @@ void RunReport::appendShownPath(const std::wstring& path) {
     dropCwdPrefix(start);
 }
 
-void RunReport::appendShownBytes(std::string_view folder, std::string_view name) {
-    const size_t start = m_text.size();
-    AppendDisplayBytes(folder, m_text);
-    AppendDisplayBytes(name, m_text);
-    dropCwdPrefix(start);
-}
-
 void RunReport::dropCwdPrefix(size_t start) {
     const size_t length = m_text.size() - start;
     if (length > m_cwdPrefix.size() && m_text.compare(start, m_cwdPrefix.size(), m_cwdPrefix) == 0)
         m_text.erase(start, m_cwdPrefix.size());
-}
-
-void RunReport::endRow(size_t oldEnd) {
-    Row row;
-    row.oldEnd = oldEnd;
-    row.newEnd = m_text.size();
-    m_rows.push_back(row);
-    // Only the table aligns its arrows.
-    if (!m_json)
-        m_rows.back().oldWidth = DisplayWidth(oldPathOf(m_rows.size() - 1));
 }
 
 std::string_view RunReport::oldPathOf(size_t row) const {
@@ -65,28 +78,15 @@ std::string_view RunReport::newNameOf(size_t row) const {
 }
 
 void RunReport::collect(const CAdapterFileList& list) {
-    m_rows.clear();
-    m_text.clear();
-    const auto count = static_cast<size_t>(list.count());
-    m_rows.reserve(count);
-    // Two short paths a row, most of them: one growth of the text at most.
-    m_text.reserve(count * 64);
-    for (size_t i = 0; i < count; ++i) {
-        const FileEntry& entry = list.entryAt(static_cast<int>(i));
-        const FileListData& data = list.data();
-        const std::string& folder = data.folderPathOf(entry);
-        appendShownBytes(folder, data.nameOf(entry));
-        const size_t oldEnd = m_text.size();
-        const std::string_view newName = data.plainTargetOf(entry);
-        if (m_json)
-            appendShownBytes(folder, newName);
-        else
-            AppendDisplayBytes(newName, m_text);
-        endRow(oldEnd);
-    }
+    m_list = &list;
+    const std::vector<FileEntry>& entries = list.data().entries;
+    m_oldNames.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        m_oldNames[i] = {entries[i].nameStart, entries[i].nameLength,
+                         static_cast<uint8_t>(entries[i].flags & FileEntry::kNameOfRun)};
 }
 
-uint32_t RunReport::describe(const EntryState& state) {
+uint32_t RunReport::describe(const EntryState& state) const {
     const std::string& text = state.text;
     for (size_t i = 0; i < m_described.size(); ++i) {
         if (m_described[i].code == state.code && m_described[i].text == text)
@@ -94,6 +94,16 @@ uint32_t RunReport::describe(const EntryState& state) {
     }
     m_described.push_back({state.code, text});
     return static_cast<uint32_t>(m_described.size() - 1);
+}
+
+uint32_t RunReport::describeCode(::qm::EntryState code) const {
+    const auto slot = static_cast<size_t>(code);
+    if (slot >= m_describedCode.size())
+        m_describedCode.resize(slot + 1, kNotDescribed);
+    if (m_describedCode[slot] == kNotDescribed) {
+        m_describedCode[slot] = describe(StateOf(code));
+    }
+    return m_describedCode[slot];
 }
 
 void RunReport::addRow(const std::wstring& from, const std::wstring& to, const EntryState& state) {
@@ -104,8 +114,11 @@ void RunReport::addRow(const std::wstring& from, const std::wstring& to, const E
         appendShownPath(to);
     else
         AppendDisplayText(std::wstring_view(to).substr(slash + 1), m_text);
-    endRow(oldEnd);
-    m_rows.back().described = describe(state);
+    Row row;
+    row.oldEnd = oldEnd;
+    row.newEnd = m_text.size();
+    row.described = describe(state);
+    m_rows.push_back(row);
     m_conflicts += state.conflict ? 1 : 0;
     m_failures += state.failed ? 1 : 0;
 }
@@ -113,25 +126,22 @@ void RunReport::addRow(const std::wstring& from, const std::wstring& to, const E
 void RunReport::collectStates(const CAdapterFileList& list) {
     m_conflicts = 0;
     m_failures = 0;
-    // A run's entries share a handful of states: each is described once.
+    // A run's entries share a handful of states: each is judged once.
     struct Known {
-        uint32_t described = kNotDescribed;
+        bool judged = false;
         bool conflict = false;
         bool failed = false;
     };
     std::vector<Known> known;
-    const size_t count = std::min(m_rows.size(), static_cast<size_t>(list.count()));
-    for (size_t i = 0; i < count; ++i) {
-        const ::qm::EntryState code = list.entryAt(static_cast<int>(i)).state;
-        const auto slot = static_cast<size_t>(code);
+    for (const FileEntry& entry : list.data().entries) {
+        const auto slot = static_cast<size_t>(entry.state);
         if (slot >= known.size())
             known.resize(slot + 1);
         Known& state = known[slot];
-        if (state.described == kNotDescribed) {
-            const EntryState described = StateOf(code);
-            state = {describe(described), described.conflict, described.failed};
+        if (!state.judged) {
+            const EntryState described = StateOf(entry.state);
+            state = {true, described.conflict, described.failed};
         }
-        m_rows[i].described = state.described;
         m_conflicts += state.conflict ? 1 : 0;
         m_failures += state.failed ? 1 : 0;
     }
@@ -150,16 +160,60 @@ void RunReport::writeEntryLines(int fd) const {
         return written;
     };
     const Described none;
-    const auto describedOf = [&](const Row& row) -> const Described& {
-        return row.described == kNotDescribed ? none : m_described[row.described];
+    const auto describedAt = [&](uint32_t index) -> const Described& {
+        return index == kNotDescribed ? none : m_described[index];
+    };
+    const FileListData* data = m_list != nullptr ? &m_list->data() : nullptr;
+    const size_t listRows = data != nullptr ? std::min(m_oldNames.size(), data->entries.size()) : 0;
+    const size_t rows = listRows + m_rows.size();
+    ShownFolder folder;
+    const auto showFolder = [&](const FileEntry& entry) {
+        if (folder.index == entry.folder)
+            return;
+        folder.index = entry.folder;
+        folder.text.clear();
+        AppendDisplayBytes(data->folderPathOf(entry), folder.text);
+        // A name holds no separator: a path lies below the current folder when its folder does.
+        if (folder.text.compare(0, m_cwdPrefix.size(), m_cwdPrefix) == 0)
+            folder.text.erase(0, m_cwdPrefix.size());
+        folder.width = shownWidth(folder.text);
+    };
+    const auto oldNameAt = [&](size_t i) {
+        FileEntry before = data->entries[i];
+        before.nameStart = m_oldNames[i].start;
+        before.nameLength = m_oldNames[i].length;
+        before.flags =
+            static_cast<uint8_t>((before.flags & ~FileEntry::kNameOfRun) | m_oldNames[i].flags);
+        return data->nameOf(before);
+    };
+    // Row i's texts as shown, and its state.
+    std::string oldText;
+    std::string newText;
+    const auto rowAt = [&](size_t i) -> uint32_t {
+        oldText.clear();
+        newText.clear();
+        if (i >= listRows) {
+            const size_t row = i - listRows;
+            oldText.append(oldPathOf(row));
+            newText.append(newNameOf(row));
+            return m_rows[row].described;
+        }
+        const FileEntry& entry = data->entries[i];
+        showFolder(entry);
+        oldText.append(folder.text);
+        AppendDisplayBytes(oldNameAt(i), oldText);
+        if (m_json)
+            newText.append(folder.text);
+        AppendDisplayBytes(data->plainTargetOf(entry), newText);
+        return describeCode(entry.state);
     };
     if (m_json) {
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            const Described& state = describedOf(m_rows[i]);
+        for (size_t i = 0; i < rows; ++i) {
+            const Described& state = describedAt(rowAt(i));
             out += '{';
-            AppendJsonField(out, "old", oldPathOf(i));
+            AppendJsonField(out, "old", oldText);
             out += ',';
-            AppendJsonField(out, "new", newNameOf(i));
+            AppendJsonField(out, "new", newText);
             out += ',';
             AppendJsonField(out, "state", state.code);
             out += ',';
@@ -171,23 +225,44 @@ void RunReport::writeEntryLines(int fd) const {
         WriteAll(fd, out);
         return;
     }
+    // The columns: the widest old path (up to a limit), and the widest new name of a row with
+    // a state word beside it. Measured without making the rows' texts where names show as
+    // they are.
     int oldColumn = 0;
     int newColumn = 0;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].oldWidth <= kMaxAlignedWidth)
-            oldColumn = std::max(oldColumn, m_rows[i].oldWidth);
-        if (!describedOf(m_rows[i]).text.empty())
-            newColumn = std::max(newColumn, DisplayWidth(newNameOf(i)));
+    std::string scratch;
+    for (size_t i = 0; i < rows; ++i) {
+        int oldWidth = 0;
+        uint32_t described = kNotDescribed;
+        std::string_view newName;
+        if (i >= listRows) {
+            const size_t row = i - listRows;
+            oldWidth = shownWidth(oldPathOf(row));
+            described = m_rows[row].described;
+        } else {
+            const FileEntry& entry = data->entries[i];
+            showFolder(entry);
+            oldWidth = folder.width + nameWidth(oldNameAt(i), scratch);
+            described = describeCode(entry.state);
+        }
+        if (oldWidth <= kMaxAlignedWidth)
+            oldColumn = std::max(oldColumn, oldWidth);
+        if (describedAt(described).text.empty())
+            continue;
+        const int newWidth = i >= listRows
+                                 ? shownWidth(newNameOf(i - listRows))
+                                 : nameWidth(data->plainTargetOf(data->entries[i]), scratch);
+        newColumn = std::max(newColumn, newWidth);
     }
     newColumn = std::min(newColumn, kMaxAlignedWidth);
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const Described& state = describedOf(m_rows[i]);
-        appendPadded(out, oldPathOf(i), m_rows[i].oldWidth, oldColumn);
+    for (size_t i = 0; i < rows; ++i) {
+        const Described& state = describedAt(rowAt(i));
+        appendPadded(out, oldText, shownWidth(oldText), oldColumn);
         out += " → ";
         if (state.text.empty()) {
-            out += newNameOf(i);
+            out += newText;
         } else {
-            appendPadded(out, newNameOf(i), DisplayWidth(newNameOf(i)), newColumn);
+            appendPadded(out, newText, shownWidth(newText), newColumn);
             out += "  ";
             out += state.text;
         }
@@ -199,7 +274,7 @@ void RunReport::writeEntryLines(int fd) const {
 }
 
 std::string RunReport::planSummary() const {
-    const int total = static_cast<int>(m_rows.size());
+    const int total = static_cast<int>(m_oldNames.size() + m_rows.size());
     if (m_json) {
         return "{\"summary\":{\"executed\":false,\"total\":" + std::to_string(total) +
                ",\"conflicts\":" + std::to_string(m_conflicts) + "}}\n";

@@ -12,19 +12,21 @@
 namespace qm::cli {
 
 // What the command line prints about a list: one line per entry, as an aligned table
-// (old → new, state) or as JSON objects, and a closing summary.
+// (old → new, state) or as JSON objects, and a closing summary. The rows of a list are made
+// from the list itself as they are written: the report keeps no copy of its names.
 class RunReport {
 public:
     // cwd: paths below it are shown relative to it.
     RunReport(const std::string& cwd, bool json);
 
-    // Reads every entry's names before a run, so that the old names are the ones the run starts
-    // from. It reads nothing but names and paths, which a press (check and plan) leaves alone:
-    // it may run beside one, but must end before the first rename. The states follow with
-    // collectStates.
+    // The entries of list are the rows. Remembers where each entry's current name lies, so that
+    // after a run the rows still show the names it started from: the list keeps those bytes
+    // until the run has ended (CAdapterFileList::OnRunEnded), and the rows must be written
+    // before then. Reads nothing a press changes: it may run beside one, but must end before
+    // the first rename.
     void collect(const CAdapterFileList& list);
-    // Takes the entries' states (what a dry run's check found, or what a run did), keeping the
-    // names collected before.
+    // Counts the conflicts and failures among the entries' states (what a dry run's check
+    // found, or what a run did).
     void collectStates(const CAdapterFileList& list);
     // A row that is no list entry (a file an undo moved back): from where the file stood,
     // to where it goes, and what happened.
@@ -33,8 +35,8 @@ public:
     int conflicts() const { return m_conflicts; }
     int failures() const { return m_failures; }
 
-    // Writes the entries' lines to fd a block at a time, so that a long list is never held
-    // twice; stops at the first block that cannot be written (a closed pipe).
+    // Writes the rows to fd a block at a time, so that a long list is never held twice; stops
+    // at the first block that cannot be written (a closed pipe).
     void writeEntryLines(int fd) const;
 
     // The closing lines of a dry run: how many files would be renamed and how many conflict.
@@ -50,31 +52,40 @@ private:
         const char* code = "";
         std::string text;
     };
-    // A row's texts sit back to back in m_text: its old path, as shown, from where the row
-    // before it ends, then its new name (the name in the table, the path in JSON).
+    // An added row's texts sit back to back in m_text: its old path, as shown, from where the
+    // row before it ends, then its new name (the name in the table, the path in JSON).
     struct Row {
         size_t oldEnd = 0;
         size_t newEnd = 0;
-        int oldWidth = 0;
         uint32_t described = kNotDescribed;
     };
+    // Where an entry's name stood when the report was collected.
+    struct OldName {
+        uint32_t start = 0;
+        uint16_t length = 0;
+        uint8_t flags = 0;  // FileEntry::kNameOfRun or not
+    };
     static constexpr uint32_t kNotDescribed = UINT32_MAX;
+    class Writer;
 
     // Appends path as shown: relative to the current folder where it lies below it.
     void appendShownPath(const std::wstring& path);
-    // The same for a path in bytes: its folder and its name.
-    void appendShownBytes(std::string_view folder, std::string_view name);
     void dropCwdPrefix(size_t start);
-    void endRow(size_t oldEnd);
-    uint32_t describe(const EntryState& state);
+    uint32_t describe(const EntryState& state) const;
+    uint32_t describeCode(::qm::EntryState code) const;
     std::string_view oldPathOf(size_t row) const;
     std::string_view newNameOf(size_t row) const;
 
     std::string m_cwdPrefix;  // the current folder as shown, with its separator
     bool m_json;
+    const CAdapterFileList* m_list = nullptr;
+    std::vector<OldName> m_oldNames;  // per entry; empty: the entries' names as they are
     std::string m_text;
     std::vector<Row> m_rows;
-    std::vector<Described> m_described;
+    // Described states, and which of them each entry state code stands for: the codes are
+    // described as the rows are written.
+    mutable std::vector<Described> m_described;
+    mutable std::vector<uint32_t> m_describedCode;
     int m_conflicts = 0;
     int m_failures = 0;
 };

@@ -259,6 +259,14 @@ JournalError JournalStore::write(const RunJournal& header,
     return writeBytes(header, EncodeJournal(header, entries), id);
 }
 
+JournalError JournalStore::write(const RunJournal& header, size_t count,
+                                 const std::function<JournalEntryView(size_t)>& entryAt,
+                                 std::string& id) {
+    if (const JournalError error = open(); error != JournalError::None)
+        return error;
+    return writeBytes(header, EncodeJournal(header, count, entryAt), id);
+}
+
 JournalError JournalStore::writeBytes(const RunJournal& journal, const std::string& bytes,
                                       std::string& id) {
     if (bytes.size() > kMaxJournalBytes)

@@ -77,6 +77,9 @@ public:
     // The same for header's time, status and folder with these entries.
     JournalError write(const RunJournal& header, const std::vector<JournalEntryView>& entries,
                        std::string& id);
+    // The same for count entries handed over one at a time (EncodeJournal's entryAt).
+    JournalError write(const RunJournal& header, size_t count,
+                       const std::function<JournalEntryView(size_t)>& entryAt, std::string& id);
 
     // Rewrites the status block of journal id in place and flushes it. Running or Undoing takes
     // the journal's lock first (Busy when another holds it); a status that ends the run or the

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "engine/path_index.h"
 #include "engine/plan_executor.h"
 #include "platform/file_identity.h"
 #include "platform/folder_listing.h"
@@ -36,9 +35,35 @@ void StampRunJournal(RunJournal& journal, std::string_view firstOldPath) {
 
 namespace {
 
+// What a journal records of a move's source beyond its paths.
 struct SourceId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    uint64_t mountId = 0;
+    int64_t mtimeSeconds = 0;
+    int64_t birthSeconds = 0;
+    uint32_t mtimeNanos = 0;
+    uint32_t birthNanos = 0;
+    uint32_t generation = 0;
+    uint8_t identity = 0;
     bool found = false;
-    JournalEntry identity;  // device, inode and the identity fields; no paths
+
+    void set(const FileIdentity& now, bool unstable) {
+        JournalEntry entry;  // its paths stay empty
+        SetJournalIdentity(entry, now, unstable);
+        device = entry.device;
+        inode = entry.inode;
+        size = entry.size;
+        mountId = entry.mountId;
+        mtimeSeconds = entry.mtimeSeconds;
+        birthSeconds = entry.birthSeconds;
+        mtimeNanos = entry.mtimeNanos;
+        birthNanos = entry.birthNanos;
+        generation = entry.generation;
+        identity = entry.identity;
+        found = true;
+    }
 };
 
 // Whether inode numbers are stable in the folder of path, asked once per run of moves from
@@ -64,44 +89,59 @@ private:
 };
 
 // One statx per source (and, where the file system gives no birth time, its generation).
-void readSourceIds(const std::vector<PlannedMove>& moves, const std::vector<size_t>& which,
-                   size_t begin, size_t end, std::vector<SourceId>& ids) {
+void readSourceIds(const RunPlan& plan, const std::vector<uint32_t>& which, size_t begin,
+                   size_t end, std::vector<SourceId>& ids) {
     StableInodes stable;
+    std::string path;
     for (size_t k = begin; k < end; ++k) {
-        const size_t i = which[k];
+        const uint32_t i = which[k];
+        plan.fromPath(static_cast<int>(i), path);
         FileIdentity now;
-        if (!ReadFileIdentity(moves[i].from, now, true))
-            continue;
-        ids[i].found = true;
-        SetJournalIdentity(ids[i].identity, now, !stable.of(moves[i].from));
+        if (ReadFileIdentity(path, now, true))
+            ids[i].set(now, !stable.of(path));
     }
 }
 
 // The ids of the moves that go somewhere, read on up to HardwareConcurrency threads for a
 // large run (each writes its own range of ids).
-std::vector<SourceId> readAllSourceIds(const std::vector<PlannedMove>& moves) {
-    std::vector<SourceId> ids(moves.size());
-    std::vector<size_t> rest;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (moves[i].from != moves[i].to)
+std::vector<SourceId> readAllSourceIds(const RunPlan& plan) {
+    const auto count = static_cast<size_t>(plan.moveCount());
+    std::vector<SourceId> ids(count);
+    std::vector<uint32_t> rest;
+    rest.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const MoveInFolder& move = plan.move(static_cast<int>(i));
+        if (move.from() != move.to())
             rest.push_back(i);
     }
     constexpr size_t kPerThread = 8192;
     const size_t threads =
         std::clamp<size_t>(rest.size() / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
     const size_t share = (rest.size() + threads - 1) / threads;
-    RunInParts(static_cast<int>(threads), [&moves, &ids, &rest, share](int part) {
+    RunInParts(static_cast<int>(threads), [&plan, &ids, &rest, share](int part) {
         const size_t begin = std::min(rest.size(), static_cast<size_t>(part) * share);
-        readSourceIds(moves, rest, begin, std::min(rest.size(), begin + share), ids);
+        readSourceIds(plan, rest, begin, std::min(rest.size(), begin + share), ids);
     });
     return ids;
 }
 
-JournalEntryView viewOf(const JournalEntry& id, const PlannedMove& move,
-                        std::string_view temporary) {
-    return {id.device,     id.inode,      move.from,       move.to,       temporary,
-            id.identity,   id.size,       id.mtimeSeconds, id.mtimeNanos, id.birthSeconds,
-            id.birthNanos, id.generation, id.mountId};
+JournalEntryView viewOf(const SourceId& id, const MoveInFolder& move, std::string_view temporary) {
+    JournalEntryView view{id.device,     id.inode,        move.from(),   move.to(),
+                          temporary,     id.identity,     id.size,       id.mtimeSeconds,
+                          id.mtimeNanos, id.birthSeconds, id.birthNanos, id.generation,
+                          id.mountId};
+    view.folder = move.folder();
+    return view;
+}
+
+// The positions of the moves whose sources were read: the journal's entries.
+std::vector<uint32_t> foundOf(const std::vector<SourceId>& ids) {
+    std::vector<uint32_t> found;
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].found)
+            found.push_back(i);
+    }
+    return found;
 }
 
 }  // namespace
@@ -109,14 +149,11 @@ JournalEntryView viewOf(const JournalEntry& id, const PlannedMove& move,
 std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
     // Every source is read once more here, even where the conflict check's listing gave its
     // inode: the journal needs what tells the file from a later one under the same number.
-    const std::vector<PlannedMove>& moves = plan.moves();
-    const std::vector<SourceId> ids = readAllSourceIds(moves);
+    const std::vector<SourceId> ids = readAllSourceIds(plan);
     std::vector<JournalEntryView> entries;
-    entries.reserve(moves.size());
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (ids[i].found)
-            entries.push_back(
-                viewOf(ids[i].identity, moves[i], plan.temporaryOf(static_cast<int>(i))));
+    for (const uint32_t i : foundOf(ids)) {
+        const int move = static_cast<int>(i);
+        entries.push_back(viewOf(ids[i], plan.move(move), plan.temporaryOf(move)));
     }
     return entries;
 }
@@ -124,7 +161,7 @@ std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
 std::function<bool(const RunPlan&)> JournalHookOf(RunJournalWriter* writer) {
     return [writer](const RunPlan& plan) {
         if (writer != nullptr)
-            writer->BeforeFirstRename(JournalEntriesOf(plan));
+            writer->BeforeFirstRename(plan);
         return true;
     };
 }
@@ -138,6 +175,27 @@ void RunJournalWriter::BeforeFirstRename(const std::vector<JournalEntryView>& pl
     RunJournal header;
     StampRunJournal(header, planned.front().oldPath);
     m_lastError = m_store.write(header, planned, m_id);
+}
+
+void RunJournalWriter::BeforeFirstRename(const RunPlan& plan) {
+    m_id.clear();
+    m_lastError = JournalError::None;
+    // Encoded straight from the plan's views: no entry is held beside the journal's bytes.
+    const std::vector<SourceId> ids = readAllSourceIds(plan);
+    const std::vector<uint32_t> found = foundOf(ids);
+    if (found.empty())
+        return;
+    RunJournal header;
+    std::string first;
+    plan.fromPath(static_cast<int>(found.front()), first);
+    StampRunJournal(header, first);
+    m_lastError = m_store.write(
+        header, found.size(),
+        [&](size_t k) {
+            const int move = static_cast<int>(found[k]);
+            return viewOf(ids[found[k]], plan.move(move), plan.temporaryOf(move));
+        },
+        m_id);
 }
 
 void RunJournalWriter::RunFinished(int renamed) {
@@ -173,7 +231,7 @@ JournaledRunResult RunJournaledRenames(
     // Only sources that exist take part; their positions in renames are kept.
     std::vector<size_t> positions;
     std::vector<PlannedMove> moves;
-    std::vector<JournalEntry> ids;
+    std::vector<SourceId> ids;
     StableInodes stable;
     for (size_t i = 0; i < renames.size(); ++i) {
         FileIdentity now;
@@ -188,14 +246,15 @@ JournaledRunResult RunJournaledRenames(
         move.device = now.device;
         move.inode = now.inode;
         moves.push_back(std::move(move));
-        ids.emplace_back();
-        SetJournalIdentity(ids.back(), now, !stable.of(renames[i].first));
+        ids.emplace_back().set(now, !stable.of(renames[i].first));
     }
     const RunPlan plan(std::move(moves));
     std::vector<JournalEntryView> entries;
-    entries.reserve(plan.moves().size());
-    for (size_t i = 0; i < plan.moves().size(); ++i)
-        entries.push_back(viewOf(ids[i], plan.moves()[i], plan.temporaryOf(static_cast<int>(i))));
+    entries.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int move = static_cast<int>(i);
+        entries.push_back(viewOf(ids[i], plan.move(move), plan.temporaryOf(move)));
+    }
     RunJournal header;
     StampRunJournal(header, entries.empty() ? std::string_view() : entries.front().oldPath);
     result.error = store.write(header, entries, result.id);

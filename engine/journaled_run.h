@@ -35,6 +35,8 @@ public:
         : m_store(std::move(folder)) {}
 
     void BeforeFirstRename(const std::vector<JournalEntryView>& planned) override;
+    // The same for a run's plan, its sources read as JournalEntriesOf reads them.
+    void BeforeFirstRename(const RunPlan& plan);
     // The run's summary is shown: the journal is marked finished with the number renamed.
     void RunFinished(int renamed);
 

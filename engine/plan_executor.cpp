@@ -11,17 +11,18 @@ namespace qm {
 namespace {
 
 // Whether the file at the move's source is still the one the move was made for.
-bool stillTheSameFile(const PlannedMove& move, const std::string& path) {
-    if (!move.checkIdentity)
+bool stillTheSameFile(const PlannedMove* move, const std::string& path) {
+    if (move == nullptr)
         return true;
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == move.device &&
-           static_cast<uint64_t>(st.st_ino) == move.inode;
+    return lstat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == move->device &&
+           static_cast<uint64_t>(st.st_ino) == move->inode;
 }
 
 }  // namespace
 
-PlanExecutor::PlanExecutor(const RunPlan& plan) : m_plan(plan), m_outcomes(plan.moves().size()) {}
+PlanExecutor::PlanExecutor(const RunPlan& plan)
+    : m_plan(plan), m_outcomes(static_cast<size_t>(plan.moveCount())) {}
 
 void PlanExecutor::report(int move, MoveOutcome outcome, IMoveObserver* observer) {
     m_outcomes[static_cast<size_t>(move)] = outcome;
@@ -30,8 +31,9 @@ void PlanExecutor::report(int move, MoveOutcome outcome, IMoveObserver* observer
 }
 
 void PlanExecutor::work(IMoveObserver* observer) {
-    // Each worker keeps the folder of its last rename open for the next.
-    FolderRenamer renamer;
+    // Each worker keeps the folder of its last rename open for the next, and the room of its
+    // paths.
+    Worker worker;
     for (;;) {
         const int unit = m_nextUnit.fetch_add(1, std::memory_order_relaxed);
         if (unit >= m_plan.unitCount())
@@ -42,7 +44,7 @@ void PlanExecutor::work(IMoveObserver* observer) {
                     report(step.move, {MoveStatus::Failed, ECANCELED}, observer);
             continue;
         }
-        runUnit(m_plan.unit(unit), observer, renamer);
+        runUnit(m_plan.unit(unit), observer, worker);
     }
 }
 
@@ -52,15 +54,14 @@ void PlanExecutor::runAll(int workers, IMoveObserver* observer) {
 }
 
 void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* observer,
-                           FolderRenamer& renamer) {
-    const std::vector<PlannedMove>& moves = m_plan.moves();
+                           Worker& worker) {
     const bool cycle = !steps.empty() && steps.front().kind == StepKind::ToTemporary;
+    std::string& from = worker.from;
+    std::string& to = worker.to;
     size_t done = 0;  // steps that succeeded, in order
     MoveOutcome failure;
     for (; done < steps.size(); ++done) {
         const PlanStep& step = steps[done];
-        const PlannedMove& move = moves[static_cast<size_t>(step.move)];
-        const std::string& temporary = m_plan.temporaryOf(step.move);
         if (step.kind == StepKind::Refused) {
             failure = {MoveStatus::Failed, EEXIST};
             break;
@@ -71,13 +72,20 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
             failure = {MoveStatus::Failed, ECANCELED};
             break;
         }
-        if (step.kind != StepKind::FromTemporary && !stillTheSameFile(move, move.from)) {
+        if (step.kind == StepKind::FromTemporary)
+            from = m_plan.temporaryOf(step.move);
+        else
+            m_plan.fromPath(step.move, from);
+        if (step.kind == StepKind::ToTemporary)
+            to = m_plan.temporaryOf(step.move);
+        else
+            m_plan.toPath(step.move, to);
+        if (step.kind != StepKind::FromTemporary &&
+            !stillTheSameFile(m_plan.identityChecked(step.move), from)) {
             failure = {MoveStatus::NotSameFile, 0};
             break;
         }
-        const std::string& from = step.kind == StepKind::FromTemporary ? temporary : move.from;
-        const std::string& to = step.kind == StepKind::ToTemporary ? temporary : move.to;
-        const int error = renamer.rename(from, to);
+        const int error = worker.renamer.rename(from, to);
         if (error != 0) {
             failure = {MoveStatus::Failed, error};
             break;
@@ -109,8 +117,9 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
     // member leaves its temporary path for its own.
     const int first = steps.front().move;
     for (size_t k = done; k-- > 1;) {
-        const PlannedMove& move = moves[static_cast<size_t>(steps[k].move)];
-        const int error = renamer.rename(move.to, move.from);
+        m_plan.toPath(steps[k].move, from);
+        m_plan.fromPath(steps[k].move, to);
+        const int error = worker.renamer.rename(from, to);
         report(steps[k].move,
                error != 0 ? MoveOutcome{MoveStatus::Failed, error}
                           : MoveOutcome{MoveStatus::Blocked, 0},
@@ -118,8 +127,8 @@ void PlanExecutor::runUnit(std::span<const PlanStep> steps, IMoveObserver* obser
     }
     MoveOutcome firstOutcome = failedMove == first ? failure : MoveOutcome{MoveStatus::Blocked, 0};
     if (done > 0) {
-        const int error =
-            renamer.rename(m_plan.temporaryOf(first), moves[static_cast<size_t>(first)].from);
+        m_plan.fromPath(first, to);
+        const int error = worker.renamer.rename(m_plan.temporaryOf(first), to);
         if (error != 0)
             firstOutcome = {MoveStatus::Failed, error};
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/run_plan.h"
@@ -59,7 +60,13 @@ public:
     const MoveOutcome& outcome(int move) const { return m_outcomes[static_cast<size_t>(move)]; }
 
 private:
-    void runUnit(std::span<const PlanStep> steps, IMoveObserver* observer, FolderRenamer& renamer);
+    // What a worker keeps from one unit to the next.
+    struct Worker {
+        FolderRenamer renamer;
+        std::string from;
+        std::string to;
+    };
+    void runUnit(std::span<const PlanStep> steps, IMoveObserver* observer, Worker& worker);
     void report(int move, MoveOutcome outcome, IMoveObserver* observer);
 
     bool cancelled() const {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "engine/adapter_file_list.h"
@@ -21,18 +22,22 @@ public:
     void onMoveDone(int move, const MoveOutcome& outcome) override {
         const auto m = static_cast<size_t>(move);
         const int index = m_run.m_entryOfMove[m];
-        const PlannedMove& planned = m_run.m_plan.moves()[m];
-        const EntryState state = StateOfMove(outcome, m_run.m_kindOfMove[m], planned.from);
+        const MoveInFolder& planned = m_run.m_plan.move(move);
+        // The source path is needed only to tell why a move failed.
+        if (outcome.status != MoveStatus::Moved)
+            m_run.m_plan.fromPath(move, m_source);
+        FileListData& data = m_run.m_list.m_data;
+        // The entry's folder and its record stay as they are while the run goes on.
+        const FileSystemKind& kind =
+            data.folders[data.entries[static_cast<size_t>(index)].folder].kind;
+        const EntryState state = StateOfMove(outcome, kind, m_source);
         {
             std::lock_guard<std::mutex> guard(m_run.m_list.guardOf(index));
-            FileListData& data = m_run.m_list.m_data;
             FileEntry& entry = data.entries[static_cast<size_t>(index)];
             if (state == EntryState::Renamed) {
                 // The name as the file system now holds it, written into the run's names
                 // before the first rename.
-                const uint32_t start = m_run.m_nameOfMove[m];
-                const size_t length = planned.to.size() - data.folderPathOf(entry).size();
-                data.renameTo(entry, start, std::string_view(data.runNames).substr(start, length));
+                data.renameTo(entry, m_run.m_nameOfMove[m], planned.to());
             }
             entry.state = state;
         }
@@ -53,25 +58,22 @@ public:
 
 private:
     RenameRun& m_run;
+    std::string m_source;
 };
 
 RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     FileListData& data = list.m_data;
     std::vector<FileEntry>& entries = data.entries;
+    // The plan views the entries' names: none may still lie in the names of an earlier run,
+    // which this run's names replace.
+    if (std::any_of(entries.begin(), entries.end(), [](const FileEntry& entry) {
+            return (entry.flags & FileEntry::kNameOfRun) != 0;
+        }))
+        data.settleNames();
     m_total = static_cast<int>(entries.size());
-    const ConflictCheck& check = list.m_conflicts;
     m_entryOfMove.reserve(entries.size());
-    m_kindOfMove.reserve(entries.size());
-    // First what the run needs of the check: which entries move, their file systems' kinds and
-    // the identities their folders' listings gave. The check is then dropped, before the
-    // moves are built, so that they take its memory rather than fresh pages.
-    struct Identity {
-        uint64_t device = 0;
-        uint64_t inode = 0;
-        bool known = false;
-    };
-    std::vector<Identity> identities;
-    identities.reserve(entries.size());
+    // First what the run needs of the check: which entries move. Their file systems' kinds stay
+    // in their folders' records.
     for (size_t i = 0; i < entries.size(); ++i) {
         FileEntry& entry = entries[i];
         if (entry.state == EntryState::Unchanged) {
@@ -93,54 +95,51 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
             ++m_presetFailed;
             continue;
         }
-        Identity& identity = identities.emplace_back();
-        identity.known = check.listedIdentity(i, identity.device, identity.inode);
         m_entryOfMove.push_back(static_cast<int>(i));
-        m_kindOfMove.push_back(check.kindOf(i));
     }
     // That is all the run needs of the check, whose listings go stale as the run moves files:
     // they are dropped, so that the next check reads the folders again.
     list.m_conflicts.release();
 
-    std::vector<PlannedMove> moves;
-    moves.reserve(m_entryOfMove.size());
-    m_nameOfMove.reserve(m_entryOfMove.size());
     // The new names go to the list's run names now, before any worker starts, so that a
-    // worker only points its entry at one.
+    // worker only points its entry at one; the plan views them there once all are written.
     data.runNames.clear();
+    m_nameOfMove.reserve(m_entryOfMove.size() + 1);
     std::string target;
     size_t kept = 0;  // moves so far; entries whose paths name no file drop out
     for (size_t m = 0; m < m_entryOfMove.size(); ++m) {
         FileEntry& entry = entries[static_cast<size_t>(m_entryOfMove[m])];
-        const std::string& folder = data.folderPathOf(entry);
-        BuildTargetName(NamesOf(data, entry), m_kindOfMove[m], target);
-        PlannedMove move;
-        move.from.reserve(folder.size() + entry.nameLength);
-        move.from.append(folder).append(data.nameOf(entry));
-        move.to.reserve(folder.size() + target.size() + 8);
-        move.to.append(folder).append(target);
+        const FileSystemKind& kind = data.folders[entry.folder].kind;
+        BuildTargetName(NamesOf(data, entry), kind, target);
         // A path handed over as text that no file name can hold (its characters became NUL
         // bytes) names no file: nothing is renamed in its place.
-        if (move.from.find('\0') != std::string::npos || move.to.find('\0') != std::string::npos) {
+        const auto holdsNul = [](std::string_view bytes) {
+            return bytes.find('\0') != std::string_view::npos;
+        };
+        if (holdsNul(data.folderPathOf(entry)) || holdsNul(data.nameOf(entry)) ||
+            holdsNul(target)) {
             entry.state = EntryState::IllegalName;
             ++m_presetFailed;
             continue;
         }
-        move.caseInsensitive = m_kindOfMove[m].caseInsensitive;
-        move.identityKnown = identities[m].known;
-        move.device = identities[m].device;
-        move.inode = identities[m].inode;
         entry.state = EntryState::Renaming;
-        moves.push_back(std::move(move));
         m_nameOfMove.push_back(static_cast<uint32_t>(data.runNames.size()));
         data.runNames.append(target);
         m_entryOfMove[kept] = m_entryOfMove[m];
-        m_kindOfMove[kept] = m_kindOfMove[m];
         ++kept;
     }
     m_entryOfMove.resize(kept);
-    m_kindOfMove.resize(kept);
     m_finished = m_presetRenamed + m_presetFailed;
+    std::vector<MoveInFolder> moves;
+    moves.reserve(kept);
+    const std::string_view runNames = data.runNames;
+    for (size_t m = 0; m < kept; ++m) {
+        const FileEntry& entry = entries[static_cast<size_t>(m_entryOfMove[m])];
+        const size_t end = m + 1 < kept ? m_nameOfMove[m + 1] : runNames.size();
+        moves.push_back({data.folderPathOf(entry), data.nameOf(entry),
+                         runNames.substr(m_nameOfMove[m], end - m_nameOfMove[m]),
+                         data.folders[entry.folder].kind.caseInsensitive});
+    }
     m_plan.build(std::move(moves));
     m_executor.emplace(m_plan);
 }

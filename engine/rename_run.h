@@ -61,7 +61,6 @@ private:
     std::optional<PlanExecutor> m_executor;
     std::vector<int> m_entryOfMove;
     std::vector<uint32_t> m_nameOfMove;  // where each move's new name is in the run names
-    std::vector<FileSystemKind> m_kindOfMove;
     bool m_cancelled = false;
     std::atomic<int> m_cancelNext{0};
     int m_presetRenamed = 0;

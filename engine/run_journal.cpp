@@ -64,6 +64,13 @@ void putVarint(std::string& out, uint64_t value) {
     out.push_back(static_cast<char>(value));
 }
 
+size_t varintSize(uint64_t value) {
+    size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
 uint64_t zigzag(int64_t value) {
     return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
 }
@@ -235,24 +242,47 @@ std::string EncodeJournal(const RunJournal& journal) {
 }
 
 std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEntryView>& entries) {
+    return EncodeJournal(header, entries.size(), [&entries](size_t i) { return entries[i]; });
+}
+
+std::string EncodeJournal(const RunJournal& header, size_t count,
+                          const std::function<JournalEntryView(size_t)>& entryAt) {
     // The body lists the folders before the entries: a first pass gathers them, and how much
     // room the whole takes, so that the file is built in one buffer (a run of 100,000 files
     // writes some megabytes, and every fresh page costs).
     FolderTable folders;
     size_t room = kJournalHeaderSize + header.folder.size() + 10;
-    const auto gather = [&](std::string_view path) {
-        folders.indexOf(splitFolder(path).first);
-        room += 10 + path.size();
+    // A path as its folder and its name.
+    const auto partsOf = [](const JournalEntryView& entry, std::string_view path) {
+        return entry.folder.empty()
+                   ? splitFolder(path)
+                   : std::pair<std::string_view, std::string_view>(entry.folder, path);
     };
-    for (const JournalEntryView& entry : entries) {
-        room += 60;
-        gather(entry.oldPath);
-        gather(entry.newPath);
+    // The room is counted to the byte: a reserve with slack would be touched nowhere but
+    // still taken from the heap beside everything else a run holds.
+    for (size_t i = 0; i < count; ++i) {
+        const JournalEntryView entry = entryAt(i);
+        room += varintSize(entry.device) + varintSize(entry.inode) + 2;
+        if ((entry.identity & kIdentitySizeTime) != 0)
+            room += varintSize(entry.size) + varintSize(zigzag(entry.mtimeSeconds)) +
+                    varintSize(entry.mtimeNanos);
+        if ((entry.identity & kIdentityBirth) != 0)
+            room += varintSize(zigzag(entry.birthSeconds)) + varintSize(entry.birthNanos);
+        if ((entry.identity & kIdentityGeneration) != 0)
+            room += varintSize(entry.generation);
+        if ((entry.identity & kIdentityUnstableInode) != 0)
+            room += varintSize(entry.mountId);
+        const auto gather = [&](std::pair<std::string_view, std::string_view> parts) {
+            room += varintSize(folders.indexOf(parts.first)) + varintSize(parts.second.size()) +
+                    parts.second.size();
+        };
+        gather(partsOf(entry, entry.oldPath));
+        gather(partsOf(entry, entry.newPath));
         if (!entry.tempPath.empty())
-            gather(entry.tempPath);
+            gather(splitFolder(entry.tempPath));
     }
     for (const std::string* folder : folders.order())
-        room += 5 + folder->size();
+        room += varintSize(folder->size()) + folder->size();
 
     std::string out(kJournalHeaderSize, '\0');
     out.reserve(room);
@@ -261,12 +291,12 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
     putVarint(out, folders.order().size());
     for (const std::string* folder : folders.order())
         putBytes(out, *folder);
-    const auto putPath = [&](std::string_view path) {
-        const auto [folder, name] = splitFolder(path);
-        putVarint(out, folders.indexOf(folder));
-        putBytes(out, name);
+    const auto putPath = [&](std::pair<std::string_view, std::string_view> parts) {
+        putVarint(out, folders.indexOf(parts.first));
+        putBytes(out, parts.second);
     };
-    for (const JournalEntryView& entry : entries) {
+    for (size_t i = 0; i < count; ++i) {
+        const JournalEntryView entry = entryAt(i);
         putVarint(out, entry.device);
         putVarint(out, entry.inode);
         out.push_back(static_cast<char>(entry.tempPath.empty() ? 0 : kHasTemp));
@@ -284,10 +314,10 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
             putVarint(out, entry.generation);
         if ((entry.identity & kIdentityUnstableInode) != 0)
             putVarint(out, entry.mountId);
-        putPath(entry.oldPath);
-        putPath(entry.newPath);
+        putPath(partsOf(entry, entry.oldPath));
+        putPath(partsOf(entry, entry.newPath));
         if (!entry.tempPath.empty())
-            putPath(entry.tempPath);
+            putPath(splitFolder(entry.tempPath));
     }
     const std::string_view body = std::string_view(out).substr(bodyAt);
 
@@ -296,7 +326,7 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
     out.replace(kStatusAt, status.size(), status);
     putFixed(out, kTimeAt, static_cast<uint64_t>(header.timeSeconds), 8);
     putFixed(out, kTimeAt + 8, header.timeNanos, 4);
-    putFixed(out, kCountAt, entries.size(), 4);
+    putFixed(out, kCountAt, count, 4);
     putFixed(out, kBodyLengthAt, body.size(), 8);
     putFixed(out, kBodyCheckAt, crcUpdate(0, body), 4);
     putFixed(out, kFolderLengthAt, header.folder.size(), 4);

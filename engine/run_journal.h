@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,10 +111,17 @@ struct JournalEntryView {
     uint32_t birthNanos = 0;
     uint32_t generation = 0;
     uint64_t mountId = 0;
+    // When set, oldPath and newPath are names in this folder (a path ending with the
+    // separator) rather than whole paths.
+    std::string_view folder = {};
 };
 // The same bytes for header's time, status and folder with these entries (header.entries is
 // not read).
 std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEntryView>& entries);
+// The same for count entries handed over one at a time: entryAt(i) is asked for each entry in
+// order, twice, and its views need only last until the next call.
+std::string EncodeJournal(const RunJournal& header, size_t count,
+                          const std::function<JournalEntryView(size_t)>& entryAt);
 
 // Reads a whole journal (this version or the first), checking every length against the bytes
 // that hold it (a journal never decodes to much more than its own size) and both checksums,

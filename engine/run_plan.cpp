@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/path_index.h"
+#include "engine/key_table.h"
 #include "platform/file_name_text.h"
 #include "platform/text_case.h"
 
@@ -17,18 +17,34 @@ namespace qm {
 
 namespace {
 
-// The key under which a path is compared with other paths: the bytes, or for a folder that
-// ignores case the lower-case spelling (kept in store, which must not move while in use).
-std::string_view keyOf(const std::string& path, bool caseInsensitive, const CaseMapper& lower,
-                       std::string& store) {
-    if (!caseInsensitive)
-        return path;
-    std::wstring wide = FileNameToWide(path);
+// The lower-case spelling of a name in a folder that ignores case; the name itself where it
+// cannot be had.
+std::string foldedName(std::string_view name, const CaseMapper& lower) {
+    std::wstring wide = FileNameToWide(name);
     lower.apply(wide);
-    if (!WideToFileName(wide, store))
-        return path;
-    return store;
+    std::string folded;
+    if (!WideToFileName(wide, folded))
+        folded.assign(name);
+    return folded;
 }
+
+// The seed of a folder's names in a hash: consecutive moves nearly always share their folder.
+class FolderSeeds {
+public:
+    uint64_t of(std::string_view folder) {
+        if (folder.data() != m_data || folder.size() != m_size) {
+            m_data = folder.data();
+            m_size = folder.size();
+            m_seed = std::hash<std::string_view>{}(folder);
+        }
+        return m_seed;
+    }
+
+private:
+    const char* m_data = nullptr;
+    size_t m_size = 0;
+    uint64_t m_seed = 0;
+};
 
 }  // namespace
 
@@ -60,55 +76,123 @@ const std::string& RunPlan::temporaryOf(int move) const {
     return index < 0 ? none : m_temporaries[static_cast<size_t>(index)].second;
 }
 
+void RunPlan::fromPath(int index, std::string& out) const {
+    const MoveInFolder& m = move(index);
+    out.assign(m.folder()).append(m.from());
+}
+
+void RunPlan::toPath(int index, std::string& out) const {
+    const MoveInFolder& m = move(index);
+    out.assign(m.folder()).append(m.to());
+}
+
+const PlannedMove* RunPlan::identityChecked(int index) const {
+    if (m_moves.empty())
+        return nullptr;
+    const PlannedMove& planned = m_moves[static_cast<size_t>(index)];
+    return planned.checkIdentity ? &planned : nullptr;
+}
+
 void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer) {
     m_moves = std::move(moves);
+    // Whole paths as names of the folder "": the plan views the moves' own strings, which stay
+    // where they are now that the plan holds them.
+    m_inFolder.clear();
+    m_inFolder.reserve(m_moves.size());
+    for (const PlannedMove& planned : m_moves)
+        m_inFolder.emplace_back(std::string_view(), planned.from, planned.to,
+                                planned.caseInsensitive);
+    order(namer);
+}
+
+void RunPlan::build(std::vector<MoveInFolder> moves, const TemporaryNamer& namer) {
+    m_moves.clear();
+    m_inFolder = std::move(moves);
+    order(namer);
+}
+
+void RunPlan::order(const TemporaryNamer& namer) {
     m_steps.clear();
     m_unitStarts.assign(1, 0);
     m_temporaries.clear();
-    const int count = static_cast<int>(m_moves.size());
-    m_temporaryIndex.assign(m_moves.size(), -1);
-    m_steps.reserve(m_moves.size() + 16);
+    const int count = moveCount();
+    const auto size = static_cast<size_t>(count);
+    m_temporaryIndex.assign(size, -1);
+    m_steps.reserve(size + 16);
 
-    const CaseMapper lower(CaseMapper::Direction::Lower);
-    // Folded keys of case-insensitive folders live here; a list never reallocates after sizing.
-    // Most runs have none: then the lists stay empty.
-    const bool anyFolded = std::any_of(m_moves.begin(), m_moves.end(), [](const PlannedMove& move) {
-        return move.caseInsensitive;
-    });
-    std::vector<std::string> foldedFrom(anyFolded ? m_moves.size() : 0);
-    std::vector<std::string> foldedTo(anyFolded ? m_moves.size() : 0);
-    const auto key = [&](const std::string& path, bool caseInsensitive,
-                         std::vector<std::string>& folded, int i) {
-        return caseInsensitive ? keyOf(path, true, lower, folded[static_cast<size_t>(i)])
-                               : std::string_view(path);
+    // Names in folders that ignore case are compared by their lower-case spelling. Most runs
+    // have none: then the lists stay empty.
+    const bool anyFolded = std::any_of(m_inFolder.begin(), m_inFolder.end(),
+                                       [](const MoveInFolder& m) { return m.caseInsensitive(); });
+    std::vector<std::string> foldedFrom(anyFolded ? size : 0);
+    std::vector<std::string> foldedTo(anyFolded ? size : 0);
+    if (anyFolded) {
+        const CaseMapper lower(CaseMapper::Direction::Lower);
+        for (size_t i = 0; i < size; ++i) {
+            if (!m_inFolder[i].caseInsensitive())
+                continue;
+            foldedFrom[i] = foldedName(m_inFolder[i].from(), lower);
+            foldedTo[i] = foldedName(m_inFolder[i].to(), lower);
+        }
+    }
+    const auto sourceKey = [&](uint32_t i) -> std::string_view {
+        return anyFolded && m_inFolder[i].caseInsensitive() ? std::string_view(foldedFrom[i])
+                                                            : m_inFolder[i].from();
     };
-    PathIndex sources(m_moves.size());
-    for (int i = 0; i < count; ++i) {
-        const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        sources.insert(key(move.from, move.caseInsensitive, foldedFrom, i), i);
+    const auto targetKey = [&](uint32_t i) -> std::string_view {
+        return anyFolded && m_inFolder[i].caseInsensitive() ? std::string_view(foldedTo[i])
+                                                            : m_inFolder[i].to();
+    };
+    // Paths are keyed by folder and name, viewed in the moves: tables sized for every move
+    // never grow, so a hash is never asked for again.
+    FolderSeeds seeds;
+    const auto hashOf = [&](uint32_t i, std::string_view key) {
+        return HashBytes(key, seeds.of(m_inFolder[i].folder()));
+    };
+    const auto noRehash = [](uint32_t) -> uint64_t { return 0; };
+    KeyTable sources;
+    sources.clear(size);
+    for (uint32_t i = 0; i < size; ++i) {
+        const std::string_view key = sourceKey(i);
+        sources.insert(
+            hashOf(i, key), i,
+            [&](uint32_t other) {
+                return m_inFolder[other].folder() == m_inFolder[i].folder() &&
+                       sourceKey(other) == key;
+            },
+            noRehash);
     }
     // next[i]: the move whose current path move i takes (it must leave first); waiter[j]: the
     // move that takes the path move j leaves. Targets are unique once refusals are made, so
     // each move has at most one waiter.
-    std::vector<int> next(m_moves.size(), -1);
-    std::vector<int> waiter(m_moves.size(), -1);
-    std::vector<char> refused(m_moves.size(), 0);
-    PathIndex targets(m_moves.size());
-    for (int i = 0; i < count; ++i) {
-        const PlannedMove& move = m_moves[static_cast<size_t>(i)];
-        const std::string_view target = key(move.to, move.caseInsensitive, foldedTo, i);
-        if (targets.insert(target, i) >= 0) {
-            refused[static_cast<size_t>(i)] = 1;
+    std::vector<int> next(size, -1);
+    std::vector<int> waiter(size, -1);
+    std::vector<char> refused(size, 0);
+    KeyTable targets;
+    targets.clear(size);
+    for (uint32_t i = 0; i < size; ++i) {
+        const std::string_view target = targetKey(i);
+        const uint64_t hash = hashOf(i, target);
+        const auto sameFolder = [&](uint32_t other) {
+            return m_inFolder[other].folder() == m_inFolder[i].folder();
+        };
+        const uint32_t taken = targets.insert(
+            hash, i,
+            [&](uint32_t other) { return sameFolder(other) && targetKey(other) == target; },
+            noRehash);
+        if (taken != KeyTable::kNone) {
+            refused[i] = 1;
             continue;
         }
-        const int source = sources.at(target);
-        if (source >= 0 && source != i) {
-            next[static_cast<size_t>(i)] = source;
-            waiter[static_cast<size_t>(source)] = i;
+        const uint32_t source = sources.find(
+            hash, [&](uint32_t other) { return sameFolder(other) && sourceKey(other) == target; });
+        if (source != KeyTable::kNone && source != i) {
+            next[i] = static_cast<int>(source);
+            waiter[source] = static_cast<int>(i);
         }
     }
 
-    std::vector<char> placed(m_moves.size(), 0);
+    std::vector<char> placed(size, 0);
     const auto closeUnit = [this] {
         m_unitStarts.push_back(static_cast<uint32_t>(m_steps.size()));
     };
@@ -133,9 +217,15 @@ void RunPlan::build(std::vector<PlannedMove> moves, const TemporaryNamer& namer)
     for (int start = 0; start < count; ++start) {
         if (placed[static_cast<size_t>(start)])
             continue;
-        const std::string& from = m_moves[static_cast<size_t>(start)].from;
         m_temporaryIndex[static_cast<size_t>(start)] = static_cast<int>(m_temporaries.size());
-        m_temporaries.emplace_back(start, namer ? namer(start) : TemporaryPathBeside(from));
+        std::string temporary;
+        if (namer) {
+            temporary = namer(start);
+        } else {
+            fromPath(start, temporary);
+            temporary = TemporaryPathBeside(temporary);
+        }
+        m_temporaries.emplace_back(start, std::move(temporary));
         placed[static_cast<size_t>(start)] = 1;
         m_steps.push_back({start, StepKind::ToTemporary});
         for (int i = waiter[static_cast<size_t>(start)]; i != start;

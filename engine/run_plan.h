@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,37 @@ struct PlannedMove {
     // When set, the move happens only while the file at from is still this very file
     // (device and inode); otherwise it is reported NotSameFile and left alone. Undo sets it.
     bool checkIdentity = false;
+};
+
+// A move of a run as the plan sees it: the file named from in folder (a path ending with the
+// separator, or empty when from and to are whole paths) goes to to in the same folder. Views of
+// bytes held elsewhere (a file list's buffers), which must outlive the plan.
+class MoveInFolder {
+public:
+    MoveInFolder(std::string_view folder, std::string_view from, std::string_view to,
+                 bool caseInsensitive)
+        : m_folder(folder.data()),
+          m_from(from.data()),
+          m_to(to.data()),
+          m_folderLength(static_cast<uint32_t>(folder.size())),
+          m_fromLength(static_cast<uint32_t>(from.size())),
+          m_toLength(static_cast<uint32_t>(to.size())),
+          m_caseInsensitive(caseInsensitive) {}
+
+    std::string_view folder() const { return {m_folder, m_folderLength}; }
+    std::string_view from() const { return {m_from, m_fromLength}; }
+    std::string_view to() const { return {m_to, m_toLength}; }
+    bool caseInsensitive() const { return m_caseInsensitive; }  // as PlannedMove's
+
+private:
+    // Pointers and lengths rather than views: a run holds one per file.
+    const char* m_folder;
+    const char* m_from;
+    const char* m_to;
+    uint32_t m_folderLength;
+    uint32_t m_fromLength;
+    uint32_t m_toLength;
+    bool m_caseInsensitive;
 };
 
 // What one step of a unit does with its move.
@@ -62,8 +94,20 @@ public:
     }
 
     void build(std::vector<PlannedMove> moves, const TemporaryNamer& namer = {});
+    // The same for moves whose names lie elsewhere (a run of the file list): the plan views
+    // them rather than holding two paths per move.
+    void build(std::vector<MoveInFolder> moves, const TemporaryNamer& namer = {});
 
+    // The moves as given to build, when they were PlannedMoves; empty otherwise.
     const std::vector<PlannedMove>& moves() const { return m_moves; }
+    int moveCount() const { return static_cast<int>(m_inFolder.size()); }
+    // Every move, however the plan was built.
+    const MoveInFolder& move(int index) const { return m_inFolder[static_cast<size_t>(index)]; }
+    // The source and target path of a move, written into out (its room is kept).
+    void fromPath(int index, std::string& out) const;
+    void toPath(int index, std::string& out) const;
+    // The move, when it was given as a PlannedMove that checks its file's identity; else null.
+    const PlannedMove* identityChecked(int index) const;
     int unitCount() const { return static_cast<int>(m_unitStarts.size()) - 1; }
     std::span<const PlanStep> unit(int index) const;
 
@@ -74,7 +118,10 @@ public:
     const std::vector<std::pair<int, std::string>>& temporaries() const { return m_temporaries; }
 
 private:
+    void order(const TemporaryNamer& namer);
+
     std::vector<PlannedMove> m_moves;
+    std::vector<MoveInFolder> m_inFolder;
     std::vector<PlanStep> m_steps;
     std::vector<uint32_t> m_unitStarts{0};  // unit i is m_steps[start[i], start[i + 1])
     std::vector<std::pair<int, std::string>> m_temporaries;
