@@ -8,10 +8,6 @@
         <translation>Record damaged</translation>
     </message>
     <message>
-        <source>%1个文件</source>
-        <translation>%1 files</translation>
-    </message>
-    <message>
         <source>未完成</source>
         <translation>Not finished</translation>
     </message>
@@ -30,6 +26,13 @@
     <message>
         <source>重命名进行中</source>
         <translation>Renaming in progress</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件</source>
+        <translation>
+            <numerusform>%Ln file</numerusform>
+            <numerusform>%Ln files</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -313,6 +316,50 @@
         <source>关闭</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>主菜单</source>
+        <translation>Main Menu</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>扫码添加客服，及时为您解答问题</source>
+        <translation>Scan to add us; we answer your questions promptly</translation>
+    </message>
+    <message>
+        <source>请使用微信扫一扫，添加客服微信</source>
+        <translation>Scan with WeChat to add our service account</translation>
+    </message>
+    <message>
+        <source>添加方法</source>
+        <translation>How to add us</translation>
+    </message>
+    <message>
+        <source>① 打开微信，点击右上角的「+」</source>
+        <translation>① Open WeChat and tap “+” at the top right</translation>
+    </message>
+    <message>
+        <source>② 选择「扫一扫」，对准上方二维码</source>
+        <translation>② Tap “Scan” and aim at the code above</translation>
+    </message>
+    <message>
+        <source>③ 点击「添加到通讯录」即可咨询</source>
+        <translation>③ Tap “Add to Contacts” and ask us</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -409,6 +456,16 @@
         <source>%1，%2</source>
         <translation>%1; %2</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <comment>the conflict question: rename the others</comment>
+        <translation>Rename Others</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <comment>the conflict question: rename nothing</comment>
+        <translation>Don&apos;t Rename</translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
@@ -455,13 +512,19 @@
         <source>已完成 %1 / %2</source>
         <translation>Done %1 / %2</translation>
     </message>
-    <message>
-        <source>%1个文件的新名称存在冲突</source>
-        <translation>%1 files have conflicting new names</translation>
+    <message numerus="yes">
+        <source>%Ln个文件的新名称存在冲突</source>
+        <translation>
+            <numerusform>%Ln file has a conflicting new name</numerusform>
+            <numerusform>%Ln files have conflicting new names</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>有%1个文件的新名称存在冲突，是否重命名其余文件？</source>
-        <translation>%1 files have conflicting new names. Rename the others?</translation>
+    <message numerus="yes">
+        <source>有%Ln个文件的新名称存在冲突，是否重命名其余文件？</source>
+        <translation>
+            <numerusform>%Ln file has a conflicting new name. Rename the others?</numerusform>
+            <numerusform>%Ln files have conflicting new names. Rename the others?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -589,38 +652,38 @@
         <translation>The file could not be restored</translation>
     </message>
     <message numerus="yes">
-        <source>文件总数：%n个文件</source>
+        <source>文件总数：%Ln个文件</source>
         <translation>
-            <numerusform>%n file in total</numerusform>
-            <numerusform>%n files in total</numerusform>
+            <numerusform>%Ln file in total</numerusform>
+            <numerusform>%Ln files in total</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n个文件重命名成功!</source>
+        <source>%Ln个文件重命名成功!</source>
         <translation>
-            <numerusform>%n file renamed!</numerusform>
-            <numerusform>%n files renamed!</numerusform>
+            <numerusform>%Ln file renamed!</numerusform>
+            <numerusform>%Ln files renamed!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n个文件重命名失败!</source>
+        <source>%Ln个文件重命名失败!</source>
         <translation>
-            <numerusform>%n file not renamed!</numerusform>
-            <numerusform>%n files not renamed!</numerusform>
+            <numerusform>%Ln file not renamed!</numerusform>
+            <numerusform>%Ln files not renamed!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n个文件已恢复原名!</source>
+        <source>%Ln个文件已恢复原名!</source>
         <translation>
-            <numerusform>%n file restored to its old name!</numerusform>
-            <numerusform>%n files restored to their old names!</numerusform>
+            <numerusform>%Ln file restored to its old name!</numerusform>
+            <numerusform>%Ln files restored to their old names!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n个文件无法恢复!</source>
+        <source>%Ln个文件无法恢复!</source>
         <translation>
-            <numerusform>%n file could not be restored!</numerusform>
-            <numerusform>%n files could not be restored!</numerusform>
+            <numerusform>%Ln file could not be restored!</numerusform>
+            <numerusform>%Ln files could not be restored!</numerusform>
         </translation>
     </message>
 </context>
