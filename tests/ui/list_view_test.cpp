@@ -120,8 +120,8 @@ TEST_F(ListViewTest, LongNamesAndFoldersAreCutInTheMiddleWithTheWholeTextInTheTi
         {"oldfilename", name, QStringLiteral("a holiday"), QStringLiteral(".jpeg")},
         {"newfilename", name.chopped(4) + QStringLiteral("webp"), QStringLiteral("a holiday"),
          QStringLiteral(".webp")},
-        {"filepath", files.pathOf(deep) + QLatin1Char('/'), files.path().left(4),
-         QStringLiteral("last folder/")},
+        {"filepath", files.pathOf(deep) + QLatin1Char('/'), files.path().left(3),
+         QStringLiteral("/the last folder/")},
     };
     for (const auto& c : cells) {
         kit::SWindow* cell = CellOf(0, c.cell);
