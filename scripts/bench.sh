@@ -25,7 +25,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF \
     -DQM_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --target qm_engine_bench qm_kit_bench qm_ui_bench qm_services_bench \
-    qm_cli_bench
+    qm_cli_bench qm_start_bench
 export QT_QPA_PLATFORM=offscreen
 # Other work on the machine moves every figure: the load is printed before and after.
 load() { echo "load_average_1m: $(cut -d' ' -f1 /proc/loadavg)"; }
@@ -33,6 +33,7 @@ load
 "$build/bin/qm_engine_bench" "$@"
 "$build/bin/qm_kit_bench"
 "$build/bin/qm_ui_bench"
+"$build/bin/qm_start_bench"
 "$build/bin/qm_services_bench"
 variants=()
 for variant in ${QM_CLI_VARIANTS:-}; do

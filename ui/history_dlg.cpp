@@ -126,7 +126,8 @@ HistoryDlg::RowTexts HistoryDlg::TextsOf(const JournalInfo& info) {
     texts.time = QDateTime::fromSecsSinceEpoch(run.timeSeconds)
                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     texts.folder = ToQString(FileNameToWide(run.folder));
-    texts.count = QCoreApplication::translate("history", "%1个文件").arg(run.renamedCount);
+    const int count = static_cast<int>(run.renamedCount);
+    texts.count = QCoreApplication::translate("history", "%Ln个文件", nullptr, count);
     if (info.running) {
         // Another process (the command line, a second window) is renaming now.
         texts.state = QCoreApplication::translate("history", "重命名进行中");

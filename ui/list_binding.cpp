@@ -74,10 +74,13 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
         } else {
             icon->SetAttribute(QStringLiteral("skin"), texts.iconSkin);
             icon->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
+            // The icon says the state to a screen reader and under the pointer.
+            icon->SetToolTipText(texts.state.trimmed());
         }
     }
     if (auto* state = row->FindChildByName(QStringLiteral("renamestate"))) {
         state->SetWindowText(texts.state);
+        state->SetToolTipText(texts.state.trimmed());
         state->SetAttribute(QStringLiteral("colorText"), texts.stateColor);
     }
     if (auto* folder = row->FindChildByName(QStringLiteral("filepath"))) {

@@ -55,7 +55,8 @@ void CMainDlg::OnRenameClicked() {
         case RenamePress::AskAboutConflicts: {
             ShowRunStatus();
             TipDlg question(ConflictQuestionText(m_run.conflictCount()), QString(), QString(),
-                            QString(), tr("确定"), tr("取消"), tr("提示"));
+                            QString(), tr("确定", "the conflict question: rename the others"),
+                            tr("取消", "the conflict question: rename nothing"), tr("提示"));
             if (question.DoModal(this) != kit::IDOK) {
                 return;
             }

@@ -1,14 +1,16 @@
 #include "ui/run_status_text.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace qm {
 
 QString RunStatusText(bool busy, int finished, int total, int conflicts) {
     if (busy)
-        return QCoreApplication::translate("run", "已完成 %1 / %2").arg(finished).arg(total);
+        return QCoreApplication::translate("run", "已完成 %1 / %2")
+            .arg(QLocale().toString(finished), QLocale().toString(total));
     if (conflicts > 0)
-        return QCoreApplication::translate("run", "%1个文件的新名称存在冲突").arg(conflicts);
+        return QCoreApplication::translate("run", "%Ln个文件的新名称存在冲突", nullptr, conflicts);
     return QString();
 }
 
@@ -27,23 +29,23 @@ QStringList SummaryLines(SummaryKind kind, const RunSummary& summary) {
                     : QCoreApplication::translate("summary", "文件无法恢复")};
     }
     const QString total =
-        QCoreApplication::translate("summary", "文件总数：%n个文件", nullptr, summary.total);
+        QCoreApplication::translate("summary", "文件总数：%Ln个文件", nullptr, summary.total);
     if (run) {
-        return {
-            total,
-            QCoreApplication::translate("summary", "%n个文件重命名成功!", nullptr,
-                                        summary.succeeded),
-            QCoreApplication::translate("summary", "%n个文件重命名失败!", nullptr, summary.failed)};
+        return {total,
+                QCoreApplication::translate("summary", "%Ln个文件重命名成功!", nullptr,
+                                            summary.succeeded),
+                QCoreApplication::translate("summary", "%Ln个文件重命名失败!", nullptr,
+                                            summary.failed)};
     }
     return {
         total,
-        QCoreApplication::translate("summary", "%n个文件已恢复原名!", nullptr, summary.succeeded),
-        QCoreApplication::translate("summary", "%n个文件无法恢复!", nullptr, summary.failed)};
+        QCoreApplication::translate("summary", "%Ln个文件已恢复原名!", nullptr, summary.succeeded),
+        QCoreApplication::translate("summary", "%Ln个文件无法恢复!", nullptr, summary.failed)};
 }
 
 QString ConflictQuestionText(int conflicts) {
-    return QCoreApplication::translate("run", "有%1个文件的新名称存在冲突，是否重命名其余文件？")
-        .arg(conflicts);
+    return QCoreApplication::translate("run", "有%Ln个文件的新名称存在冲突，是否重命名其余文件？",
+                                       nullptr, conflicts);
 }
 
 }  // namespace qm

@@ -7,9 +7,10 @@ namespace kit {
 class SWindow;
 
 /// What a screen reader learns of a kit control: a role from its class (button, radio button,
-/// combo box, list, list item, text, picture, title bar, page), a name (its text; else the text
-/// of a label inside it, its tool tip, or its control name), its checked and focused states,
-/// and the press action of a clickable control.
+/// combo box, a list view as a table of rows whose texts are cells, text, picture, title bar,
+/// page), a name (its accessible name from "accName"; its text; else the text of a label inside
+/// it or its tool tip; a row: its cells' texts), its checked and focused states, and the press
+/// action of a clickable control.
 class SAccessibleControl : public QAccessibleWidget {
 public:
     explicit SAccessibleControl(SWindow* control);

@@ -49,6 +49,10 @@ QRect SComboList::ItemRect(int index) const {
                  width() - 2 * style.margin, style.itemHeight);
 }
 
+QString SComboList::ItemText(int index) const {
+    return m_owner->GetLBText(index);
+}
+
 int SComboList::ItemCount() const {
     return m_owner->GetCount();
 }

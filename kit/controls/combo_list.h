@@ -16,6 +16,7 @@ public:
     /// The rectangle of an item in list coordinates.
     QRect ItemRect(int index) const override;
     int FullHeight() const;
+    QString ItemText(int index) const override;
 
 protected:
     int ItemCount() const override;

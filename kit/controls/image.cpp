@@ -4,6 +4,7 @@
 
 #include "kit/core/application.h"
 #include "kit/core/attr_value.h"
+#include "kit/core/skin.h"
 
 namespace kit {
 
@@ -25,7 +26,7 @@ const SAttrTable<SIconWnd>& SIconWnd::AttrTable() {
          [](SIconWnd& w, const QString& v) {
              bool ok = false;
              QByteArray bytes = SApp() ? SApp()->Res().Load(v, &ok) : QByteArray();
-             if (!ok || !w.m_icon.loadFromData(bytes)) {
+             if (!ok || !LoadImageData(w.m_icon, bytes)) {
                  return false;
              }
              w.RequestRelayout();

@@ -1,5 +1,6 @@
 #include "kit/controls/popup_item_list.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -19,6 +20,16 @@ SPopupItemList::SPopupItemList() : QWidget(nullptr, Qt::Popup | Qt::FramelessWin
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void SPopupItemList::SetHover(int index) {
+    m_hover = index;
+    // A screen reader follows the keyboard's highlight as the focus.
+    if (index >= 0 && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int SPopupItemList::ItemAt(const QPoint& pos) const {
@@ -58,11 +69,11 @@ void SPopupItemList::mouseReleaseEvent(QMouseEvent* event) {
 void SPopupItemList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
-            m_hover = SteppedHover(-1);
+            SetHover(SteppedHover(-1));
             update();
             break;
         case Qt::Key_Down:
-            m_hover = SteppedHover(1);
+            SetHover(SteppedHover(1));
             update();
             break;
         case Qt::Key_Return:

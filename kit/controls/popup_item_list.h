@@ -22,6 +22,17 @@ public:
     /// The rectangle of an item in popup coordinates.
     virtual QRect ItemRect(int index) const = 0;
 
+    // What a screen reader reads and does (kit/controls/accessible.cpp).
+    /// True for a menu, false for a list to choose from.
+    virtual bool IsMenu() const { return false; }
+    int Count() const { return ItemCount(); }
+    virtual QString ItemText(int index) const = 0;
+    virtual bool ItemEnabled(int) const { return true; }
+    /// The item the keyboard or the pointer highlights, or -1.
+    int Highlighted() const { return m_hover; }
+    /// Chooses an item as a click on it does.
+    void Choose(int index) { OnItemChosen(index); }
+
 protected:
     virtual int ItemCount() const = 0;
     /// Called when the user picks an item with the mouse or the keyboard.
@@ -31,7 +42,8 @@ protected:
     virtual int SteppedHover(int step) const = 0;
 
     int Hover() const { return m_hover; }
-    void SetHover(int index) { m_hover = index; }
+    /// Highlights an item from the keyboard (or the owner's choice), and tells a screen reader.
+    void SetHover(int index);
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -11,16 +11,21 @@ namespace kit {
 
 const SAttrTable<SRadioBox>& SRadioBox::AttrTable() {
     static const SAttrTable<SRadioBox> table{
+        // A ring skin centred on the circle was cut off by the radio's own left edge; the ring
+        // is now the kit's. The attribute is still checked, so that a layout naming a missing
+        // skin is told.
         {"focusSkin",
-         [](SRadioBox& r, const QString& v) {
-             r.m_focusSkin = SApp() ? SApp()->Skins().Find(v) : nullptr;
-             return r.m_focusSkin != nullptr;
-         }},
+         [](SRadioBox&, const QString& v) { return SApp() && SApp()->Skins().Find(v) != nullptr; }},
         {"textOffset",
          [](SRadioBox& r, const QString& v) {
              return ParseInt(v, r.m_textOffset) && r.m_textOffset >= 0 && (r.update(), true);
          }},
-        {"group", [](SRadioBox& r, const QString& v) { return r.m_group = v, true; }},
+        {"group",
+         [](SRadioBox& r, const QString& v) {
+             r.m_group = v;
+             r.UpdateGroupTabStop();
+             return true;
+         }},
         {"checked",
          [](SRadioBox& r, const QString& v) {
              bool checked = false;
@@ -37,16 +42,63 @@ SRadioBox::SRadioBox(QWidget* parent) : SWindow(parent) {
 
 void SRadioBox::SetCheck(bool checked) {
     if (checked) {
-        if (SWindow* parent = GetParentWindow()) {
-            for (SWindow* sibling : parent->ChildWindows()) {
-                auto* radio = qobject_cast<SRadioBox*>(sibling);
-                if (radio && radio != this && radio->m_group == m_group) {
-                    radio->SWindow::SetCheck(false);
-                }
+        for (SRadioBox* radio : Group()) {
+            if (radio != this) {
+                radio->SWindow::SetCheck(false);
             }
         }
     }
     SWindow::SetCheck(checked);
+    UpdateGroupTabStop();
+}
+
+std::vector<SRadioBox*> SRadioBox::Group() const {
+    std::vector<SRadioBox*> group;
+    if (SWindow* parent = GetParentWindow()) {
+        for (SWindow* sibling : parent->ChildWindows()) {
+            auto* radio = qobject_cast<SRadioBox*>(sibling);
+            if (radio && radio->m_group == m_group) {
+                group.push_back(radio);
+            }
+        }
+    } else {
+        group.push_back(const_cast<SRadioBox*>(this));
+    }
+    return group;
+}
+
+void SRadioBox::UpdateGroupTabStop() {
+    const std::vector<SRadioBox*> group = Group();
+    SRadioBox* stop = nullptr;
+    for (SRadioBox* radio : group) {
+        if (radio->IsChecked()) {
+            stop = radio;
+            break;
+        }
+    }
+    if (!stop && !group.empty()) {
+        stop = group.front();
+    }
+    for (SRadioBox* radio : group) {
+        radio->setFocusPolicy(radio == stop ? Qt::TabFocus : Qt::NoFocus);
+    }
+}
+
+void SRadioBox::MoveInGroup(int step) {
+    const std::vector<SRadioBox*> group = Group();
+    const auto count = static_cast<int>(group.size());
+    int at = 0;
+    while (at < count && group[static_cast<size_t>(at)] != this) {
+        ++at;
+    }
+    for (int tried = 1; tried < count; ++tried) {
+        SRadioBox* next = group[static_cast<size_t>(((at + step * tried) % count + count) % count)];
+        if (next->isEnabled() && next->isVisible()) {
+            next->OnClick();
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 QRect SRadioBox::CircleRect() const {
@@ -67,12 +119,6 @@ void SRadioBox::OnPaintBackground(QPainter& painter) {
     }
     QRect circle = CircleRect();
     m_skin->Draw(painter, circle, CurrentState() + (IsChecked() ? 4 : 0));
-    if (m_focusSkin && hasFocus() && m_showFocus) {
-        QSize ring = m_focusSkin->StateSize();
-        QRect r(QPoint(0, 0), ring);
-        r.moveCenter(circle.center());
-        m_focusSkin->Draw(painter, r, 0);
-    }
 }
 
 void SRadioBox::OnPaintContent(QPainter& painter) {
@@ -85,25 +131,33 @@ void SRadioBox::OnClick() {
     FireCommand();
 }
 
+void SRadioBox::showEvent(QShowEvent* event) {
+    SWindow::showEvent(event);
+    UpdateGroupTabStop();
+}
+
 void SRadioBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && isEnabled()) {
         OnClick();
         return;
     }
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                MoveInGroup(1);
+                event->accept();
+                return;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                MoveInGroup(-1);
+                event->accept();
+                return;
+            default:
+                break;
+        }
+    }
     SWindow::keyPressEvent(event);
-}
-
-void SRadioBox::focusInEvent(QFocusEvent* event) {
-    m_showFocus =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    update();
-    SWindow::focusInEvent(event);
-}
-
-void SRadioBox::focusOutEvent(QFocusEvent* event) {
-    m_showFocus = false;
-    update();
-    SWindow::focusOutEvent(event);
 }
 
 }  // namespace kit

@@ -343,11 +343,32 @@ void SWindow::DrawText(QPainter& painter, const QRect& rect, const QString& text
         painter.drawText(rect, m_align | Qt::TextWordWrap, text);
         return;
     }
-    QString shown = text;
-    if (m_dotted) {
-        shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, rect.width()));
-    }
+    const QString shown = m_elide == Qt::ElideNone
+                              ? text
+                              : Elided(painter.fontMetrics(), text, std::max(0, rect.width()));
     painter.drawText(rect, m_align | Qt::TextSingleLine, shown);
+}
+
+QString SWindow::Elided(const QFontMetrics& metrics, const QString& text, int width) const {
+    if (!m_elidePath || metrics.horizontalAdvance(text) <= width) {
+        return metrics.elidedText(text, m_elide, width);
+    }
+    // A path keeps its last folder whole (a trailing "/" belongs to it) and is cut before it.
+    const qsizetype cut =
+        text.lastIndexOf(QLatin1Char('/'), text.endsWith(QLatin1Char('/')) ? -2 : -1);
+    const QString tail = cut > 0 ? text.mid(cut) : QString();
+    const int headWidth = width - metrics.horizontalAdvance(tail);
+    if (tail.isEmpty() || headWidth < metrics.horizontalAdvance(QString(QChar(0x2026))) * 3) {
+        return metrics.elidedText(text, Qt::ElideLeft, width);
+    }
+    return metrics.elidedText(text.left(cut), Qt::ElideMiddle, headWidth) + tail;
+}
+
+QString SWindow::ShownText() const {
+    if (m_elide == Qt::ElideNone || m_multiLines) {
+        return m_text;
+    }
+    return Elided(QFontMetrics(m_font), m_text, std::max(0, GetClientRect().width()));
 }
 
 void SWindow::PaintInto(QPainter& painter) {

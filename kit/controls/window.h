@@ -12,6 +12,8 @@
 #include "kit/core/events.h"
 #include "kit/layout/layout_types.h"
 
+class QFontMetrics;
+
 namespace kit {
 
 class SHostWnd;
@@ -81,6 +83,11 @@ public:
     virtual QString GetWindowText() const { return m_text; }
     virtual void SetWindowText(const QString& text);
     void SetToolTipText(const QString& tip) { setToolTip(tip); }
+    /// The text as a single-line control draws it: with "dotted", cut to the client width with
+    /// an ellipsis at the end; in the middle with dotted="middle" (a file name keeps its
+    /// extension, as file managers show it); with dotted="path" before the last folder, which
+    /// stays whole while it fits.
+    QString ShownText() const;
 
     // Visibility ("show"), enabled state ("enable") and check state.
     void SetVisible(bool show, bool update = false);
@@ -185,13 +192,15 @@ protected:
     const SSkin* m_skin = nullptr;
     QFont m_font;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool m_dotted = false;
+    Qt::TextElideMode m_elide = Qt::ElideNone;
+    bool m_elidePath = false;
     bool m_multiLines = false;
     /// The focus came by the keyboard or from the program (a dialog's default button), not
     /// by a click or by the window becoming active: only then the ring shows.
     bool m_focusVisible = false;
 
 private:
+    QString Elided(const QFontMetrics& metrics, const QString& text, int width) const;
     static void ReportLookupFailure(const char* className, const QString& name, int levels);
     bool AddSubscription(int eventId, const void* owner, const std::string& method,
                          std::function<bool(SEvent&)> handler);

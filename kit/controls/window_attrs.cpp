@@ -48,6 +48,17 @@ const SAttrTable<SWindow>& SWindow::AttrTable() {
              w.setToolTip(text);
              return true;
          }},
+        // What a screen reader calls a control that shows no text of its own (a list, an
+        // image): a layout text like any other.
+        {"accName",
+         [](W& w, const QString& v) {
+             QString text = v;
+             if (SApp() && !SApp()->ResolveString(v, text)) {
+                 return false;
+             }
+             w.setAccessibleName(text);
+             return true;
+         }},
         {"pos",
          [](W& w, const QString& v) {
              bool ok = layout::ParsePos(v.toStdString(), w.m_layout.pos);
@@ -218,7 +229,19 @@ const SAttrTable<SWindow>& SWindow::AttrTable() {
              return true;
          }},
         {"dotted",
-         [](W& w, const QString& v) { return ParseBool(v, w.m_dotted) && (w.update(), true); }},
+         [](W& w, const QString& v) {
+             bool dotted = false;
+             w.m_elidePath = v == QLatin1String("path");
+             if (v == QLatin1String("middle") || w.m_elidePath) {
+                 w.m_elide = Qt::ElideMiddle;
+             } else if (ParseBool(v, dotted)) {
+                 w.m_elide = dotted ? Qt::ElideRight : Qt::ElideNone;
+             } else {
+                 return false;
+             }
+             w.update();
+             return true;
+         }},
         {"multiLines",
          [](W& w, const QString& v) {
              bool ok = ParseBool(v, w.m_multiLines);

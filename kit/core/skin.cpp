@@ -1,5 +1,8 @@
 #include "kit/core/skin.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <QtWidgets/qdrawutil.h>
 #include <QPainter>
 
@@ -8,6 +11,35 @@
 #include "kit/core/xml_node.h"
 
 namespace kit {
+
+namespace {
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// The size an image's header gives, without decoding its pixels.
+QSize ImageDataSize(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return bytes.startsWith(kPngSignature) ? QImageReader(&buffer, "PNG").size()
+                                           : QImageReader(&buffer).size();
+}
+
+}  // namespace
+
+const QPixmap& SSkin::Image2x() const {
+    if (!m_decoded2x) {
+        m_decoded2x = true;
+        if (!m_bytes2x.isEmpty() && !LoadImageData(m_image2x, m_bytes2x)) {
+            m_image2x = QPixmap();
+        }
+    }
+    return m_image2x;
+}
+
+bool LoadImageData(QPixmap& into, const QByteArray& bytes) {
+    return bytes.startsWith(kPngSignature) ? into.loadFromData(bytes, "PNG")
+                                           : into.loadFromData(bytes);
+}
 
 QSize SSkin::StateSize() const {
     if (m_image.isNull()) {
@@ -31,7 +63,7 @@ void SSkin::DrawSource(QPainter& painter, const QRect& target, const QRect& sour
         return;
     }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    if (ratio > 1.0 && !m_image2x.isNull()) {
+    if (ratio > 1.0 && !Image2x().isNull()) {
         // Source rectangles and margins are in the image's own pixels: twice as many here.
         const QRect source2x(source.topLeft() * 2, source.size() * 2);
         if (m_margins.isNull()) {
@@ -154,15 +186,18 @@ std::unique_ptr<SSkin> SSkin::FromXml(const SXmlNode& node, const SResProvider& 
     }
     bool loaded = false;
     QByteArray bytes = res.Load(skin->m_imageKey, &loaded);
-    if (!loaded || !skin->m_image.loadFromData(bytes)) {
+    if (!loaded || !LoadImageData(skin->m_image, bytes)) {
         return fail(QStringLiteral("image \"%1\" not found").arg(skin->m_imageKey));
     }
     bool found2x = false;
     QByteArray bytes2x = res.Load(skin->m_imageKey + QStringLiteral("@2x"), &found2x);
-    if (found2x && (!skin->m_image2x.loadFromData(bytes2x) ||
-                    skin->m_image2x.size() != skin->m_image.size() * 2)) {
+    // Its size is read from its header now; its pixels when first drawn.
+    if (found2x && ImageDataSize(bytes2x) != skin->m_image.size() * 2) {
         return fail(QStringLiteral("image \"%1@2x\" is not twice the size of \"%1\"")
                         .arg(skin->m_imageKey));
+    }
+    if (found2x) {
+        skin->m_bytes2x = std::move(bytes2x);
     }
     const QSize size = skin->m_image.size();
     if (scrollbar) {

@@ -16,6 +16,11 @@ struct SXmlNode;
 /// Indexes of the usual four states of an image list; a radio adds four checked states.
 enum SkinState { kStateNormal = 0, kStateHover = 1, kStatePushed = 2, kStateDisabled = 3 };
 
+/// Decodes a resource image. A PNG (every image of the kit's resources) is decoded by Qt's own
+/// reader, named, so that the start does not load and ask every image-format plugin what the
+/// bytes are; anything else is left to Qt to recognise.
+bool LoadImageData(QPixmap& into, const QByteArray& bytes);
+
 /// A skin turns one image into the look of a control in each of its states. The image is cut
 /// into equal state images, stacked vertically or side by side; with margins each state image
 /// is stretched as a frame that keeps its edges, otherwise it is scaled as a whole.
@@ -34,7 +39,7 @@ public:
     /// The same image drawn at twice the size ("NAME@2x" beside "NAME"), or a null pixmap.
     /// Painting on a device of more than one device pixel per pixel (a HiDPI screen, a grab
     /// at a higher ratio) uses it.
-    const QPixmap& Image2x() const { return m_image2x; }
+    const QPixmap& Image2x() const;
     /// The size of one state image: the natural size of a control drawn with this skin.
     QSize StateSize() const;
     /// Draws one state into rect; a state beyond the skin's count draws state 0.
@@ -53,7 +58,11 @@ protected:
     QString m_kind;
     QString m_imageKey;
     QPixmap m_image;
-    QPixmap m_image2x;
+    // Decoded on first use: a screen of one device pixel per pixel never needs it, and the
+    // start does not wait for it.
+    QByteArray m_bytes2x;
+    mutable QPixmap m_image2x;
+    mutable bool m_decoded2x = false;
     int m_states = 1;
     bool m_vertical = true;
     QMargins m_margins;

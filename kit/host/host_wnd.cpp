@@ -10,6 +10,7 @@
 
 #include "kit/core/application.h"
 #include "kit/core/attr_value.h"
+#include "kit/core/skin.h"
 #include "kit/core/xml_node.h"
 #include "kit/host/compositor.h"
 #include "kit/host/drop_target.h"
@@ -29,7 +30,7 @@ bool AddIcon(QIcon& icon, const QString& value) {
     bool ok = false;
     QByteArray bytes = SApp()->Res().Load(QStringLiteral("ICON:") + value.left(colon), &ok);
     QPixmap pixmap;
-    if (!ok || !pixmap.loadFromData(bytes)) {
+    if (!ok || !LoadImageData(pixmap, bytes)) {
         return false;
     }
     icon.addPixmap(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -169,6 +169,14 @@ QRect SMenuPopup::ItemRect(int index) const {
                  m_style.itemHeight);
 }
 
+QString SMenuPopup::ItemText(int index) const {
+    return m_items[static_cast<size_t>(index)].text;
+}
+
+bool SMenuPopup::ItemEnabled(int index) const {
+    return m_items[static_cast<size_t>(index)].enabled;
+}
+
 int SMenuPopup::ItemCount() const {
     return static_cast<int>(m_items.size());
 }

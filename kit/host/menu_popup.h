@@ -13,6 +13,9 @@ public:
     SMenuPopup(const SMenu::Style& style, const std::vector<SMenu::Item>& items);
 
     QRect ItemRect(int index) const override;
+    bool IsMenu() const override { return true; }
+    QString ItemText(int index) const override;
+    bool ItemEnabled(int index) const override;
     /// The id chosen, 0 while none.
     int Chosen() const { return m_chosen; }
 

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <map>
 
+#include "kit/controls/radio.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/host/host_dialog.h"
 #include "kit/list/adapter.h"
@@ -135,6 +137,78 @@ TEST(DialogKeys, EnterTakesTheDefaultButtonEscCancelsOrCloses) {
     }
 }
 
+// The focused control's name, or "" when the focus is on no kit control.
+QString FocusedName() {
+    auto* control = qobject_cast<SWindow*>(QApplication::focusWidget());
+    return control ? control->GetName() : QString();
+}
+
+// A radio group is one Tab stop, its checked radio; the arrow keys move the check and the focus
+// through the group, around its ends, and Tab then leaves the group.
+TEST(RadioKeys, AGroupIsOneTabStopAndTheArrowsMoveTheCheck) {
+    test::RecordingHost main(QStringLiteral("LAYOUT:XML_MAINWND"));
+    ASSERT_TRUE(main.Open());
+    main.activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return main.isActiveWindow(); }, 5000));
+    SWindow* digits = main.FindChildByName(QStringLiteral("edit_Fdigits"));
+    ASSERT_NE(digits, nullptr);
+    digits->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return digits->hasFocus() || digits->isAncestorOf(QApplication::focusWidget()); },
+        5000));
+    // Tab from the digits field to the rename button, through the shown rule panel: each radio
+    // group is passed once.
+    QStringList path;
+    std::map<QObject*, int> radiosOfGroup;
+    for (int i = 0; i < 60 && FocusedName() != QStringLiteral("btn_rename"); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        path << FocusedName();
+        if (auto* radio = qobject_cast<SRadioBox*>(QApplication::focusWidget())) {
+            ++radiosOfGroup[radio->parent()];
+            // The checked radio, or the first while none of the group is checked.
+            bool groupChecked = false;
+            SRadioBox* firstOfGroup = nullptr;
+            for (auto* sibling :
+                 radio->parent()->findChildren<SRadioBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+                groupChecked = groupChecked || sibling->IsChecked();
+                firstOfGroup = firstOfGroup ? firstOfGroup : sibling;
+            }
+            EXPECT_TRUE(groupChecked ? radio->IsChecked() : radio == firstOfGroup)
+                << radio->GetName().toStdString();
+        }
+    }
+    const std::string seen = path.join(u' ').toStdString();
+    ASSERT_EQ(path.last(), QStringLiteral("btn_rename")) << seen;
+    EXPECT_FALSE(radiosOfGroup.empty()) << seen;
+    for (const auto& [group, count] : radiosOfGroup) {
+        EXPECT_EQ(count, 1) << seen;
+    }
+
+    auto* first = main.FindChildByName2<SRadioBox>(QStringLiteral("mode_1"));
+    auto* second = main.FindChildByName2<SRadioBox>(QStringLiteral("mode_2"));
+    auto* third = main.FindChildByName2<SRadioBox>(QStringLiteral("mode_3"));
+    first->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        SRadioBox* checked;
+    } steps[] = {{Qt::Key_Right, second},
+                 {Qt::Key_Down, third},
+                 {Qt::Key_Right, first},
+                 {Qt::Key_Left, third},
+                 {Qt::Key_Up, second}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_TRUE(step.checked->hasFocus()) << step.checked->GetName().toStdString();
+        for (SRadioBox* radio : {first, second, third}) {
+            EXPECT_EQ(radio->IsChecked(), radio == step.checked) << radio->GetName().toStdString();
+            // The Tab stop follows the check.
+            EXPECT_EQ(radio->focusPolicy(), radio == step.checked ? Qt::TabFocus : Qt::NoFocus);
+        }
+    }
+    // Each move is a click: the window hears of it.
+    EXPECT_EQ(main.CountEvents(EventCmd, QStringLiteral("mode_2")), 2);
+}
+
 TEST(Accessibility, ControlsHaveRolesNamesAndActions) {
     test::RecordingHost main(QStringLiteral("LAYOUT:XML_MAINWND"));
     ASSERT_TRUE(main.Open());
@@ -147,11 +221,14 @@ TEST(Accessibility, ControlsHaveRolesNamesAndActions) {
         {"btn_addFile", QAccessible::Button, "添加文件"},
         {"btn_rename", QAccessible::Button, "重命名"},
         {"btn_web", QAccessible::Button, "官方网站"},  // the label laid over the image
-        {"btn_close", QAccessible::Button, "close"},   // the tool tip
+        {"btn_close", QAccessible::Button, "关闭"},    // the tool tip
         {"mode_1", QAccessible::RadioButton, "文件名"},
         {"com_case", QAccessible::ComboBox, "无"},  // its shown item
         {"edit_Fprefix", QAccessible::EditableText, "前缀"},
-        {"lv_test1", QAccessible::List, "lv_test1"},
+        {"lv_test1", QAccessible::Table, "文件列表"},
+        {"btn_max", QAccessible::Button, "最大化"},
+        {"btn_min", QAccessible::Button, "最小化"},
+        {"btn_menu", QAccessible::Button, "主菜单"},
     };
     for (const Case& c : cases) {
         SWindow* control = main.FindChildByName(QString::fromLatin1(c.control));

@@ -1,6 +1,7 @@
 // The popup menu and the per-control drop targets.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QTest>
@@ -87,6 +88,35 @@ TEST_F(Menu, GreyedItemCannotBeChosen) {
     EXPECT_TRUE(stillOpen);
     test::Pump();
     EXPECT_TRUE(Commands().empty());
+}
+
+// A screen reader sees the open menu with its items, their names and their greyed state, and
+// can choose one.
+TEST_F(Menu, TheOpenMenuIsExposedWithItsItems) {
+    ASSERT_TRUE(m_menu.EnableMenuItem(1, false));
+    QTimer::singleShot(0, [&] {
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(m_menu.PopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+        ASSERT_EQ(menu->childCount(), 2);
+        QAccessibleInterface* greyed = menu->child(0);
+        QAccessibleInterface* update = menu->child(1);
+        EXPECT_EQ(greyed->role(), QAccessible::MenuItem);
+        EXPECT_EQ(greyed->text(QAccessible::Name), QStringLiteral("软件教程"));
+        EXPECT_TRUE(greyed->state().disabled);
+        EXPECT_EQ(update->text(QAccessible::Name), QStringLiteral("检查更新"));
+        EXPECT_FALSE(update->state().disabled);
+        EXPECT_EQ(menu->indexOfChild(update), 1);
+        EXPECT_EQ(update->parent(), menu);
+        // The keyboard's highlight is the focus a screen reader follows.
+        QTest::keyClick(m_menu.PopupWidget(), Qt::Key_Down);
+        EXPECT_EQ(menu->focusChild(), greyed);
+        // A greyed item does nothing; the other is chosen as by a click.
+        greyed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_NE(m_menu.PopupWidget(), nullptr);
+        update->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    EXPECT_EQ(m_menu.TrackPopupMenu(m_main.mapToGlobal(QPoint(100, 100)), &m_main), 4);
 }
 
 // Records what the dispatcher hands it and answers as the program's drop target does: the

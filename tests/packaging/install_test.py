@@ -12,6 +12,7 @@ library from the helpers' folder and keep the working directory it was started i
 
 deb: `cpack -G DEB` into a temporary folder, and `dpkg-deb -c` must list the same layout.
 """
+import configparser
 import gzip
 import os
 import re
@@ -38,6 +39,9 @@ def expected_files(app_id, vendor_services):
         "share/man/man1/quillmark.1.gz",
         "share/doc/quillmark/copyright",
         "share/doc/quillmark/changelog.gz",
+        "share/kio/servicemenus/%s.batch-rename.desktop" % app_id,
+        "share/nemo/actions/%s.batch-rename.nemo_action" % app_id,
+        "share/lintian/overrides/quillmark",
     ]
     files += ["share/icons/hicolor/%dx%d/apps/%s.png" % (n, n, app_id)
               for n in (16, 22, 24, 32, 48, 64, 128, 256, 512)]
@@ -111,12 +115,53 @@ class InstalledTree(unittest.TestCase):
         with open(desktop, encoding="utf-8") as entry:
             text = entry.read()
         for line in ("Exec=quillmark %F", "Icon=" + APP_ID, "Name[zh_CN]=Tarvo批量重命名软件",
-                     "Categories=Utility;FileTools;", "inode/directory;"):
+                     "Categories=Utility;FileTools;"):
             self.assertIn(line, text)
+        # A claim on folders or on every file would make the renamer open folders for others
+        # ("show in folder"); the file managers' menus offer it instead.
+        self.assertNotIn("MimeType=", text)
         metainfo = os.path.join(share, "metainfo", APP_ID + ".metainfo.xml")
         result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_file_manager_menus_pass_the_selection_to_the_program(self):
+        share = os.path.join(self.prefix, "share")
+        dolphin = os.path.join(share, "kio/servicemenus", APP_ID + ".batch-rename.desktop")
+        nemo = os.path.join(share, "nemo/actions", APP_ID + ".batch-rename.nemo_action")
+        # Dolphin reads a service menu only when it is executable.
+        self.assertTrue(os.access(dolphin, os.X_OK), dolphin)
+        # A service menu is a desktop entry of KDE's type Service, whose keys the validator
+        # knows only for applications; anything else it finds is a fault.
+        result = subprocess.run(["desktop-file-validate", dolphin], capture_output=True,
+                                text=True)
+        faults = [line for line in result.stdout.splitlines()
+                  if not re.search(r'key "(MimeType|Actions)" is present .* type is "Service"',
+                                   line)]
+        self.assertEqual(faults, [])
+        menus = {dolphin: "Desktop Action batchRename", nemo: "Nemo Action"}
+        for path, group in menus.items():
+            entry = configparser.ConfigParser(interpolation=None, strict=True)
+            entry.optionxform = str
+            with open(path, encoding="utf-8") as file:
+                entry.read_file(file)
+            action = entry[group]
+            self.assertEqual(action["Name"], "Batch Rename…", path)
+            self.assertEqual(action["Name[zh_CN]"], "批量重命名…", path)
+            # Every selected path, absolute, after the end of the options: a name that starts
+            # with "-" stays a name.
+            self.assertEqual(action["Exec"], "quillmark -- %F", path)
+        dolphin_entry = configparser.ConfigParser(interpolation=None)
+        dolphin_entry.optionxform = str
+        dolphin_entry.read(dolphin, encoding="utf-8")
+        self.assertEqual(dolphin_entry["Desktop Entry"]["MimeType"],
+                         "application/octet-stream;inode/directory;")
+        nemo_entry = configparser.ConfigParser(interpolation=None)
+        nemo_entry.optionxform = str
+        nemo_entry.read(nemo, encoding="utf-8")
+        # Files and folders ("any" takes folders too), paths quoted for the command line.
+        self.assertEqual(nemo_entry["Nemo Action"]["Extensions"], "any;")
+        self.assertEqual(nemo_entry["Nemo Action"]["Quote"], "double")
 
     def test_program_runs_from_another_folder_with_its_helpers(self):
         elsewhere = os.path.join(self.scratch, "elsewhere")
@@ -175,6 +220,18 @@ class DebianPackage(unittest.TestCase):
             self.assertIn("libqt6widgets6", fields)
             self.assertIn("libc6", fields)
             self.assertIn("libpcre2-8-0", fields)  # the regular expressions
+            recommends = subprocess.run(["dpkg-deb", "-f", deb, "Recommends"], check=True,
+                                        capture_output=True, text=True).stdout
+            self.assertIn("qt6-wayland", recommends)
+            # The one library is private: no maintainer script runs ldconfig for it.
+            control = subprocess.run(["dpkg-deb", "-I", deb], check=True, capture_output=True,
+                                     text=True).stdout
+            self.assertNotIn("postinst", control)
+            self.assertNotIn("postrm", control)
+            modes = {line.split()[-1].lstrip("."): line.split()[0]
+                     for line in listing.splitlines()}
+            menu = "/usr/share/kio/servicemenus/%s.batch-rename.desktop" % APP_ID
+            self.assertEqual(modes[menu], "-rwxr-xr-x")
 
 
 def main():

@@ -15,6 +15,7 @@
 #include "ui/run_status_text.h"
 #include "ui/state_text.h"
 #include "ui/undo_texts.h"
+#include "ui/wechat_dlg.h"
 
 namespace qm::test {
 namespace {
@@ -142,6 +143,43 @@ TEST(InterfaceLanguageTest, TheWindowAndTheCommandLineSayTheSameWords) {
     InstallTranslations(InterfaceLanguage::Chinese);
 }
 
+// Counts as each language writes them: digits grouped by the locale, and the English singular
+// for one file.
+TEST(InterfaceLanguageTest, CountsAreGroupedAndSingularOrPlural) {
+    const auto historyCount = [](uint32_t count) {
+        JournalInfo info;
+        info.header.status = JournalStatus::Finished;
+        info.header.renamedCount = count;
+        return HistoryDlg::TextsOf(info).count;
+    };
+    ASSERT_TRUE(InstallTranslations(InterfaceLanguage::English));
+    EXPECT_EQ(SummaryLines(SummaryKind::Run, {200000, 199999, 1}),
+              (QStringList{QStringLiteral("200,000 files in total"),
+                           QStringLiteral("199,999 files renamed!"),
+                           QStringLiteral("1 file not renamed!")}));
+    EXPECT_EQ(ConflictQuestionText(1),
+              QStringLiteral("1 file has a conflicting new name. Rename the others?"));
+    EXPECT_EQ(RunStatusText(false, 0, 0, 1234),
+              QStringLiteral("1,234 files have conflicting new names"));
+    EXPECT_EQ(RunStatusText(true, 1500, 200000, 0), QStringLiteral("Done 1,500 / 200,000"));
+    EXPECT_EQ(historyCount(1), QStringLiteral("1 file"));
+    EXPECT_EQ(historyCount(200000), QStringLiteral("200,000 files"));
+    // The conflict question's buttons say what they do.
+    EXPECT_EQ(QCoreApplication::translate("qm::CMainDlg", "确定",
+                                          "the conflict question: rename the others"),
+              QStringLiteral("Rename Others"));
+
+    ASSERT_TRUE(InstallTranslations(InterfaceLanguage::Chinese));
+    EXPECT_EQ(SummaryLines(SummaryKind::Run, {200000, 199999, 1}),
+              (QStringList{QStringLiteral("文件总数：200,000个文件"),
+                           QStringLiteral("199,999个文件重命名成功!"),
+                           QStringLiteral("1个文件重命名失败!")}));
+    EXPECT_EQ(ConflictQuestionText(1),
+              QStringLiteral("有1个文件的新名称存在冲突，是否重命名其余文件？"));
+    EXPECT_EQ(RunStatusText(true, 1500, 200000, 0), QStringLiteral("已完成 1,500 / 200,000"));
+    EXPECT_EQ(historyCount(200000), QStringLiteral("200,000个文件"));
+}
+
 // Every test leaves the program's default language installed.
 class LanguageWindowTest : public MainWindowTest {
 protected:
@@ -250,6 +288,51 @@ TEST_F(LanguageWindowTest, TheEnglishWindowShowsNoChineseInAnyPanelState) {
     EXPECT_EQ(ask.title, QStringLiteral("Notice"));
     EXPECT_EQ(ask.lines[0], QStringLiteral("Remove all files from the list?"));
     EXPECT_EQ(ask.okText, QStringLiteral("OK"));
+}
+
+// The customer-service card says its steps in words of the interface's language, laid over the
+// picture's own lettering, where a screen reader finds them.
+TEST_F(LanguageWindowTest, TheCustomerServiceStepsAreTextInEitherLanguage) {
+    for (InterfaceLanguage language : {InterfaceLanguage::English, InterfaceLanguage::Chinese}) {
+        ASSERT_TRUE(InstallTranslations(language));
+        WechatDlg dialog;
+        ASSERT_TRUE(dialog.Create());
+        for (const char* name :
+             {"wechat_title", "wechat_scan", "wechat_step1", "wechat_step2", "wechat_step3"}) {
+            kit::SWindow* text = dialog.FindChildByName(QString::fromLatin1(name));
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(text->GetWindowText().isEmpty()) << name;
+            EXPECT_EQ(HasChinese(text->GetWindowText()), language == InterfaceLanguage::Chinese)
+                << name << ": " << text->GetWindowText().toStdString();
+            // Whole on the card.
+            EXPECT_LE(text->GetDesiredSize().width(), text->width()) << name;
+        }
+    }
+}
+
+// The bottom bar's links in English: a label longer than the Chinese widens its button, and the
+// icon keeps its size at the left instead of stretching under the label.
+TEST_F(LanguageWindowTest, TheBottomLinksIconsStayClearOfTheirEnglishLabels) {
+    ASSERT_TRUE(InstallTranslations(InterfaceLanguage::English));
+    ReopenMainWindow();
+    for (const char* name : {"btn_web", "btn_qq", "btn_wechat"}) {
+        kit::SWindow* button = Control(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_FALSE(button->ChildWindows().empty()) << name;
+        kit::SWindow* label = button->ChildWindows().front();
+        label->SetVisible(false, true);
+        const QImage drawn = button->grab().toImage();
+        label->SetVisible(true, true);
+        const int labelLeft = label->geometry().left();
+        ASSERT_GT(drawn.width(), labelLeft) << name;
+        // Right of where the label starts, every column is the bar's own background.
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QRgb background = drawn.pixel(drawn.width() - 1, y);
+            for (int x = labelLeft; x < drawn.width(); ++x) {
+                ASSERT_EQ(drawn.pixel(x, y), background) << name << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

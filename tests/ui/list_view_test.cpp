@@ -1,8 +1,13 @@
 // The rows of the file list: their texts, the remove button, and the header that stays aligned
 // with the columns whether or not the scroll bar shows.
+#include <QAccessible>
+
+#include "engine/entry_state.h"
 #include "kit/list/item_panel.h"
 #include "kit/list/listview.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/i18n/interface_language.h"
+#include "ui/state_text.h"
 
 namespace qm::test {
 namespace {
@@ -82,6 +87,105 @@ TEST_F(ListViewTest, RemovingARowRenumbersTheRestAndTheLastRowLeadsToTheStartPag
     EXPECT_EQ(CurrentPage(), 0);
     // The files themselves stay.
     EXPECT_EQ(files.list().size(), 3);
+}
+
+kit::SWindow* CellOf(int position, const char* name) {
+    auto* view = dynamic_cast<kit::SListView*>(Control("lv_test1"));
+    view->EnsureVisible(position);
+    kit::SItemPanel* row = view->GetItemPanel(position);
+    return row ? row->FindChildByName(QString::fromLatin1(name)) : nullptr;
+}
+
+// What the user checks stays in view when a cell is too narrow: the new extension at the end of
+// a name, the last folder of a path. The whole text is in the tool tip.
+TEST_F(ListViewTest, LongNamesAndFoldersAreCutInTheMiddleWithTheWholeTextInTheTip) {
+    DialogAnswerer answerer;
+    const QString deep = QStringLiteral(
+        "first folder with a long name/second folder with a long "
+        "name/the last folder");
+    const QString name = QStringLiteral(
+        "a holiday photo with a very long name taken at the "
+        "seaside in the summer.jpeg");
+    AddThroughChooser(answerer, {files.makeFile(deep + QLatin1Char('/') + name)});
+    Click("mode_2");
+    TypeInto("edit_Emain", QStringLiteral("webp"));
+    Pump();
+    const QChar ellipsis(0x2026);
+    const struct {
+        const char* cell;
+        QString whole;
+        QString start;
+        QString end;
+    } cells[] = {
+        {"oldfilename", name, QStringLiteral("a holiday"), QStringLiteral(".jpeg")},
+        {"newfilename", name.chopped(4) + QStringLiteral("webp"), QStringLiteral("a holiday"),
+         QStringLiteral(".webp")},
+        {"filepath", files.pathOf(deep) + QLatin1Char('/'), files.path().left(3),
+         QStringLiteral("/the last folder/")},
+    };
+    for (const auto& c : cells) {
+        kit::SWindow* cell = CellOf(0, c.cell);
+        ASSERT_NE(cell, nullptr) << c.cell;
+        const QString shown = cell->ShownText();
+        EXPECT_EQ(cell->GetWindowText(), c.whole) << c.cell;
+        EXPECT_EQ(cell->toolTip(), c.whole) << c.cell;
+        EXPECT_TRUE(shown.contains(ellipsis)) << c.cell << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(c.start)) << c.cell << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.end)) << c.cell << ": " << shown.toStdString();
+    }
+}
+
+// Every state fits its cell whole in both languages at the window's first size, and says itself
+// in a tool tip as the other cells do.
+TEST_F(ListViewTest, EveryStateFitsItsCellInBothLanguages) {
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt"))});
+    kit::SWindow* cell = CellOf(0, "renamestate");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->toolTip(), Rows()[0].state.trimmed());
+    for (InterfaceLanguage language : {InterfaceLanguage::English, InterfaceLanguage::Chinese}) {
+        ASSERT_TRUE(InstallTranslations(language));
+        for (int code = 0; code <= static_cast<int>(EntryState::Restored); ++code) {
+            for (bool busy : {false, true}) {
+                const QString text = LookOfState(static_cast<EntryState>(code), busy).text;
+                cell->SetWindowText(text);
+                EXPECT_EQ(cell->ShownText(), text) << code;
+            }
+        }
+    }
+    InstallTranslations(InterfaceLanguage::Chinese);
+}
+
+// A screen reader sees the list as a table: rows that read their cells, cells, and the state's
+// icon named by the state it stands for.
+TEST_F(ListViewTest, TheListIsATableOfRowsWithCellsAndANamedStateIcon) {
+    DialogAnswerer answerer;
+    AddThroughChooser(answerer, {files.makeFile(QStringLiteral("a.txt")),
+                                 files.makeFile(QStringLiteral("a.jpg"))});
+    Click("mode_2");
+    TypeInto("edit_Emain", QStringLiteral("png"));
+    Pump();
+    ASSERT_EQ(Rows()[0].state, QStringLiteral("新名称重复"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Control("lv_test1"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::Table);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("文件列表"));
+    kit::SWindow* cell = CellOf(0, "oldfilename");
+    ASSERT_NE(cell, nullptr);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(
+        dynamic_cast<kit::SListView*>(Control("lv_test1"))->GetItemPanel(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::Row);
+    const QString rowName = row->text(QAccessible::Name);
+    for (const QString& part :
+         {Rows()[0].oldName, QStringLiteral("a.png"), QStringLiteral("新名称重复")}) {
+        EXPECT_TRUE(rowName.contains(part)) << rowName.toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cell)->role(), QAccessible::Cell);
+    QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(CellOf(0, "rename_img"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->role(), QAccessible::Graphic);
+    EXPECT_EQ(icon->text(QAccessible::Name), QStringLiteral("新名称重复"));
 }
 
 TEST_F(ListViewTest, TheHeaderFollowsTheScrollBar) {

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>%1个文件</source>
-        <translation>%1 files</translation>
+        <translation type="vanished">%1 files</translation>
     </message>
     <message>
         <source>未完成</source>
@@ -36,6 +36,13 @@
         <translation>
             <numerusform>%n folder</numerusform>
             <numerusform>%n folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件</source>
+        <translation>
+            <numerusform>%Ln file</numerusform>
+            <numerusform>%Ln files</numerusform>
         </translation>
     </message>
 </context>
@@ -376,6 +383,50 @@
         <source>去掉重音符号</source>
         <translation>No accents</translation>
     </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>主菜单</source>
+        <translation>Main Menu</translation>
+    </message>
+    <message>
+        <source>扫码添加客服，及时为您解答问题</source>
+        <translation>Scan to add us; we answer your questions promptly</translation>
+    </message>
+    <message>
+        <source>请使用微信扫一扫，添加客服微信</source>
+        <translation>Scan with WeChat to add our service account</translation>
+    </message>
+    <message>
+        <source>添加方法</source>
+        <translation>How to add us</translation>
+    </message>
+    <message>
+        <source>① 打开微信，点击右上角的「+」</source>
+        <translation>① Open WeChat and tap “+” at the top right</translation>
+    </message>
+    <message>
+        <source>② 选择「扫一扫」，对准上方二维码</source>
+        <translation>② Tap “Scan” and aim at the code above</translation>
+    </message>
+    <message>
+        <source>③ 点击「添加到通讯录」即可咨询</source>
+        <translation>③ Tap “Add to Contacts” and ask us</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>File list</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -500,6 +551,16 @@
         <source>按大小排序</source>
         <translation>Sort by size</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <comment>the conflict question: rename the others</comment>
+        <translation>Rename Others</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <comment>the conflict question: rename nothing</comment>
+        <translation>Don&apos;t Rename</translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
@@ -605,11 +666,25 @@
     </message>
     <message>
         <source>%1个文件的新名称存在冲突</source>
-        <translation>%1 files have conflicting new names</translation>
+        <translation type="vanished">%1 files have conflicting new names</translation>
     </message>
     <message>
         <source>有%1个文件的新名称存在冲突，是否重命名其余文件？</source>
-        <translation>%1 files have conflicting new names. Rename the others?</translation>
+        <translation type="vanished">%1 files have conflicting new names. Rename the others?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件的新名称存在冲突</source>
+        <translation>
+            <numerusform>%Ln file has a conflicting new name</numerusform>
+            <numerusform>%Ln files have conflicting new names</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>有%Ln个文件的新名称存在冲突，是否重命名其余文件？</source>
+        <translation>
+            <numerusform>%Ln file has a conflicting new name. Rename the others?</numerusform>
+            <numerusform>%Ln files have conflicting new names. Rename the others?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -738,37 +813,72 @@
     </message>
     <message numerus="yes">
         <source>文件总数：%n个文件</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n file in total</numerusform>
             <numerusform>%n files in total</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n个文件重命名成功!</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n file renamed!</numerusform>
             <numerusform>%n files renamed!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n个文件重命名失败!</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n file not renamed!</numerusform>
             <numerusform>%n files not renamed!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n个文件已恢复原名!</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n file restored to its old name!</numerusform>
             <numerusform>%n files restored to their old names!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n个文件无法恢复!</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n file could not be restored!</numerusform>
             <numerusform>%n files could not be restored!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>文件总数：%Ln个文件</source>
+        <translation>
+            <numerusform>%Ln file in total</numerusform>
+            <numerusform>%Ln files in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件重命名成功!</source>
+        <translation>
+            <numerusform>%Ln file renamed!</numerusform>
+            <numerusform>%Ln files renamed!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件重命名失败!</source>
+        <translation>
+            <numerusform>%Ln file not renamed!</numerusform>
+            <numerusform>%Ln files not renamed!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件已恢复原名!</source>
+        <translation>
+            <numerusform>%Ln file restored to its old name!</numerusform>
+            <numerusform>%Ln files restored to their old names!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln个文件无法恢复!</source>
+        <translation>
+            <numerusform>%Ln file could not be restored!</numerusform>
+            <numerusform>%Ln files could not be restored!</numerusform>
         </translation>
     </message>
 </context>

@@ -6,8 +6,8 @@
 
 Texts come from two places. In C++ (ui/, app/): tr("…") inside a class with Q_OBJECT, or
 QCoreApplication::translate("context", "…"), found by Qt's lupdate. In the layouts, the menu
-template and the string table (ui/res): every text, cueText, title and tip attribute, every
-element text and every string value that holds a non-ASCII character; the kit translates them
+template and the string table (ui/res): every text, cueText, title, tip and accName attribute,
+every element text and every string value that holds a non-ASCII character; the kit translates them
 when it loads them, under the context "layout" (kit/core/translate_text.*). This script
 gathers the layout texts into a temporary C++ file for lupdate, so that one .ts holds both.
 """
@@ -23,7 +23,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 TS_FILE = os.path.join(HERE, "quillmark_en.ts")
 LAYOUT_FOLDERS = ["ui/res/layout", "ui/res/smenu", "ui/res/values"]
 CODE_FOLDERS = ["ui", "app"]
-TEXT_ATTRIBUTES = {"text", "cuetext", "title", "tip"}
+TEXT_ATTRIBUTES = {"text", "cuetext", "title", "tip", "accname"}
 
 
 def find_lupdate():
