@@ -300,6 +300,19 @@ Rules (one operation at a time; a letter case may be added to any of them):
       --at POSITION    ... at head, tail or before character N, from 1 (default head)
   -c, --case MODE      letter case: upper, lower, first-upper or first-lower
 
+Tokens in the template's texts (-p, -m, -s), in braces; {{ and }} are literal braces:
+  {name}, {folder}     the current name without its extension; the name of its folder
+  {mtime}, {mtime:FORMAT}
+                       the modified date; FORMAT of YYYY YY MM DD hh mm ss and other
+                       characters (default YYYY-MM-DD)
+  {taken}, {taken:FORMAT}
+                       the date a photo was taken (EXIF), else its modified date
+  {camera}, {width}, {height}
+                       a photo's camera model and size in pixels
+  {artist}, {album}, {title}, {track}, {year}
+                       audio tags ({track} in two digits)
+  An unknown token or format is an error (status 2); a missing tag gives nothing.
+
 Options:
       --sort ORDER     order of the numbering: natural (default, as the window), name, path
                        or none (as given and as found on disk)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "engine/template_tokens.h"
 #include "platform/file_name_text.h"
 
 namespace qm::cli {
@@ -78,6 +79,14 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
         rules.digits = options.digits ? wide(options.digits) : L"1";
         rules.suffix = wide(options.suffix);
         rules.newExtText = wide(options.extension);
+        // A template the window would show as typed under a warning is refused here.
+        const std::wstring bad = BadTemplateToken(rules);
+        if (!bad.empty()) {
+            std::string typed;
+            AppendWideAsFileName(bad, typed);
+            error = Say(Message::UnknownToken, {typed});
+            return false;
+        }
     } else if (extension) {
         rules.operation = RenameOperation::NewExtension;
         rules.newExtText = wide(options.extension);

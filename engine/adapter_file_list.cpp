@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/file_facts.h"
 #include "platform/threads.h"
 
 namespace qm {
 
 CAdapterFileList::CAdapterFileList() = default;
 CAdapterFileList::~CAdapterFileList() = default;
+
+FileFactsCache& CAdapterFileList::fileFacts() {
+    if (!m_facts)
+        m_facts = std::make_unique<FileFactsCache>();
+    return *m_facts;
+}
 
 void CAdapterFileList::registerObserver(IDataSetObserver* observer) {
     if (observer != nullptr &&

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "engine/rule_set.h"
 
 namespace qm {
+
+class FileFactsCache;
 
 // The list of files to rename, in the order they were added (the order of the rows and of the
 // sequence numbers). It holds the entries, computes their preview, runs the rename workers and
@@ -180,6 +183,16 @@ public:
     // both ways, a benchmark raises it to measure the preview on one.
     void setPreviewSplitFrom(size_t entries) { m_previewSplitFrom = entries; }
 
+    // --- Values read from the files (the template's tokens) ------------------------------
+
+    // What the template's tokens read from the files, kept beside the entries; made at its
+    // first use. A preview whose template needs values starts their read (main thread).
+    FileFactsCache& fileFacts();
+    bool hasFileFacts() const { return m_facts != nullptr; }
+    // The entries whose {taken} had no date taken and used the modified time, at the last
+    // preview (only those whose values are read).
+    int takenFallbackCount() const { return m_takenFallbacks; }
+
     // --- Rename run -------------------------------------------------------------------------
 
     // The host's run has ended and its workers have left: the entries' paths changed.
@@ -235,6 +248,9 @@ private:
         std::string work;
     };
     PreviewScratch m_scratch[2];
+
+    std::unique_ptr<FileFactsCache> m_facts;
+    int m_takenFallbacks = 0;
 };
 
 }  // namespace qm

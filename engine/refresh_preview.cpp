@@ -1,5 +1,8 @@
 #include "engine/refresh_preview.h"
 
+#include "engine/file_facts.h"
+#include "engine/template_tokens.h"
+
 namespace qm {
 
 void RefreshPreview(CAdapterFileList& list, const RuleSet& rules) {
@@ -7,7 +10,18 @@ void RefreshPreview(CAdapterFileList& list, const RuleSet& rules) {
 }
 
 void SettleAddedEntries(CAdapterFileList& list, const RuleSet& rules) {
+    if (list.hasFileFacts())
+        list.fileFacts().forget(list.data(), static_cast<size_t>(list.settledCount()),
+                                static_cast<size_t>(list.count()));
     list.RemoveDuplicates();
+    RefreshPreview(list, rules);
+}
+
+void RefreshPreviewWhenRead(CAdapterFileList& list, const RuleSet& rules) {
+    // The preview at hand started the read of whatever it lacks.
+    if (TemplateUsesFacts(rules) == 0)
+        return;
+    list.fileFacts().wait();
     RefreshPreview(list, rules);
 }
 
