@@ -189,6 +189,7 @@ public:
     // first use. A preview whose template needs values starts their read (main thread).
     FileFactsCache& fileFacts();
     bool hasFileFacts() const { return m_facts != nullptr; }
+    const FileFactsCache* fileFactsIfMade() const { return m_facts.get(); }
     // The entries whose {taken} had no date taken and used the modified time, at the last
     // preview (only those whose values are read).
     int takenFallbackCount() const { return m_takenFallbacks; }

@@ -63,6 +63,12 @@ FileFactsCache::Record* FileFactsCache::recordFor(const FileListData& data,
 
 void FileFactsCache::prepare(const FileListData& data, uint8_t parts) {
     const size_t count = data.entries.size();
+    if (count == 0) {
+        // The list was emptied: what is being read is no one's any more.
+        cancel();
+        m_recordOf.clear();
+        return;
+    }
     m_recordOf.resize(count, nullptr);
     bool uncovered = false;
     for (size_t i = 0; i < count; ++i) {
@@ -146,6 +152,27 @@ void FileFactsCache::work() {
         m_done.fetch_add(1, std::memory_order_release);
     }
     m_workersLeft.fetch_sub(1, std::memory_order_release);
+}
+
+std::vector<int64_t> FileFactsCache::takenKeys(const FileListData& data) {
+    prepare(data, kFactStat | kFactPhoto);
+    wait();
+    const auto key = [](const WallTime& t) {
+        return ((((int64_t{t.year} * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 +
+                t.minute) *
+                   100 +
+               t.second;
+    };
+    std::vector<int64_t> keys(data.entries.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        uint8_t parts = 0;
+        const FileFacts* facts = factsOf(i, parts);
+        if (facts->hasTaken)
+            keys[i] = key(facts->taken);
+        else if (facts->hasModified)
+            keys[i] = key(facts->modified);
+    }
+    return keys;
 }
 
 void FileFactsCache::cancel() {

@@ -52,6 +52,11 @@ public:
     // Forgets everything read (a refresh of the list).
     void forgetAll();
 
+    // The date taken of every entry of data, in its order, as a number that sorts as the
+    // dates do (YYYYMMDDhhmmss): EXIF's date taken, else the modified time, else 0. Reads what
+    // the cache lacks and waits for it: the key of an order by date taken.
+    std::vector<int64_t> takenKeys(const FileListData& data);
+
     struct Progress {
         int done = 0;   // files of the current read that are finished
         int total = 0;  // files it reads

@@ -166,6 +166,7 @@ void CMainDlg::LookUpControls() {
     m_textTop = FindChildByName2<kit::SStatic>(QStringLiteral("text_RItop"));
     m_textBottom = FindChildByName2<kit::SStatic>(QStringLiteral("text_RIbot"));
     m_textStatus = FindChildByName2<kit::SStatic>(QStringLiteral("text_status"));
+    m_textTokenError = FindChildByName2<kit::SStatic>(QStringLiteral("text_token_error"));
     m_textInsert = FindChildByName2<kit::SStatic>(QStringLiteral("text_Insert"));
     m_comCase = FindChildByName2<kit::SComboBox>(QStringLiteral("com_case"));
     m_windowReplace = FindChildByName2<kit::SWindow>(QStringLiteral("window_replace"));
@@ -208,10 +209,14 @@ void CMainDlg::BindControls() {
         OnClicked(Radio(radio), [this] { OnInsertEndClicked(); });
     }
     for (kit::SEdit* edit : {m_editPrefix, m_editMain, m_editDigits, m_editSuffix}) {
-        OnTextChanged(edit, [this] {
+        OnTextChanged(edit, [this, edit] {
+            if (edit != m_editDigits) {
+                m_lastTemplateEdit = edit;
+            }
             OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
         });
     }
+    OnClicked(FindChildByName(QStringLiteral("btn_tokens")), [this] { OnInsertTokenClicked(); });
     OnTextChanged(m_editExt, [this] {
         OnRuleFieldChanged(RuleRadio::NewExtension, RuleRadio::TemplateAndExtension);
     });

@@ -1,6 +1,7 @@
 // The template's tokens: reading the date taken of many photos against the exiv2 tool on the
 // same files, and a preview of a template with tokens, its values read, against a plain one.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

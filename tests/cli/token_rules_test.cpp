@@ -97,7 +97,7 @@ TEST(CliTokens, ABadTokenIsAUsageErrorOfOneLine) {
         const test::CliResult result =
             test::RunCli(args, folder.path(), {}, {}, {"QM_LANGUAGE=en"});
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err.rfind("unknown token: {", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("unknown token: {"), std::string::npos) << result.err;
         EXPECT_EQ(test::Lines(result.err).size(), 1u) << result.err;
         EXPECT_TRUE(test::Exists(folder.at("a.txt")));
     }

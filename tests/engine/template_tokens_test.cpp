@@ -159,6 +159,16 @@ TEST_F(Tokens, CountTheFilesWhoseDateTakenIsTheModifiedDate) {
     EXPECT_EQ(fallbacks, 0);
 }
 
+// The key of an order by date taken: EXIF's date, else the modified time, else 0.
+TEST_F(Tokens, GiveEachEntryItsDateTakenAsASortKey) {
+    CAdapterFileList list;
+    for (const char* file : {"exif.jpg", "plain.jpg", "digitized.tif", "missing.jpg"})
+        list.AddEntry(s_folder + "/" + file);
+    SettleAddedEntries(list, RuleSet());
+    EXPECT_EQ(list.fileFacts().takenKeys(list.data()),
+              (std::vector<int64_t>{20210304050607, 20200102030405, 20191231235958, 0}));
+}
+
 TEST(TemplateTokens, UnknownTokensAndBadFormatsKeepTheTextAsTyped) {
     struct Case {
         const wchar_t* prefix;
