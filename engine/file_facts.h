@@ -46,6 +46,8 @@ public:
     void cancel();
     // Waits until the read under way has ended (the command line, tests).
     void wait();
+    // Whether a read was started that wait() has not seen end.
+    bool reading() const { return !m_workers.empty(); }
     // Forgets what was read of the files of entries [begin, end) of data: the next preview
     // reads them again (they have been added again).
     void forget(const FileListData& data, size_t begin, size_t end);

@@ -18,11 +18,14 @@ void SettleAddedEntries(CAdapterFileList& list, const RuleSet& rules) {
 }
 
 void RefreshPreviewWhenRead(CAdapterFileList& list, const RuleSet& rules) {
-    // The preview at hand started the read of whatever it lacks.
     if (TemplateUsesFacts(rules) == 0)
         return;
-    list.fileFacts().wait();
-    RefreshPreview(list, rules);
+    // The last preview started the read of whatever it lacked; a preview after the read finds
+    // all it needs unless a read was cancelled meanwhile, whose rest it reads now.
+    do {
+        list.fileFacts().wait();
+        RefreshPreview(list, rules);
+    } while (list.fileFacts().reading());
 }
 
 }  // namespace qm

@@ -289,6 +289,7 @@ TEST(FileFacts, ACancelledReadStopsAndTheNextPreviewResumesIt) {
         list.fileFacts().setReadHook({});
         RefreshPreviewWhenRead(list, tokens);
         const std::wstring year = list.textsOf(0).newName.substr(0, 4);
+        EXPECT_EQ(year.size(), 4u);
         EXPECT_EQ(list.textsOf(kFiles - 1).newName, year + L"-9999");
     }
 }
