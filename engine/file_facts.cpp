@@ -82,7 +82,7 @@ void FileFactsCache::prepare(const FileListData& data, uint8_t parts) {
         const uint8_t have = record->parts.load(std::memory_order_acquire) | record->queued;
         uncovered |= (have & parts) != parts;
     }
-    if (!uncovered)
+    if (!uncovered || m_held)
         return;
     // The read under way misses some: it gives way to one of everything still missing (what
     // it has finished stays).

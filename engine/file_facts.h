@@ -44,6 +44,13 @@ public:
 
     // Stops the read under way: the files being read are finished, no other starts.
     void cancel();
+    // Cancels, and keeps the previews that follow from starting a read until resume() (the
+    // window's Esc: the user's next change of the rules reads the rest).
+    void hold() {
+        cancel();
+        m_held = true;
+    }
+    void resume() { m_held = false; }
     // Waits until the read under way has ended (the command line, tests).
     void wait();
     // Whether a read was started that wait() has not seen end.
@@ -101,6 +108,7 @@ private:
     std::atomic<int> m_workersLeft{0};
     std::atomic<bool> m_cancel{false};
     std::function<void(size_t)> m_readHook;
+    bool m_held = false;
 };
 
 }  // namespace qm

@@ -115,6 +115,10 @@ RuleSet CMainDlg::ReadRuleSet() const {
 
 void CMainDlg::RefreshPreview() {
     const RuleSet rules = ReadRuleSet();
+    // A change of the rules reads again what Esc left unread.
+    if (m_list.hasFileFacts()) {
+        m_list.fileFacts().resume();
+    }
     qm::RefreshPreview(m_list, rules);
     ShowTokenState(rules);
 }
@@ -126,7 +130,7 @@ bool CMainDlg::IsReadingFileFacts() const {
 
 void CMainDlg::CancelFileFactReads() {
     if (m_list.hasFileFacts()) {
-        m_list.fileFacts().cancel();
+        m_list.fileFacts().hold();
     }
     FollowFileFactReads();
 }
