@@ -24,6 +24,17 @@ bool writeBytes(const std::string& path, const Bytes& bytes) {
     return static_cast<bool>(out);
 }
 
+// Byte by byte: GCC 12 takes vector inserts of lists and fills for overflows in Release builds.
+void add(Bytes& out, std::initializer_list<uint8_t> bytes) {
+    for (const uint8_t byte : bytes)
+        out.push_back(byte);
+}
+
+void fill(Bytes& out, size_t count, uint8_t byte) {
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(byte);
+}
+
 void put16be(Bytes& out, unsigned value) {
     out.push_back(static_cast<uint8_t>(value >> 8));
     out.push_back(static_cast<uint8_t>(value));
@@ -46,22 +57,23 @@ TagLib::String utf8(const std::string& text) {
 }  // namespace
 
 bool WriteJpeg(const std::string& path, int width, int height) {
-    Bytes jpeg = {0xFF, 0xD8};
+    Bytes jpeg;
+    add(jpeg, {0xFF, 0xD8});
     // One quantization table of ones.
-    jpeg.insert(jpeg.end(), {0xFF, 0xDB, 0x00, 0x43, 0x00});
-    jpeg.insert(jpeg.end(), 64, 0x01);
+    add(jpeg, {0xFF, 0xDB, 0x00, 0x43, 0x00});
+    fill(jpeg, 64, 0x01);
     // One gray component.
-    jpeg.insert(jpeg.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08});
+    add(jpeg, {0xFF, 0xC0, 0x00, 0x0B, 0x08});
     put16be(jpeg, static_cast<unsigned>(height));
     put16be(jpeg, static_cast<unsigned>(width));
-    jpeg.insert(jpeg.end(), {0x01, 0x01, 0x11, 0x00});
+    add(jpeg, {0x01, 0x01, 0x11, 0x00});
     // A DC and an AC table of one code each, "0": DC difference 0, and end of block.
     for (const uint8_t tableClass : {0x00, 0x10}) {
-        jpeg.insert(jpeg.end(), {0xFF, 0xC4, 0x00, 0x14, tableClass, 0x01});
-        jpeg.insert(jpeg.end(), 15, 0x00);
+        add(jpeg, {0xFF, 0xC4, 0x00, 0x14, tableClass, 0x01});
+        fill(jpeg, 15, 0x00);
         jpeg.push_back(0x00);
     }
-    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
+    add(jpeg, {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
     // Every block is two 0 bits; the last byte is padded with ones.
     const int blocks = (width / 8) * (height / 8);
     int bits = 0;
@@ -76,12 +88,13 @@ bool WriteJpeg(const std::string& path, int width, int height) {
     }
     if (bits > 0)
         jpeg.push_back(static_cast<uint8_t>((current << (8 - bits)) | ((1u << (8 - bits)) - 1)));
-    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    add(jpeg, {0xFF, 0xD9});
     return writeBytes(path, jpeg);
 }
 
 bool WriteTiff(const std::string& path, int width, int height) {
-    Bytes tiff = {'I', 'I', 42, 0};
+    Bytes tiff;
+    add(tiff, {'I', 'I', 42, 0});
     put32le(tiff, 8);
     struct Entry {
         unsigned tag, type;
@@ -112,7 +125,7 @@ bool WriteTiff(const std::string& path, int width, int height) {
         }
     }
     put32le(tiff, 0);
-    tiff.insert(tiff.end(), pixels, 0x80);
+    fill(tiff, pixels, 0x80);
     return writeBytes(path, tiff);
 }
 
@@ -139,22 +152,23 @@ bool WriteMp3(const std::string& path) {
     // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, no CRC: 417 bytes a frame.
     Bytes mp3;
     for (int frame = 0; frame < 8; ++frame) {
-        mp3.insert(mp3.end(), {0xFF, 0xFB, 0x90, 0x00});
-        mp3.insert(mp3.end(), 417 - 4, 0x00);
+        add(mp3, {0xFF, 0xFB, 0x90, 0x00});
+        fill(mp3, 417 - 4, 0x00);
     }
     return writeBytes(path, mp3);
 }
 
 bool WriteFlac(const std::string& path) {
-    Bytes flac = {'f', 'L', 'a', 'C', 0x80, 0x00, 0x00, 34};
-    put16be(flac, 4096);               // smallest block
-    put16be(flac, 4096);               // largest block
-    flac.insert(flac.end(), 6, 0x00);  // frame sizes unknown
+    Bytes flac;
+    add(flac, {'f', 'L', 'a', 'C', 0x80, 0x00, 0x00, 34});
+    put16be(flac, 4096);  // smallest block
+    put16be(flac, 4096);  // largest block
+    fill(flac, 6, 0x00);  // frame sizes unknown
     // 44.1 kHz, one channel, 16 bits, no samples.
     const uint64_t packed = (uint64_t{44100} << 44) | (uint64_t{0} << 41) | (uint64_t{15} << 36);
     for (int shift = 56; shift >= 0; shift -= 8)
         flac.push_back(static_cast<uint8_t>(packed >> shift));
-    flac.insert(flac.end(), 16, 0x00);  // MD5 of nothing known
+    fill(flac, 16, 0x00);  // MD5 of nothing known
     return writeBytes(path, flac);
 }
 
