@@ -32,6 +32,7 @@
 #include "cli/run_report.h"
 #include "engine/adapter_file_list.h"
 #include "engine/journaled_run.h"
+#include "engine/refresh_preview.h"
 #include "platform/absolute_path.h"
 #include "platform/file_name_text.h"
 
@@ -274,6 +275,10 @@ int RunCli(int argc, const char* const argv[]) {
     list.setConflictCheck(!options.execute);
     AddInputPaths(host, paths, ScanOrderOf(options.sort));
     ApplyListOrder(list, options.sort, options.reverse, host.rules());
+    // The values the template's tokens read from the files, all of them before any name.
+    RefreshPreviewWhenRead(list, host.rules());
+    if (list.takenFallbackCount() > 0)
+        ReportError(Say(Message::TakenFromModified, {std::to_string(list.takenFallbackCount())}));
     RunReport report(cwd, options.json);
     if (list.settledCount() == 0) {
         ReportError(Say(Message::NoFilesFound));

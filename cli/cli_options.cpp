@@ -327,6 +327,19 @@ of them, the conversion first):
                        capitalised), traditional, simplified, halfwidth or ascii (accents
                        removed)
 
+Tokens in the template's texts (-p, -m, -s), in braces; {{ and }} are literal braces:
+  {name}, {folder}     the current name without its extension; the name of its folder
+  {mtime}, {mtime:FORMAT}
+                       the modified date; FORMAT of YYYY YY MM DD hh mm ss and other
+                       characters (default YYYY-MM-DD)
+  {taken}, {taken:FORMAT}
+                       the date a photo was taken (EXIF), else its modified date
+  {camera}, {width}, {height}
+                       a photo's camera model and size in pixels
+  {artist}, {album}, {title}, {track}, {year}
+                       audio tags ({track} in two digits)
+  An unknown token or format is an error (status 2); a missing tag gives nothing.
+
 Options:
       --sort ORDER     order of the numbering: natural (default, as the window), name, path,
                        mtime (modified time), size or none (as given and as found on disk);

@@ -5,6 +5,7 @@
 #include "cli/messages.h"
 #include "engine/file_entry.h"
 #include "engine/regex_replace.h"
+#include "engine/template_tokens.h"
 #include "platform/file_name_text.h"
 
 namespace qm::cli {
@@ -108,6 +109,14 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
         if (wrong != NumberingError::None) {
             error = wrong == NumberingError::Start ? Say(Message::StartTakes, {*options.start})
                                                    : Say(Message::StepTakes, {*options.step});
+            return false;
+        }
+        // A template the window would show as typed under a warning is refused here.
+        const std::wstring bad = BadTemplateToken(rules);
+        if (!bad.empty()) {
+            std::string typed;
+            AppendWideAsFileName(bad, typed);
+            error = Say(Message::UnknownToken, {typed});
             return false;
         }
     } else if (extension) {

@@ -64,6 +64,7 @@ enum class Message {
     AtNeedsInsert,
     InBelongs,
     NoRule,
+    UnknownToken,  // %1: the token as given
     // Paths.
     CannotAccess,       // %1: the path, %2: why (ErrorText)
     InputPathTooLong,   // %1 bytes
@@ -72,6 +73,7 @@ enum class Message {
     CannotReadInput,    // %1: why
     SkippedLinks,       // %1 links
     UnreadableFolders,  // %1 folders
+    TakenFromModified,  // %1 files
     // A run.
     Progress,  // %1 of %2 done
     Interrupted,

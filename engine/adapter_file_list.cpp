@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/file_facts.h"
 #include "engine/text_transform.h"
 #include "platform/threads.h"
 
@@ -9,6 +10,12 @@ namespace qm {
 
 CAdapterFileList::CAdapterFileList() = default;
 CAdapterFileList::~CAdapterFileList() = default;
+
+FileFactsCache& CAdapterFileList::fileFacts() {
+    if (!m_facts)
+        m_facts = std::make_unique<FileFactsCache>();
+    return *m_facts;
+}
 
 void CAdapterFileList::registerObserver(IDataSetObserver* observer) {
     if (observer != nullptr &&

@@ -17,6 +17,7 @@
 namespace qm {
 
 class TextConverter;
+class FileFactsCache;
 
 // The list of files to rename, in the order they were added (the order of the rows and of the
 // sequence numbers). It holds the entries, computes their preview, runs the rename workers and
@@ -194,6 +195,17 @@ public:
     // both ways, a benchmark raises it to measure the preview on one.
     void setPreviewSplitFrom(size_t entries) { m_previewSplitFrom = entries; }
 
+    // --- Values read from the files (the template's tokens) ------------------------------
+
+    // What the template's tokens read from the files, kept beside the entries; made at its
+    // first use. A preview whose template needs values starts their read (main thread).
+    FileFactsCache& fileFacts();
+    bool hasFileFacts() const { return m_facts != nullptr; }
+    const FileFactsCache* fileFactsIfMade() const { return m_facts.get(); }
+    // The entries whose {taken} had no date taken and used the modified time, at the last
+    // preview (only those whose values are read).
+    int takenFallbackCount() const { return m_takenFallbacks; }
+
     // --- Rename run -------------------------------------------------------------------------
 
     // The host's run has ended and its workers have left: the entries' paths changed.
@@ -260,6 +272,9 @@ private:
     void prepareConverters(CharConversion conversion, size_t entries);
     PreviewScratch m_scratch[2];
     PreviewProblems m_problems;
+
+    std::unique_ptr<FileFactsCache> m_facts;
+    int m_takenFallbacks = 0;
 };
 
 }  // namespace qm

@@ -6,7 +6,9 @@
 #include <atomic>
 
 #include "engine/adapter_file_list.h"
+#include "engine/file_facts.h"
 #include "engine/preview_text.h"
+#include "engine/template_tokens.h"
 #include "engine/text_transform.h"
 #include "engine/two_threads.h"
 
@@ -33,6 +35,81 @@ void trimExcess(std::string& buffer) {
     if (buffer.capacity() > buffer.size() + buffer.size() / 2 + 4096)
         buffer.shrink_to_fit();
 }
+
+// The template's texts (prefix with main name, and suffix) for each entry: parsed once per
+// preview; an entry's text is then its pieces with its own values, without parsing again.
+class EntryTemplateTexts {
+public:
+    EntryTemplateTexts(const RuleSet& rules, FileListData& data, FileFactsCache* facts)
+        : m_texts(rules), m_data(data), m_facts(facts) {
+        if (!m_texts.hasTokens())
+            return;
+        m_folderNames.reserve(data.folders.size());
+        for (const EntryFolder& folder : data.folders) {
+            std::string_view path = folder.path;
+            if (!path.empty() && path.back() == '/')
+                path.remove_suffix(1);
+            m_folderNames.push_back(path.substr(path.rfind('/') + 1));
+        }
+        // A tag's text gives way to the refused characters of the file system it lands on.
+        m_windowsNames.assign(data.folders.size(), false);
+        if ((m_texts.parts() & (kFactPhoto | kFactAudio)) == 0)
+            return;
+        std::vector<bool> seen(data.folders.size(), false);
+        for (const FileEntry& entry : data.entries) {
+            if (seen[entry.folder])
+                continue;
+            seen[entry.folder] = true;
+            EntryFolder& folder = data.folders[entry.folder];
+            if (!folder.kindKnown) {
+                folder.kind = FileSystemKindOf(folder.path);
+                folder.kindKnown = true;
+                folder.byBytes = !folder.kind.windowsNames && !folder.kind.caseInsensitive;
+            }
+            m_windowsNames[entry.folder] = folder.kind.windowsNames;
+        }
+    }
+
+    bool hasTokens() const { return m_texts.hasTokens(); }
+    uint8_t parts() const { return m_texts.parts(); }
+
+    // Writes the prefix and main name of entries[index] into out, then appends its suffix;
+    // counts in takenFallbacks an entry whose {taken} used the modified time.
+    void writeHead(std::string& out, size_t index, int& takenFallbacks) const {
+        if (!m_texts.hasTokens()) {
+            out.assign(m_texts.head.plain());
+            return;
+        }
+        out.clear();
+        append(out, m_texts.head, index, takenFallbacks);
+    }
+    void appendSuffix(std::string& out, size_t index, int& takenFallbacks) const {
+        if (!m_texts.hasTokens())
+            out.append(m_texts.suffix.plain());
+        else
+            append(out, m_texts.suffix, index, takenFallbacks);
+    }
+
+private:
+    void append(std::string& out, const TemplateText& text, size_t index,
+                int& takenFallbacks) const {
+        const FileEntry& entry = m_data.entries[index];
+        TokenSource source;
+        source.name = m_data.stemOf(entry);
+        source.folder = m_folderNames[entry.folder];
+        source.windowsNames = m_windowsNames[entry.folder];
+        if (m_facts != nullptr && text.parts() != 0)
+            source.facts = m_facts->factsOf(index, source.partsRead);
+        if (!text.appendTo(out, source))
+            ++takenFallbacks;
+    }
+
+    const TemplateTexts m_texts;
+    const FileListData& m_data;
+    FileFactsCache* m_facts;
+    std::vector<std::string_view> m_folderNames;
+    std::vector<bool> m_windowsNames;
+};
 
 }  // namespace
 
@@ -73,10 +150,17 @@ void CAdapterFileList::ApplyNameTemplate(std::wstring_view prefix, std::wstring_
     if (busy())
         return;
     SequenceNumber number(digits);
-    const std::string head = EncodeText(prefix) + EncodeText(mainName);
-    const std::string tail = EncodeText(suffix);
-    rewriteTargets([&](size_t, std::string& name, std::string&) {
-        name.assign(head).append(number.text()).append(tail);
+    RuleSet rules;
+    rules.prefix = prefix;
+    rules.mainName = mainName;
+    rules.suffix = suffix;
+    // A step of its own reads no values: tokens that need them stay empty.
+    const EntryTemplateTexts texts(rules, m_data, nullptr);
+    int fallbacks = 0;
+    rewriteTargets([&](size_t i, std::string& name, std::string&) {
+        texts.writeHead(name, i, fallbacks);
+        name.append(number.text());
+        texts.appendSuffix(name, i, fallbacks);
         number.advance();
     });
 }
@@ -172,14 +256,13 @@ void CAdapterFileList::FinishPreview() {
 // What a preview of a rule set does to each entry, read from the rules once: the rules' texts
 // as bytes.
 struct CAdapterFileList::PreviewSteps {
-    explicit PreviewSteps(const RuleSet& rules)
+    PreviewSteps(const RuleSet& rules, FileListData& data, FileFactsCache* facts)
         : rules(rules),
           templateName(rules.operation == RenameOperation::NameTemplate ||
                        rules.operation == RenameOperation::TemplateAndExtension),
           setExt(rules.operation == RenameOperation::NewExtension ||
                  rules.operation == RenameOperation::TemplateAndExtension),
-          head(EncodeText(rules.prefix) + EncodeText(rules.mainName)),
-          suffix(EncodeText(rules.suffix)),
+          texts(rules, data, facts),
           extension(std::string(1, '.') + EncodeText(rules.newExtText)),
           find(rules.topText),
           topText(EncodeText(rules.topText)),
@@ -220,8 +303,8 @@ struct CAdapterFileList::PreviewSteps {
     bool replaceName = false;
     bool replaceExt = false;
     std::optional<size_t> insertIndex;
-    const std::string head;
-    const std::string suffix;
+    const EntryTemplateTexts texts;
+    mutable std::atomic<int> takenFallbacks{0};
     const std::string extension;
     const FindText find;
     const std::string topText;
@@ -249,9 +332,16 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
         NotifyChanged();
         return;
     }
+    // Values the template's tokens read from the files: those not read yet are read on
+    // workers, and the preview shows them as they arrive; another rule stops the read.
+    const uint8_t parts = TemplateUsesFacts(rules);
+    if (parts != 0)
+        fileFacts().prepare(m_data, parts);
+    else if (m_facts)
+        m_facts->cancel();
     // The steps of the operation, as flags; each entry then goes through all of them at once,
     // which touches its memory once instead of once per step.
-    PreviewSteps steps(rules);
+    PreviewSteps steps(rules, m_data, parts != 0 ? m_facts.get() : nullptr);
     previewAll(steps);
     RegexError failure;
     for (const PreviewScratch& scratch : m_scratch) {
@@ -267,6 +357,7 @@ void CAdapterFileList::applyRules(const RuleSet& rules) {
     m_problems = steps.problems;
     for (const PreviewScratch& scratch : m_scratch)
         m_problems.regexLimitNames += scratch.regexLimitNames;
+    m_takenFallbacks = steps.takenFallbacks.load();
     NotifyChanged();
 }
 
@@ -341,6 +432,7 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
         }
         return false;
     };
+    int takenFallbacks = 0;
     for (size_t i = begin; i < end; ++i) {
         FileEntry& entry = m_data.entries[i];
         bool unchanged = leaveAll;
@@ -350,7 +442,9 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
                     number.set(SequenceValue(numbering, scratch.folderCounts[entry.folder]++));
                 else if (!steps.countsByOne && i != begin)
                     number.set(SequenceValue(numbering, i));
-                name.assign(steps.head).append(number.text()).append(steps.suffix);
+                steps.texts.writeHead(name, i, takenFallbacks);
+                name.append(number.text());
+                steps.texts.appendSuffix(name, i, takenFallbacks);
                 if (steps.countsByOne)
                     number.advance();
             } else {
@@ -388,6 +482,7 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
         if (checking)
             m_conflicts.judge(i);
     }
+    steps.takenFallbacks += takenFallbacks;
     trimExcess(targets);
 }
 

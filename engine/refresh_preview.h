@@ -14,6 +14,12 @@ void RefreshPreview(CAdapterFileList& list, const RuleSet& rules);
 // The engine's part of the end of an add action: removes the duplicates among the entries just
 // added and refreshes the preview. (Switching to the list page and fitting the header are the
 // window's part.)
+// The values of files added again are read again.
 void SettleAddedEntries(CAdapterFileList& list, const RuleSet& rules);
+
+// Refreshes the preview once every value the template's tokens need is read: waits for the
+// read the last preview started, then previews again (the command line, tests; the window
+// shows the read's progress instead). Does nothing when the template reads no values.
+void RefreshPreviewWhenRead(CAdapterFileList& list, const RuleSet& rules);
 
 }  // namespace qm

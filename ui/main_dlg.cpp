@@ -179,6 +179,7 @@ void CMainDlg::LookUpControls() {
     m_textTop = FindChildByName2<kit::SStatic>(QStringLiteral("text_RItop"));
     m_textBottom = FindChildByName2<kit::SStatic>(QStringLiteral("text_RIbot"));
     m_textStatus = FindChildByName2<kit::SStatic>(QStringLiteral("text_status"));
+    m_textTokenError = FindChildByName2<kit::SStatic>(QStringLiteral("text_token_error"));
     m_textInsert = FindChildByName2<kit::SStatic>(QStringLiteral("text_Insert"));
     m_comCase = FindChildByName2<kit::SComboBox>(QStringLiteral("com_case"));
     m_comConvert = FindChildByName2<kit::SComboBox>(QStringLiteral("com_convert"));
@@ -225,10 +226,14 @@ void CMainDlg::BindControls() {
     OnClicked(m_checkPerFolder, [this] { OnPerFolderSwitched(); });
     for (kit::SEdit* edit :
          {m_editPrefix, m_editMain, m_editDigits, m_editSuffix, m_editStart, m_editStep}) {
-        OnTextChanged(edit, [this] {
+        OnTextChanged(edit, [this, edit] {
+            if (edit != m_editDigits && edit != m_editStart && edit != m_editStep) {
+                m_lastTemplateEdit = edit;
+            }
             OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
         });
     }
+    OnClicked(FindChildByName(QStringLiteral("btn_tokens")), [this] { OnInsertTokenClicked(); });
     OnTextChanged(m_editExt, [this] {
         OnRuleFieldChanged(RuleRadio::NewExtension, RuleRadio::TemplateAndExtension);
     });

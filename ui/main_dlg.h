@@ -97,6 +97,10 @@ public:
     RuleSet ReadRuleSet() const;
     /// Recomputes every entry's preview from the panel and redraws the list.
     void RefreshPreview();
+    /// Whether values for the template's tokens are being read from the files.
+    bool IsReadingFileFacts() const;
+    /// Stops reading them (Esc); the next preview that needs them reads the rest.
+    void CancelFileFactReads();
     /// Aligns the list header with the rows, with or without the scroll bar.
     void FitListHeader();
 
@@ -194,6 +198,15 @@ private:
     void DeselectRuleRadios();
     void DeselectReplaceScopes();
     void DeselectInsertEnds();
+    /// "插入标记": the token menu; the token chosen goes at the end of the template field last
+    /// typed in (the main name at first).
+    void OnInsertTokenClicked();
+    /// The panel's part of a preview with tokens: the unknown token under the fields, and
+    /// the watch over the values being read.
+    void ShowTokenState(const RuleSet& rules);
+    /// Ten times a second while values are read: the bottom bar's count, and the preview
+    /// filled in with what has arrived.
+    void FollowFileFactReads();
     void ClearRenameStates() { m_list.ClearRenameStates(); }
     bool IsChecked(const kit::SRadioBox* radio) const;
     bool IsChecked(RuleRadio radio) const { return IsChecked(Radio(radio)); }
@@ -280,6 +293,8 @@ private:
     kit::SWindow* m_windowRegex = nullptr;
     bool m_perFolderOn = false;
     bool m_regexOn = false;
+    kit::SEdit* m_lastTemplateEdit = nullptr;  // where "插入标记" inserts
+    kit::SStatic* m_textTokenError = nullptr;
     kit::SEdit* m_editExt = nullptr;
     kit::SEdit* m_editTop = nullptr;
     kit::SEdit* m_editBottom = nullptr;
@@ -327,6 +342,9 @@ private:
     kit::SStatic* m_textStatus = nullptr;
     /// Shows the run's progress while a run goes on; owned by the window.
     QTimer* m_progressTimer = nullptr;
+    /// Follows the reading of the values of the template's tokens; owned by the window.
+    QTimer* m_factsTimer = nullptr;
+    int m_factsShown = -1;  // files read when the preview was last filled in
     /// The busy notice while it is open, so that the end of a run can close it first.
     TipDlg* m_busyNotice = nullptr;
     // While the panel changes its own fields, their change notifications do nothing: the

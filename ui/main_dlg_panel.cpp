@@ -3,7 +3,9 @@
 // the two shared fields, and the preview that follows every change.
 #include <array>
 
+#include "engine/file_facts.h"
 #include "engine/refresh_preview.h"
+#include "engine/template_tokens.h"
 #include "kit/controls/button.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
@@ -12,9 +14,14 @@
 #include "kit/core/translate_text.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
+#include "ui/run_status_text.h"
+#include "ui/token_menu.h"
 
 namespace qm {
 namespace {
+
+// How often the bottom bar and the preview follow the reading of the files' values.
+constexpr int kFactsIntervalMs = 100;
 
 // The replace layout's label, as the layout gives it in the interface's language.
 QString FindLabel() {
@@ -112,7 +119,13 @@ RuleSet CMainDlg::ReadRuleSet() const {
 }
 
 void CMainDlg::RefreshPreview() {
-    qm::RefreshPreview(m_list, ReadRuleSet());
+    const RuleSet rules = ReadRuleSet();
+    // A change of the rules reads again what Esc left unread.
+    if (m_list.hasFileFacts()) {
+        m_list.fileFacts().resume();
+    }
+    qm::RefreshPreview(m_list, rules);
+    ShowTokenState(rules);
     ShowRuleProblems();
 }
 
@@ -164,6 +177,77 @@ void CMainDlg::OnPerFolderSwitched() {
         m_checkPerFolder->update();
     }
     OnRuleFieldChanged(RuleRadio::NameTemplate, RuleRadio::TemplateAndExtension);
+}
+
+bool CMainDlg::IsReadingFileFacts() const {
+    const FileFactsCache* facts = m_list.fileFactsIfMade();
+    return facts != nullptr && facts->progress().running;
+}
+
+void CMainDlg::CancelFileFactReads() {
+    if (m_list.hasFileFacts()) {
+        m_list.fileFacts().hold();
+    }
+    FollowFileFactReads();
+}
+
+void CMainDlg::ShowTokenState(const RuleSet& rules) {
+    const std::wstring bad = BadTemplateToken(rules);
+    if (m_textTokenError) {
+        m_textTokenError->SetWindowText(bad.empty() ? QString()
+                                                    : tr("未知标记：%1").arg(ToQString(bad)));
+        SetAttr(m_textTokenError, "show", bad.empty() ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    if (IsReadingFileFacts()) {
+        if (!m_factsTimer) {
+            m_factsTimer = new QTimer(this);
+            m_factsTimer->setInterval(kFactsIntervalMs);
+            connect(m_factsTimer, &QTimer::timeout, this, [this] { FollowFileFactReads(); });
+        }
+        if (!m_factsTimer->isActive()) {
+            m_factsShown = 0;
+            m_factsTimer->start();
+        }
+        FollowFileFactReads();
+    } else if (TemplateUsesFacts(rules) != 0 || (m_factsTimer && m_factsTimer->isActive())) {
+        FollowFileFactReads();
+    }
+}
+
+void CMainDlg::FollowFileFactReads() {
+    const FileFactsCache* facts = m_list.fileFactsIfMade();
+    const FileFactsCache::Progress progress =
+        facts != nullptr ? facts->progress() : FileFactsCache::Progress();
+    if (progress.running) {
+        if (m_textStatus) {
+            m_textStatus->SetWindowText(FileReadStatusText(progress.done, progress.total));
+        }
+        // The preview fills in as the values arrive (a keystroke's cost, ten times a second).
+        if (progress.done != m_factsShown && m_factsTimer && m_factsTimer->isActive()) {
+            m_factsShown = progress.done;
+            qm::RefreshPreview(m_list, ReadRuleSet());
+        }
+        return;
+    }
+    if (m_factsTimer && m_factsTimer->isActive()) {
+        m_factsTimer->stop();
+        // The last values: the preview is whole now (a cancelled read leaves the rest empty).
+        qm::RefreshPreview(m_list, ReadRuleSet());
+    }
+    ShowRunStatus();
+}
+
+void CMainDlg::OnInsertTokenClicked() {
+    kit::SEdit* edit = m_lastTemplateEdit ? m_lastTemplateEdit : m_editMain;
+    kit::SWindow* button = FindChildByName(QStringLiteral("btn_tokens"));
+    if (!edit || !button) {
+        return;
+    }
+    const QString token = ChooseToken(button->mapToGlobal(QPoint(0, button->height())), this);
+    if (!token.isEmpty()) {
+        // The field's change refreshes the preview as typing does.
+        edit->SetWindowText(edit->GetWindowText() + token);
+    }
 }
 
 void CMainDlg::OnRuleFieldChanged(RuleRadio rule, RuleRadio combinedRule) {

@@ -46,6 +46,10 @@ void CMainDlg::OnRenameClicked() {
         ShowBusyNotice();
         return;
     }
+    // Names whose values are still being read are not final: the bottom bar shows the read.
+    if (IsReadingFileFacts()) {
+        return;
+    }
     switch (m_run.onRenamePressed()) {
         case RenamePress::BusyNotice:
             ShowBusyNotice();
@@ -92,7 +96,11 @@ void CMainDlg::ShowRunStatus() {
     }
     const bool running = busy();
     const int conflicts = m_list.conflictCount();
-    m_textStatus->SetWindowText(RunStatusText(running, m_run.finished(), m_run.total(), conflicts));
+    QString text = RunStatusText(running, m_run.finished(), m_run.total(), conflicts);
+    if (text.isEmpty() && !running) {
+        text = TakenFallbackText(m_list.takenFallbackCount());
+    }
+    m_textStatus->SetWindowText(text);
     m_textStatus->SetAttribute(
         QStringLiteral("colorText"),
         QString::fromLatin1(RunStatusIsWarning(running, conflicts) ? kConflictColor : kStateColor));

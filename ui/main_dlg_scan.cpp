@@ -187,6 +187,11 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape && IsReadingFileFacts()) {
+        CancelFileFactReads();
+        event->accept();
+        return;
+    }
     kit::SHostWnd::keyPressEvent(event);
 }
 

@@ -14,6 +14,16 @@ QString RunStatusText(bool busy, int finished, int total, int conflicts) {
     return QString();
 }
 
+QString FileReadStatusText(int done, int total) {
+    return QCoreApplication::translate("run", "读取文件信息 %1 / %2").arg(done).arg(total);
+}
+
+QString TakenFallbackText(int files) {
+    if (files <= 0)
+        return QString();
+    return QCoreApplication::translate("run", "%1个文件没有拍摄日期，已用修改日期").arg(files);
+}
+
 bool RunStatusIsWarning(bool busy, int conflicts) {
     return !busy && conflicts > 0;
 }

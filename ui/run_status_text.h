@@ -11,6 +11,13 @@ namespace qm {
 /// files); otherwise how many files' new names conflict, or nothing.
 QString RunStatusText(bool busy, int finished, int total, int conflicts);
 
+/// The bottom bar while the values of the template's tokens are read: "读取文件信息 %d / %d".
+QString FileReadStatusText(int done, int total);
+
+/// After a preview whose {taken} used the modified time of some files:
+/// "%d个文件没有拍摄日期，已用修改日期"; nothing for none.
+QString TakenFallbackText(int files);
+
 /// Whether the status text is a warning (conflicts), shown in the conflicts' amber.
 bool RunStatusIsWarning(bool busy, int conflicts);
 

@@ -71,5 +71,6 @@ void RunRenameBench(const Sizes& sizes);
 void RunPermutationBench(const Sizes& sizes);
 void RunScanBench(const Sizes& sizes);
 void RunJournalBench(const Sizes& sizes);
+void RunTokensBench(const Sizes& sizes);
 
 }  // namespace qm::bench

@@ -3,8 +3,8 @@
 //
 //   qm_engine_bench            full sizes (10k / 100k / 1M entries, 100k real files)
 //   qm_engine_bench --quick    tiny sizes, for the test suite (also QM_BENCH_QUICK=1)
-//   qm_engine_bench list preview duplicates scan rename permutation journal    only the groups
-//   named
+//   qm_engine_bench list preview duplicates scan rename permutation journal tokens
+//                              only the groups named
 
 #include <stdlib.h>
 
@@ -66,5 +66,7 @@ int main(int argc, char** argv) {
         RunJournalBench(sizes);
     if (wanted("permutation"))
         RunPermutationBench(sizes);
+    if (wanted("tokens"))
+        RunTokensBench(sizes);
     return 0;
 }

@@ -112,6 +112,22 @@ TEST_F(MainLayout, SettingsPanelFitsTheMinimumSize) {
     EXPECT_LE(lastRow.bottom(), panel.height() - 1);
 }
 
+// The token menu's button sits in the name group's title row; the unknown-token line under
+// the fields takes room only while shown, and the rows below still fit in the panel.
+TEST_F(MainLayout, TokenRowsFitTheSettingsPanel) {
+    const QRect panel = SettingsPanel();
+    auto inPanel = [&](const char* name) {
+        return RectOf(m_main, QString::fromLatin1(name)).translated(-panel.topLeft());
+    };
+    EXPECT_EQ(inPanel("btn_tokens").y(), 89);
+    EXPECT_LE(inPanel("btn_tokens").right(), 299);
+    EXPECT_EQ(inPanel("F_window").height(), 98);
+    m_main.FindChildByName(QStringLiteral("text_token_error"))
+        ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
+    EXPECT_EQ(inPanel("F_window").height(), 118);
+    EXPECT_LE(inPanel("mode_6").bottom(), panel.height() - 1);
+}
+
 TEST_F(MainLayout, WideningWidensOnlyTheContentArea) {
     const QRect toolbarButton = RectOf(m_main, QStringLiteral("btn_addFile"));
     ResizeTo(1220, 772);

@@ -427,6 +427,10 @@
         <source>文件列表</source>
         <translation>File list</translation>
     </message>
+    <message>
+        <source>插入标记</source>
+        <translation>Insert token</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
@@ -561,6 +565,10 @@
         <comment>the conflict question: rename nothing</comment>
         <translation>Don&apos;t Rename</translation>
     </message>
+    <message>
+        <source>未知标记：%1</source>
+        <translation>Unknown token: %1</translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
@@ -685,6 +693,14 @@
             <numerusform>%Ln file has a conflicting new name. Rename the others?</numerusform>
             <numerusform>%Ln files have conflicting new names. Rename the others?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>读取文件信息 %1 / %2</source>
+        <translation>Reading file details %1 / %2</translation>
+    </message>
+    <message>
+        <source>%1个文件没有拍摄日期，已用修改日期</source>
+        <translation>%1 files have no date taken; their modified date is used</translation>
     </message>
 </context>
 <context>
@@ -891,6 +907,65 @@
     <message>
         <source>提示</source>
         <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>tokens</name>
+    <message>
+        <source>原文件名（不含扩展名）</source>
+        <translation>the current name without its extension</translation>
+    </message>
+    <message>
+        <source>所在文件夹的名称</source>
+        <translation>the name of its folder</translation>
+    </message>
+    <message>
+        <source>修改日期</source>
+        <translation>the modified date</translation>
+    </message>
+    <message>
+        <source>修改日期和时间</source>
+        <translation>the modified date and time</translation>
+    </message>
+    <message>
+        <source>拍摄日期（没有时用修改日期）</source>
+        <translation>the date taken (else the modified date)</translation>
+    </message>
+    <message>
+        <source>拍摄日期和时间</source>
+        <translation>the date and time taken</translation>
+    </message>
+    <message>
+        <source>相机型号</source>
+        <translation>the camera model</translation>
+    </message>
+    <message>
+        <source>图片宽度</source>
+        <translation>the image width</translation>
+    </message>
+    <message>
+        <source>图片高度</source>
+        <translation>the image height</translation>
+    </message>
+    <message>
+        <source>艺术家</source>
+        <translation>the artist</translation>
+    </message>
+    <message>
+        <source>专辑</source>
+        <translation>the album</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>the title</translation>
+    </message>
+    <message>
+        <source>音轨号（两位）</source>
+        <translation>the track number (two digits)</translation>
+    </message>
+    <message>
+        <source>年份</source>
+        <translation>the year</translation>
     </message>
 </context>
 <context>
