@@ -73,22 +73,22 @@ TEST_F(MainLayout, SettingsPanelRows) {
         return RectOf(m_main, QString::fromLatin1(name)).translated(-panel.topLeft());
     };
     EXPECT_EQ(inPanel("mode_1").topLeft().y(), 57);
-    EXPECT_EQ(inPanel("F_window"), QRect(0, 77, 300, 164));
+    EXPECT_EQ(inPanel("F_window"), QRect(0, 77, 300, 154));
     EXPECT_EQ(inPanel("edit_Fprefix").size(), QSize(60, 20));
     EXPECT_EQ(inPanel("edit_Fmain").size(), QSize(96, 20));
     EXPECT_EQ(inPanel("edit_Fdigits").y(), 155);
-    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 253, 95, 20));
-    EXPECT_EQ(inPanel("com_convert"), QRect(inPanel("com_case").x(), 281, 95, 20));
-    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 313, 98, 26));
-    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 313, 98, 26));
+    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 243, 95, 20));
+    EXPECT_EQ(inPanel("com_convert"), QRect(inPanel("com_case").x(), 271, 95, 20));
+    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 303, 98, 26));
+    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 303, 98, 26));
     EXPECT_EQ(inPanel("edit_RItop").size(), QSize(210, 20));
-    EXPECT_EQ(inPanel("edit_RItop").y(), 358);
-    EXPECT_EQ(inPanel("check_regex").y(), 386);
-    EXPECT_EQ(inPanel("edit_RIbot").y(), 418);
-    EXPECT_EQ(inPanel("mode_4").y(), 453);
-    EXPECT_EQ(inPanel("edit_Fstart").y(), 188);
+    EXPECT_EQ(inPanel("edit_RItop").y(), 348);
+    EXPECT_EQ(inPanel("check_regex").y(), 376);
+    EXPECT_EQ(inPanel("edit_RIbot").y(), 408);
+    EXPECT_EQ(inPanel("mode_4").y(), 443);
+    EXPECT_EQ(inPanel("edit_Fstart").y(), 183);
     EXPECT_EQ(inPanel("edit_Fstep").size(), QSize(96, 20));
-    EXPECT_EQ(inPanel("check_perFolder").y(), 221);
+    EXPECT_EQ(inPanel("check_perFolder").y(), 211);
     // Every row starts at the panel's left and stays inside it.
     for (const char* name : {"edit_Fmain", "edit_Fsuffix", "edit_Fstep", "text_numberingError",
                              "edit_RItop", "text_regexError", "mode_3", "mode_6"}) {
@@ -121,10 +121,10 @@ TEST_F(MainLayout, TokenRowsFitTheSettingsPanel) {
     };
     EXPECT_EQ(inPanel("btn_tokens").y(), 89);
     EXPECT_LE(inPanel("btn_tokens").right(), 299);
-    EXPECT_EQ(inPanel("F_window").height(), 98);
+    EXPECT_EQ(inPanel("F_window").height(), 154);
     m_main.FindChildByName(QStringLiteral("text_token_error"))
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
-    EXPECT_EQ(inPanel("F_window").height(), 118);
+    EXPECT_EQ(inPanel("F_window").height(), 174);
     EXPECT_LE(inPanel("mode_6").bottom(), panel.height() - 1);
 }
 
