@@ -72,23 +72,23 @@ TEST_F(MainLayout, SettingsPanelRows) {
     auto inPanel = [&](const char* name) {
         return RectOf(m_main, QString::fromLatin1(name)).translated(-panel.topLeft());
     };
-    EXPECT_EQ(inPanel("mode_1").topLeft().y(), 57);
-    EXPECT_EQ(inPanel("F_window"), QRect(0, 77, 300, 154));
+    EXPECT_EQ(inPanel("mode_1").topLeft().y(), 48);
+    EXPECT_EQ(inPanel("F_window"), QRect(0, 68, 300, 122));
     EXPECT_EQ(inPanel("edit_Fprefix").size(), QSize(60, 20));
     EXPECT_EQ(inPanel("edit_Fmain").size(), QSize(96, 20));
-    EXPECT_EQ(inPanel("edit_Fdigits").y(), 155);
-    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 243, 95, 20));
-    EXPECT_EQ(inPanel("com_convert"), QRect(inPanel("com_case").x(), 271, 95, 20));
-    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 303, 98, 26));
-    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 303, 98, 26));
+    EXPECT_EQ(inPanel("edit_Fdigits").y(), 120);
+    EXPECT_EQ(inPanel("com_case"), QRect(inPanel("com_case").x(), 198, 95, 20));
+    EXPECT_EQ(inPanel("com_convert"), QRect(inPanel("com_case").x(), 222, 95, 20));
+    EXPECT_EQ(inPanel("btn_replace"), QRect(10, 250, 98, 26));
+    EXPECT_EQ(inPanel("btn_insert"), QRect(140, 250, 98, 26));
     EXPECT_EQ(inPanel("edit_RItop").size(), QSize(210, 20));
-    EXPECT_EQ(inPanel("edit_RItop").y(), 348);
-    EXPECT_EQ(inPanel("check_regex").y(), 376);
-    EXPECT_EQ(inPanel("edit_RIbot").y(), 408);
-    EXPECT_EQ(inPanel("mode_4").y(), 443);
-    EXPECT_EQ(inPanel("edit_Fstart").y(), 183);
+    EXPECT_EQ(inPanel("edit_RItop").y(), 280);
+    EXPECT_EQ(inPanel("check_regex").y(), 304);
+    EXPECT_EQ(inPanel("edit_RIbot").y(), 330);
+    EXPECT_EQ(inPanel("mode_4").y(), 354);
+    EXPECT_EQ(inPanel("edit_Fstart").y(), 145);
     EXPECT_EQ(inPanel("edit_Fstep").size(), QSize(96, 20));
-    EXPECT_EQ(inPanel("check_perFolder").y(), 211);
+    EXPECT_EQ(inPanel("check_perFolder").y(), 170);
     // Every row starts at the panel's left and stays inside it.
     for (const char* name : {"edit_Fmain", "edit_Fsuffix", "edit_Fstep", "text_numberingError",
                              "edit_RItop", "text_regexError", "mode_3", "mode_6"}) {
@@ -99,13 +99,13 @@ TEST_F(MainLayout, SettingsPanelRows) {
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("0"));
     m_main.FindChildByName(QStringLiteral("E_window"))
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
-    EXPECT_EQ(inPanel("E_window"), QRect(0, 77, 300, 65));
-    EXPECT_EQ(inPanel("com_case").y(), 154);
+    EXPECT_EQ(inPanel("E_window"), QRect(0, 68, 300, 65));
+    EXPECT_EQ(inPanel("com_case").y(), 141);
 }
 
 // At the window's smallest size the panel still holds its last row, the name group shown.
 TEST_F(MainLayout, SettingsPanelFitsTheMinimumSize) {
-    ResizeTo(800, 660);
+    ResizeTo(800, 560);
     const QRect panel = SettingsPanel();
     const QRect lastRow =
         RectOf(m_main, QStringLiteral("window_replace")).translated(-panel.topLeft());
@@ -119,12 +119,12 @@ TEST_F(MainLayout, TokenRowsFitTheSettingsPanel) {
     auto inPanel = [&](const char* name) {
         return RectOf(m_main, QString::fromLatin1(name)).translated(-panel.topLeft());
     };
-    EXPECT_EQ(inPanel("btn_tokens").y(), 89);
+    EXPECT_EQ(inPanel("btn_tokens").y(), 72);
     EXPECT_LE(inPanel("btn_tokens").right(), 299);
-    EXPECT_EQ(inPanel("F_window").height(), 154);
+    EXPECT_EQ(inPanel("F_window").height(), 122);
     m_main.FindChildByName(QStringLiteral("text_token_error"))
         ->SetAttribute(QStringLiteral("show"), QStringLiteral("1"));
-    EXPECT_EQ(inPanel("F_window").height(), 174);
+    EXPECT_EQ(inPanel("F_window").height(), 140);
     EXPECT_LE(inPanel("mode_6").bottom(), panel.height() - 1);
 }
 
