@@ -104,6 +104,7 @@ void FileFactsCache::prepare(const FileListData& data, uint8_t parts) {
 
 void FileFactsCache::startRead(Job&& job) {
     m_job = std::move(job);
+    ++m_reads;
     m_next = 0;
     m_done = 0;
     m_cancel = false;
@@ -220,6 +221,7 @@ FileFactsCache::Progress FileFactsCache::progress() const {
     Progress progress;
     progress.total = static_cast<int>(m_job.records.size());
     progress.done = m_done.load(std::memory_order_acquire);
+    progress.reads = m_reads;
     progress.running = m_workersLeft.load(std::memory_order_acquire) > 0 &&
                        !m_cancel.load(std::memory_order_relaxed);
     return progress;

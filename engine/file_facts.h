@@ -70,6 +70,8 @@ public:
         int done = 0;   // files of the current read that are finished
         int total = 0;  // files it reads
         bool running = false;
+        // Reads started so far: a read that began and ended between two looks still shows.
+        uint64_t reads = 0;
     };
     Progress progress() const;
 
@@ -106,6 +108,7 @@ private:
     std::atomic<size_t> m_next{0};
     std::atomic<int> m_done{0};
     std::atomic<int> m_workersLeft{0};
+    uint64_t m_reads = 0;  // reads started, on the owner's thread
     std::atomic<bool> m_cancel{false};
     std::function<void(size_t)> m_readHook;
     bool m_held = false;

@@ -344,7 +344,8 @@ private:
     QTimer* m_progressTimer = nullptr;
     /// Follows the reading of the values of the template's tokens; owned by the window.
     QTimer* m_factsTimer = nullptr;
-    int m_factsShown = -1;  // files read when the preview was last filled in
+    int m_factsShown = -1;          // files read when the preview was last filled in
+    uint64_t m_factsReadsSeen = 0;  // the cache's reads started when last looked at
     /// The busy notice while it is open, so that the end of a run can close it first.
     TipDlg* m_busyNotice = nullptr;
     // While the panel changes its own fields, their change notifications do nothing: the

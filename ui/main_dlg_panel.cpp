@@ -198,7 +198,13 @@ void CMainDlg::ShowTokenState(const RuleSet& rules) {
                                                     : tr("未知标记：%1").arg(ToQString(bad)));
         SetAttr(m_textTokenError, "show", bad.empty() ? QStringLiteral("0") : QStringLiteral("1"));
     }
-    if (IsReadingFileFacts()) {
+    // A read this preview started may already have ended: the timer's next look still fills
+    // in its values.
+    const FileFactsCache* facts = m_list.fileFactsIfMade();
+    const uint64_t reads = facts != nullptr ? facts->progress().reads : 0;
+    const bool newRead = reads != m_factsReadsSeen;
+    m_factsReadsSeen = reads;
+    if (IsReadingFileFacts() || newRead) {
         if (!m_factsTimer) {
             m_factsTimer = new QTimer(this);
             m_factsTimer->setInterval(kFactsIntervalMs);

@@ -66,9 +66,10 @@ TEST_F(TokenPanelTest, EscStopsTheReadAndTheNextChangeReadsTheRest) {
     Pump();
     EXPECT_EQ(NewNames(), (QStringList{QStringLiteral("-0.txt"), QStringLiteral("-1.txt")}));
     TypeInto("edit_Fsuffix", QStringLiteral("x"));
-    ASSERT_TRUE(WaitFor([this] { return !dlg().IsReadingFileFacts(); }));
-    Pump();
-    EXPECT_FALSE(NewNames().first().startsWith(QLatin1Char('-')));
+    // The read ends on a worker; the window shows its values at its next look at the read.
+    EXPECT_TRUE(WaitFor([this] {
+        return !dlg().IsReadingFileFacts() && !NewNames().first().startsWith(QLatin1Char('-'));
+    }));
 }
 
 TEST(TokenMenu, OffersOnlyTokensTheTemplateKnows) {
