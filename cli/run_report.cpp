@@ -234,7 +234,6 @@ void RunReport::writeEntryLines(int fd) const {
     for (size_t i = 0; i < rows; ++i) {
         int oldWidth = 0;
         uint32_t described = kNotDescribed;
-        std::string_view newName;
         if (i >= listRows) {
             const size_t row = i - listRows;
             oldWidth = shownWidth(oldPathOf(row));
