@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/user_folders.h"
+#include "tests/cli/cli_json.h"
 
 extern char** environ;
 
@@ -278,6 +279,15 @@ std::vector<std::string> Lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::map<std::string, std::string> JsonRenames(const std::string& out) {
+    std::map<std::string, std::string> shown;
+    for (const std::string& line : Lines(out)) {
+        if (line.rfind("{\"old\"", 0) == 0)
+            shown[JsonField(line, "old")] = JsonField(line, "new");
+    }
+    return shown;
 }
 
 }  // namespace qm::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,8 @@ private:
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> Lines(const std::string& text);
+
+// The rows of a --json output as old name → new name.
+std::map<std::string, std::string> JsonRenames(const std::string& out);
 
 }  // namespace qm::test

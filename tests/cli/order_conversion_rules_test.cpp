@@ -81,12 +81,7 @@ Names CliPreview(const std::string& folder, std::vector<std::string> args,
     args.insert(args.end(), {"--json", "."});
     const test::CliResult result = test::RunCli(args, folder, {}, {}, env);
     EXPECT_NE(result.status, 2) << result.err;
-    Names shown;
-    for (const std::string& line : test::Lines(result.out)) {
-        if (line.rfind("{\"old\"", 0) == 0)
-            shown[test::JsonField(line, "old")] = test::JsonField(line, "new");
-    }
-    return shown;
+    return test::JsonRenames(result.out);
 }
 
 // Modified times one second apart, in the order given, and sizes in another order.

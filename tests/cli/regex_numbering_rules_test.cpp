@@ -64,12 +64,7 @@ Names CliPreview(const std::string& folder, std::vector<std::string> args) {
     args.insert(args.end(), {"--json", "."});
     const test::CliResult result = test::RunCli(args, folder);
     EXPECT_NE(result.status, 2) << result.err;
-    Names shown;
-    for (const std::string& line : test::Lines(result.out)) {
-        if (line.rfind("{\"old\"", 0) == 0)
-            shown[test::JsonField(line, "old")] = test::JsonField(line, "new");
-    }
-    return shown;
+    return test::JsonRenames(result.out);
 }
 
 struct RuleCase {
@@ -221,11 +216,7 @@ TEST_F(RegexNumberingRules, RunawayPatternLeavesThoseNamesAndSaysWhy) {
                               "limit"),
               std::string::npos)
         << result.err;
-    Names shown;
-    for (const std::string& line : test::Lines(result.out)) {
-        if (line.rfind("{\"old\"", 0) == 0)
-            shown[test::JsonField(line, "old")] = test::JsonField(line, "new");
-    }
+    auto shown = test::JsonRenames(result.out);
     EXPECT_EQ(shown["ab.txt"], "X.txt");
     EXPECT_EQ(shown["sub/b.txt"], "sub/b.txt");
     const std::string runaway = "long1_" + std::string(200, 'a') + "!b.txt";

@@ -122,11 +122,7 @@ TEST(CliRules, EveryOperationAndCaseNamesFilesAsTheWindowPreviews) {
         const test::CliResult result = test::RunCli(args, folder.path());
         // Some rules leave a name empty or doubled here: a conflict (1), still previewed.
         ASSERT_NE(result.status, 2) << result.err;
-        std::map<std::string, std::string> shown;
-        for (const std::string& line : test::Lines(result.out)) {
-            if (line.rfind("{\"old\"", 0) == 0)
-                shown[test::JsonField(line, "old")] = test::JsonField(line, "new");
-        }
+        auto shown = test::JsonRenames(result.out);
         EXPECT_EQ(shown, WindowPreview(folder.path(), c.panel));
     }
     // The dry runs touched nothing.

@@ -75,11 +75,7 @@ TEST(CliTokens, NameFilesAsTheWindowPreviews) {
         args.insert(args.end(), {"--json", "."});
         const test::CliResult result = test::RunCli(args, folder.path());
         ASSERT_NE(result.status, 2) << result.err;
-        std::map<std::string, std::string> shown;
-        for (const std::string& line : test::Lines(result.out)) {
-            if (line.rfind("{\"old\"", 0) == 0)
-                shown[test::JsonField(line, "old")] = test::JsonField(line, "new");
-        }
+        auto shown = test::JsonRenames(result.out);
         RuleSet panel;
         panel.prefix = c.prefix;
         panel.mainName = c.mainName;
