@@ -28,6 +28,7 @@
 #include "cli/messages.h"
 #include "cli/output.h"
 #include "cli/path_input.h"
+#include "cli/preset_commands.h"
 #include "cli/run_progress.h"
 #include "cli/run_report.h"
 #include "engine/adapter_file_list.h"
@@ -242,9 +243,25 @@ int RunCli(int argc, const char* const argv[]) {
         }
         return options.repair ? RunRepair(options, cwd) : RunUndo(options, cwd);
     }
-    RuleSet rules;
-    if (!BuildRuleSet(options, rules, error))
+    if (AnyPresetOption(options) && !CheckPresetOptions(options, error))
         return usageError(error);
+    const PresetStore presets;
+    if (options.listPresets)
+        return RunListPresets(presets);
+    RuleSteps steps;
+    if (options.preset) {
+        if (!LoadNamedPreset(presets, *options.preset, steps, error)) {
+            ReportError(error);
+            return kExitUsage;
+        }
+    } else if (!BuildRuleSet(options, steps.panel, error)) {
+        return usageError(error);
+    }
+    if (options.savePreset)
+        return RunSavePreset(presets, *options.savePreset, steps);
+    // merges with steps: the preset's steps go to the preview with its panel rule once the
+    // preview takes RuleSteps; until then only the panel rule applies.
+    const RuleSet rules = steps.panel;
     // Before any thread starts, so that every thread has the signals blocked.
     std::optional<InterruptWatch> interrupt;
     if (options.execute)

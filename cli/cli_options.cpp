@@ -19,7 +19,7 @@ struct OptionSpec {
     bool CliOptions::*flag;
 };
 
-constexpr std::array<OptionSpec, 24> kOptions{{
+constexpr std::array<OptionSpec, 27> kOptions{{
     {'p', "prefix", &CliOptions::prefix, nullptr},
     {'m', "main", &CliOptions::mainName, nullptr},
     {'d', "digits", &CliOptions::digits, nullptr},
@@ -42,6 +42,9 @@ constexpr std::array<OptionSpec, 24> kOptions{{
     {0, "json", nullptr, &CliOptions::json},
     {0, "history", nullptr, &CliOptions::history},
     {0, "keep", nullptr, &CliOptions::keep},
+    {0, "preset", &CliOptions::preset, nullptr},
+    {0, "save-preset", &CliOptions::savePreset, nullptr},
+    {0, "presets", nullptr, &CliOptions::listPresets},
     {'h', "help", nullptr, &CliOptions::help},
     {'V', "version", nullptr, &CliOptions::version},
 }};
@@ -280,7 +283,8 @@ bool CheckJournalCommand(const CliOptions& options, std::string& error) {
     if (int(options.undo) + int(options.repair) + int(options.history) > 1) {
         error = Say(Message::JournalCommandsExclude);
     } else if (AnyRuleGiven(options) || options.sortGiven || options.reverse ||
-               options.nulSeparated) {
+               options.nulSeparated || options.preset || options.savePreset ||
+               options.listPresets) {
         error = Say(Message::TakesNoRules, {shown});
     } else if (!options.paths.empty()) {
         error = options.history ? Say(Message::HistoryTakesNoPaths)
@@ -339,6 +343,14 @@ Tokens in the template's texts (-p, -m, -s), in braces; {{ and }} are literal br
   {artist}, {album}, {title}, {track}, {year}
                        audio tags ({track} in two digits)
   An unknown token or format is an error (status 2); a missing tag gives nothing.
+
+Presets (files in $XDG_CONFIG_HOME/Quillmark/presets/, else ~/.config/Quillmark/presets/,
+shared with the window):
+      --preset NAME    rename by the rules of a saved preset (no rule options with it)
+      --save-preset NAME
+                       save the rules given (or --preset's) as a preset, replacing one of that
+                       name, and exit without renaming (no paths)
+      --presets        list the saved presets, one name per line
 
 Options:
       --sort ORDER     order of the numbering: natural (default, as the window), name, path,

@@ -45,6 +45,10 @@ struct CliOptions {
     std::string repairRun;  // --repair RUN; empty for the newest run cut short
     bool keep = false;      // --keep: the repair keeps the new names
     bool history = false;
+    // Presets: --preset NAME runs one, --save-preset NAME keeps the rules, --presets lists them.
+    std::optional<std::string> preset;
+    std::optional<std::string> savePreset;
+    bool listPresets = false;
     bool help = false;
     bool version = false;
 

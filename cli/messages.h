@@ -112,6 +112,37 @@ enum class Message {
     // Order and character conversion.
     ConvertTakes,  // %1
     ReverseNeedsSort,
+    // Presets.
+    PresetsStandAlone,
+    PresetTakesNoRules,
+    SavePresetTakesNoFiles,
+    PresetNameInvalid,  // %1: the name, %2: why (one of the five below)
+    PresetNameEmpty,
+    PresetNameTooLong,
+    PresetNameSlash,
+    PresetNameControl,
+    PresetNameDots,
+    PresetNotFound,     // %1: the name
+    PresetAtLine,       // %1: the file, %2: the line, %3: what is wrong there
+    PresetFileProblem,  // %1: the file, %2: what is wrong with it
+    PresetNotAFile,
+    PresetTooLarge,
+    PresetNotText,
+    PresetNoVersion,
+    PresetNewerVersion,  // %1: the version
+    PresetBadLine,
+    PresetUnknownSection,  // %1: the section
+    PresetOutsideSection,  // %1: the key
+    PresetUnknownKey,      // %1
+    PresetRepeatedKey,     // %1
+    PresetBadValue,        // %1
+    PresetBadEscape,       // %1
+    PresetRepeatedPanel,
+    PresetNoPanel,
+    PresetTooManySteps,
+    PresetSaved,     // %1: the name, %2: the file
+    PresetNotSaved,  // %1: the name, %2: the file, %3: why
+    NoPresetFolder,
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.

@@ -49,6 +49,18 @@ std::string UserDataHome() {
     return withoutTrailingSlashes(home) + "/.local/share";
 }
 
+std::string UserConfigHome() {
+    const char* configHome = getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && configHome[0] == '/') {
+        return withoutTrailingSlashes(configHome);
+    }
+    const std::string home = homeFolder();
+    if (home.empty()) {
+        return {};
+    }
+    return withoutTrailingSlashes(home) + "/.config";
+}
+
 std::string ExecutableFolder() {
     std::vector<char> buffer(4096);
     for (;;) {

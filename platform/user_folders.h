@@ -11,6 +11,10 @@ namespace qm {
 /// unset). No trailing slash; empty when no home folder can be found.
 std::string UserDataHome();
 
+/// The base of per-user settings files: $XDG_CONFIG_HOME when it is an absolute path, otherwise
+/// ".config" in the home folder. No trailing slash; empty when no home folder can be found.
+std::string UserConfigHome();
+
 /// The folder of the running executable with a trailing '/'; empty when it cannot be read.
 std::string ExecutableFolder();
 
