@@ -132,6 +132,7 @@ void CMainDlg::OnInitDialog() {
     m_initialised = true;
     LookUpControls();
     BindControls();
+    BindPresetControls();
     if (m_listView) {
         m_adapter = std::make_unique<CListAdapter>(m_list, *this);
         m_listView->SetAdapter(m_adapter.get());

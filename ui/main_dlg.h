@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/adapter_file_list.h"
 #include "engine/journaled_run.h"
@@ -95,6 +97,12 @@ public:
 
     /// The rule panel's values as RefreshPreview reads them.
     RuleSet ReadRuleSet() const;
+    /// Sets the rule panel to rules, as the user would (main_dlg_presets.cpp): the inverse of
+    /// ReadRuleSet. The preview follows.
+    void ShowRuleSet(const RuleSet& rules);
+    /// The steps applied before the panel's rule, in order.
+    void SetSteps(std::vector<RuleSet> steps);
+    const std::vector<RuleSet>& Steps() const;
     /// Recomputes every entry's preview from the panel and redraws the list.
     void RefreshPreview();
     /// Whether values for the template's tokens are being read from the files.
@@ -213,6 +221,18 @@ private:
     void Deselect(kit::SRadioBox* radio);
     void Deselect(RuleRadio radio) { Deselect(Radio(radio)); }
     kit::SRadioBox* Radio(RuleRadio radio) const { return m_radios[static_cast<int>(radio)]; }
+
+    // main_dlg_presets.cpp: the "预设" choice of the panel's header.
+    void BindPresetControls();
+    /// The saved presets, then the actions; nothing chosen.
+    void FillPresetChoice();
+    void OnPresetChosen();
+    /// Loads a preset's steps and panel rule; a preset that cannot be read is named, with
+    /// its file and line, in a message and changes nothing.
+    bool LoadPreset(const std::string& name);
+    void SavePresetAs();
+    void RenameCurrentPreset();
+    void DeleteCurrentPreset();
 
     // main_dlg_add.cpp
     void AddFiles();
@@ -351,6 +371,12 @@ private:
     // While the panel changes its own fields, their change notifications do nothing: the
     // panel procedure clears the states and refreshes the preview once at its end.
     int m_panelQuiet = 0;
+    // The "预设" choice, the names it lists, and the preset last loaded or saved (UTF-8).
+    kit::SComboBox* m_comPreset = nullptr;
+    std::vector<std::string> m_presetNames;
+    std::string m_currentPreset;
+    // The steps list's stand-in (main_dlg_steps_standin.cpp) until the steps list merges.
+    std::vector<RuleSet> m_steps;
 };
 
 /// The one main window, created and initialised on the first call (the kit and the resource

@@ -34,6 +34,11 @@ const SAttrTable<SComboBox>& SComboBox::AttrTable() {
              return ParseInt(v, c.m_animateTime) && c.m_animateTime >= 0;
          }},
         {"listClass", [](C& c, const QString& v) { return c.ApplyListClass(v); }},
+        {"cueText",
+         [](C& c, const QString& v) {
+             c.m_cueText = v;
+             return !SApp() || SApp()->ResolveString(v, c.m_cueText);
+         }},
         {"curSel",
          [](C& c, const QString& v) {
              int index = -1;
@@ -192,6 +197,14 @@ void SComboBox::OnPaintBackground(QPainter& painter) {
 void SComboBox::OnPaintContent(QPainter& painter) {
     QRect text = GetClientRect();
     text.setRight(std::min(text.right(), width() - ButtonRect().width() - 1));
+    if (m_curSel < 0 && !m_cueText.isEmpty()) {
+        // Nothing chosen: the field says what it chooses, greyed as an empty edit's hint.
+        painter.save();
+        painter.setOpacity(0.5);
+        DrawText(painter, text, m_cueText);
+        painter.restore();
+        return;
+    }
     DrawText(painter, text, GetWindowText());
 }
 

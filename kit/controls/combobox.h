@@ -14,7 +14,8 @@ class SSkin;
 /// ("btnSkin") sits at its right edge, and a click opens the list below it, styled by the
 /// style class "listClass" (font, colorText, itemHeight, itemSkin with normal, hover and
 /// selected states, borderSkin, margin). The list opens over "animateTime" milliseconds and
-/// shows at most "dropHeight" pixels of items. Picking another item fires EventCBSelChange. Items
+/// shows at most "dropHeight" pixels of items; "cueText" is shown greyed while no item is
+/// selected. Picking another item fires EventCBSelChange. Items
 /// are <item text="..."/> children of the layout element.
 class SComboBox : public SWindow {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
 
     QStringList m_items;
     int m_curSel = -1;
+    QString m_cueText;
     const SSkin* m_btnSkin = nullptr;
     int m_dropHeight = 200;
     int m_animateTime = 0;
