@@ -431,6 +431,181 @@
         <source>插入标记</source>
         <translation>Insert token</translation>
     </message>
+    <message>
+        <source>预设</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>保存为预设</source>
+        <translation>Save as preset</translation>
+    </message>
+    <message>
+        <source>预设名称：</source>
+        <translation>Preset name:</translation>
+    </message>
+    <message>
+        <source>请输入预设名称</source>
+        <translation>Enter a name for the preset</translation>
+    </message>
+    <message>
+        <source>预设名称</source>
+        <translation>Preset name</translation>
+    </message>
+</context>
+<context>
+    <name>presets</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请输入预设名称</source>
+        <translation>Enter a name for the preset</translation>
+    </message>
+    <message>
+        <source>名称不能长于100个字符</source>
+        <translation>The name may not be longer than 100 characters</translation>
+    </message>
+    <message>
+        <source>名称不能含有 /</source>
+        <translation>The name may not hold /</translation>
+    </message>
+    <message>
+        <source>名称不能含有控制字符</source>
+        <translation>The name may not hold control characters</translation>
+    </message>
+    <message>
+        <source>名称不能是 . 或 ..</source>
+        <translation>The name may not be . or ..</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件大于 1 MiB</source>
+        <translation>larger than 1 MiB</translation>
+    </message>
+    <message>
+        <source>不是 UTF-8 文本，或含有控制字符</source>
+        <translation>not UTF-8 text, or it holds a control character</translation>
+    </message>
+    <message>
+        <source>第一行应为“quillmark-preset = 1”</source>
+        <translation>the first line should be 'quillmark-preset = 1'</translation>
+    </message>
+    <message>
+        <source>无法读取版本 %1 的预设（这个版本读取版本 1）</source>
+        <translation>a preset of version %1 cannot be read (this version reads version 1)</translation>
+    </message>
+    <message>
+        <source>既不是 [节]、注释，也不是“键 = 值”</source>
+        <translation>neither a [section], a comment nor 'key = value'</translation>
+    </message>
+    <message>
+        <source>未知的节 [%1]（应为 [step] 或 [panel]）</source>
+        <translation>unknown section [%1] (expected [step] or [panel])</translation>
+    </message>
+    <message>
+        <source>“%1”出现在第一个节之前</source>
+        <translation>'%1' comes before the first section</translation>
+    </message>
+    <message>
+        <source>未知的键“%1”</source>
+        <translation>unknown key '%1'</translation>
+    </message>
+    <message>
+        <source>键“%1”在这一节中出现了两次</source>
+        <translation>key '%1' appears twice in this section</translation>
+    </message>
+    <message>
+        <source>“%1”的值无效</source>
+        <translation>invalid value of '%1'</translation>
+    </message>
+    <message>
+        <source>“%1”的值中有无效的转义</source>
+        <translation>invalid escape in the value of '%1'</translation>
+    </message>
+    <message>
+        <source>[panel] 出现了两次</source>
+        <translation>[panel] appears twice</translation>
+    </message>
+    <message>
+        <source>缺少 [panel] 节</source>
+        <translation>the [panel] section is missing</translation>
+    </message>
+    <message>
+        <source>步骤多于 1000 个</source>
+        <translation>more than 1000 steps</translation>
+    </message>
+    <message>
+        <source>保存为预设…</source>
+        <translation>Save as preset…</translation>
+    </message>
+    <message>
+        <source>重命名“%1”…</source>
+        <translation>Rename “%1”…</translation>
+    </message>
+    <message>
+        <source>删除“%1”…</source>
+        <translation>Delete “%1”…</translation>
+    </message>
+    <message>
+        <source>预设：%1</source>
+        <translation>Preset: %1</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行：</source>
+        <translation>%1 line %2:</translation>
+    </message>
+    <message>
+        <source>预设不存在</source>
+        <translation>There is no such preset</translation>
+    </message>
+    <message>
+        <source>无法载入预设“%1”</source>
+        <translation>Cannot load preset “%1”</translation>
+    </message>
+    <message>
+        <source>保存为预设</source>
+        <translation>Save as preset</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的预设，是否替换？</source>
+        <translation>A preset named “%1” exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>无法保存预设“%1”</source>
+        <translation>Cannot save preset “%1”</translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的预设</source>
+        <translation>A preset named “%1” exists</translation>
+    </message>
+    <message>
+        <source>无法重命名预设“%1”</source>
+        <translation>Cannot rename preset “%1”</translation>
+    </message>
+    <message>
+        <source>是否删除预设“%1”？</source>
+        <translation>Delete preset “%1”?</translation>
+    </message>
+    <message>
+        <source>无法删除预设“%1”</source>
+        <translation>Cannot delete preset “%1”</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
