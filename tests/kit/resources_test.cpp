@@ -155,8 +155,8 @@ TEST(ResourceSet, IconUiDefinitionAndFonts) {
 }
 
 TEST(Layouts, EveryWindowLayoutBuildsWithoutError) {
-    for (const char* key :
-         {"LAYOUT:XML_MAINWND", "LAYOUT:XML_TIP", "LAYOUT:XML_WECHAT", "LAYOUT:XML_HISTORY"}) {
+    for (const char* key : {"LAYOUT:XML_MAINWND", "LAYOUT:XML_TIP", "LAYOUT:XML_WECHAT",
+                            "LAYOUT:XML_HISTORY", "LAYOUT:XML_PRESET_NAME"}) {
         SCOPED_TRACE(key);
         test::LogCapture log;
         SHostWnd host{QString::fromLatin1(key)};
@@ -166,7 +166,7 @@ TEST(Layouts, EveryWindowLayoutBuildsWithoutError) {
     }
     // The list page comes in through the main window's include.
     const QStringList layouts = SApp()->Res().Keys(QStringLiteral("LAYOUT"));
-    EXPECT_EQ(layouts.size(), 5);
+    EXPECT_EQ(layouts.size(), 6);
     EXPECT_TRUE(layouts.contains(QStringLiteral("LAYOUT:page_format")));
 }
 
