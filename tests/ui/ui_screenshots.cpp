@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "kit/controls/combobox.h"
 #include "kit/host/host_wnd.h"
 #include "tests/platform/folder_gate.h"
 #include "tests/ui/ui_fixture.h"
@@ -109,6 +110,16 @@ TEST_F(ScreenshotRun, EveryStateOfTheWindow) {
     Click("mode_8");
     TypeInto("edit_RItop", QStringLiteral("_备份"));
     shots.save(QStringLiteral("04-insert-layout"), Scene(&window));
+
+    // The name asked for a preset ("保存为预设…", the last item while none is loaded).
+    answerer.onShown = [&](QWidget* dialog) {
+        shots.save(QStringLiteral("10-preset-name"), Scene(&window, dialog));
+    };
+    if (auto* presets = dynamic_cast<kit::SComboBox*>(Control("com_preset"))) {
+        presets->SetCurSel(presets->GetCount() - 1, true);
+    }
+    Pump();
+    answerer.onShown = nullptr;
 
     answerer.onShown = [&](QWidget* dialog) {
         shots.save(QStringLiteral("06-tip-two-buttons"), Scene(&window, dialog));
