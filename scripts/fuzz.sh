@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF \
     $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
 targets=(fuzz_ini fuzz_startup_reply fuzz_file_name fuzz_code_page fuzz_journal fuzz_store
-    fuzz_undo_repair fuzz_cli_args)
+    fuzz_undo_repair fuzz_cli_args fuzz_preset)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
