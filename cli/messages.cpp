@@ -123,8 +123,10 @@ constexpr Words kMessages[] = {
      "--convert takes pinyin, traditional, simplified, halfwidth or ascii, not '%1'"},
     {"--reverse 需要 --sort name、path、mtime 或 size",
      "--reverse needs --sort name, path, mtime or size"},
+    {"--color 只接受 auto、always 或 never，不接受“%1”",
+     "--color takes auto, always or never, not '%1'"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::ReverseNeedsSort) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::ColorTakes) + 1,
               "one entry per message");
 
 struct StateWords {

@@ -112,6 +112,8 @@ enum class Message {
     // Order and character conversion.
     ConvertTakes,  // %1
     ReverseNeedsSort,
+    // The listing.
+    ColorTakes,  // %1
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.
