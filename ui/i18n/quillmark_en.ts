@@ -431,6 +431,10 @@
         <source>插入标记</source>
         <translation>Insert token</translation>
     </message>
+    <message>
+        <source>只显示有变化的文件</source>
+        <translation>Changed files only</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
