@@ -112,5 +112,44 @@ TEST(MarkedText, DrawsOnlyTheMarkedRunsInTheMarkColour) {
     EXPECT_LT(cut.right - cut.left, metrics.horizontalAdvance(QStringLiteral("aaaa")));
 }
 
+// The box of every pixel of the label that is not background.
+QRect InkBox(SStatic& label) {
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    label.PaintInto(painter);
+    painter.end();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(MarkedText, AMarkedTextStandsWhereThePlainTextStands) {
+    // A row whose new name is marked lines up with the rows around it, in every alignment.
+    for (const char* align : {"left", "center", "right"}) {
+        SStatic label;
+        label.resize(200, 40);
+        ASSERT_TRUE(label.SetAttribute(QStringLiteral("align"), QString::fromLatin1(align)));
+        ASSERT_TRUE(label.SetAttribute(QStringLiteral("colorText"), QStringLiteral("#000000")));
+        ASSERT_TRUE(label.SetAttribute(QStringLiteral("colorMark"), QStringLiteral("#000000")));
+        const QString text = QStringLiteral("旅行_001.jpg");
+        label.SetWindowText(text);
+        const QRect plain = InkBox(label);
+        label.SetMarkedText(text, {{0, 2}});
+        const QRect marked = InkBox(label);
+        ASSERT_FALSE(plain.isEmpty());
+        EXPECT_LE(std::abs(marked.left() - plain.left()), 1) << align;
+        EXPECT_LE(std::abs(marked.right() - plain.right()), 1) << align;
+        EXPECT_LE(std::abs(marked.top() - plain.top()), 1) << align;
+        EXPECT_LE(std::abs(marked.bottom() - plain.bottom()), 1) << align;
+    }
+}
+
 }  // namespace
 }  // namespace kit
