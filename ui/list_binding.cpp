@@ -52,9 +52,20 @@ bool CListAdapter::IsChangedRow(const FileListData& data, const FileEntry& entry
 
 void CListAdapter::ChooseRows() {
     m_rows.clear();
+    const FileListData& data = m_list.data();
     const int count = m_list.count();
+    if (m_host.busy()) {
+        // Workers write entries during a run: each is read under its guard.
+        for (int i = 0; i < count; ++i) {
+            if (IsChangedRow(data, m_list.copyEntry(i))) {
+                m_rows.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        return;
+    }
+    // Otherwise only this thread writes them: a plain pass, a memcmp an entry.
     for (int i = 0; i < count; ++i) {
-        if (IsChangedRow(m_list.data(), m_list.copyEntry(i))) {
+        if (IsChangedRow(data, data.entries[static_cast<size_t>(i)])) {
             m_rows.push_back(static_cast<uint32_t>(i));
         }
     }
