@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -297,6 +298,9 @@ int RunCli(int argc, const char* const argv[]) {
     if (list.takenFallbackCount() > 0)
         ReportError(Say(Message::TakenFromModified, {std::to_string(list.takenFallbackCount())}));
     RunReport report(cwd, options.json);
+    report.setColor(ColorWanted(options.color.value_or("auto"), isatty(STDOUT_FILENO) == 1,
+                                std::getenv("NO_COLOR")));
+    report.setChangedOnly(options.changed);
     if (list.settledCount() == 0) {
         ReportError(Say(Message::NoFilesFound));
         return kExitUsage;

@@ -19,7 +19,7 @@ struct OptionSpec {
     bool CliOptions::*flag;
 };
 
-constexpr std::array<OptionSpec, 27> kOptions{{
+constexpr std::array<OptionSpec, 29> kOptions{{
     {'p', "prefix", &CliOptions::prefix, nullptr},
     {'m', "main", &CliOptions::mainName, nullptr},
     {'d', "digits", &CliOptions::digits, nullptr},
@@ -40,6 +40,8 @@ constexpr std::array<OptionSpec, 27> kOptions{{
     {'0', "null", nullptr, &CliOptions::nulSeparated},
     {'x', "execute", nullptr, &CliOptions::execute},
     {0, "json", nullptr, &CliOptions::json},
+    {0, "color", &CliOptions::color, nullptr},
+    {0, "changed", nullptr, &CliOptions::changed},
     {0, "history", nullptr, &CliOptions::history},
     {0, "keep", nullptr, &CliOptions::keep},
     {0, "preset", &CliOptions::preset, nullptr},
@@ -108,6 +110,10 @@ bool checkValues(const CliOptions& options, std::string& error) {
     }
     if (options.reverse && !oneOf(options.sort, {"name", "path", "mtime", "size"})) {
         error = Say(Message::ReverseNeedsSort);
+        return false;
+    }
+    if (options.color && !oneOf(*options.color, {"auto", "always", "never"})) {
+        error = Say(Message::ColorTakes, {*options.color});
         return false;
     }
     if (options.digits && !isNumber(*options.digits, 255)) {
@@ -362,6 +368,9 @@ Options:
   -x, --execute        rename; without it a dry run prints the plan and touches nothing
       --json           one JSON object per line for each file (old, new, state code, state
                        text), then one for the summary
+      --color WHEN     colour the characters a new name changes (green): auto (default: on a
+                       terminal, unless NO_COLOR is set and not empty), always or never
+      --changed        list only the files whose name changes (the summary counts all)
       --undo [RUN]     undo the last run, or the run named (as --history names it), as the
                        window's undo; a run cut short (killed, a crash) is repaired instead:
                        the files it renamed get their old names back

@@ -36,6 +36,10 @@ struct CliOptions {
     bool sortGiven = false;
     bool reverse = false;
 
+    // The listing: --color auto|always|never; --changed, only the rows whose name changes.
+    std::optional<std::string> color;
+    bool changed = false;
+
     bool nulSeparated = false;  // -0: paths from standard input
     bool execute = false;       // -x
     bool json = false;

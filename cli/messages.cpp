@@ -158,8 +158,10 @@ constexpr Words kMessages[] = {
     {"已保存预设“%1”：%2", "saved preset '%1' as %2"},
     {"无法保存预设“%1”（%2）：%3", "cannot save preset '%1' (%2): %3"},
     {"找不到预设文件夹（没有主文件夹）", "no presets folder (no home folder)"},
+    {"--color 只接受 auto、always 或 never，不接受“%1”",
+     "--color takes auto, always or never, not '%1'"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::NoPresetFolder) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::ColorTakes) + 1,
               "one entry per message");
 
 struct StateWords {

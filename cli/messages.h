@@ -143,6 +143,8 @@ enum class Message {
     PresetSaved,     // %1: the name, %2: the file
     PresetNotSaved,  // %1: the name, %2: the file, %3: why
     NoPresetFolder,
+    // The listing.
+    ColorTakes,  // %1
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.

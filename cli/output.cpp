@@ -17,4 +17,12 @@ void ReportError(std::string_view message) {
     WriteAll(STDERR_FILENO, line);
 }
 
+bool ColorWanted(std::string_view mode, bool terminal, const char* noColor) {
+    if (mode == "always")
+        return true;
+    if (mode == "never")
+        return false;
+    return terminal && (noColor == nullptr || *noColor == '\0');
+}
+
 }  // namespace qm::cli

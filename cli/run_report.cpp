@@ -6,6 +6,7 @@
 #include "cli/entry_state.h"
 #include "cli/messages.h"
 #include "cli/output.h"
+#include "engine/name_diff.h"
 #include "platform/file_name_text.h"
 
 namespace qm::cli {
@@ -41,6 +42,21 @@ int nameWidth(std::string_view name, std::string& scratch) {
         }
     }
     return static_cast<int>(name.size());
+}
+
+// Appends name (file-name bytes) as shown with the runs that differ from oldName between
+// on and off. The runs end between characters, so that each piece shows as it would whole.
+void appendMarked(std::string_view oldName, std::string_view name, std::string_view on,
+                  std::string_view off, std::string& out) {
+    size_t at = 0;
+    for (const ChangedSpan& span : ChangedSpans(oldName, name)) {
+        AppendDisplayBytes(name.substr(at, span.byteBegin - at), out);
+        out += on;
+        AppendDisplayBytes(name.substr(span.byteBegin, span.byteEnd - span.byteBegin), out);
+        out += off;
+        at = span.byteEnd;
+    }
+    AppendDisplayBytes(name.substr(at), out);
 }
 
 // A folder of the list as its rows show it, kept while the rows stay in it.
@@ -186,9 +202,18 @@ void RunReport::writeEntryLines(int fd) const {
             static_cast<uint8_t>((before.flags & ~FileEntry::kNameOfRun) | m_oldNames[i].flags);
         return data->nameOf(before);
     };
-    // Row i's texts as shown, and its state.
+    // With --changed, a list entry whose name stays is no row.
+    const auto skipped = [&](size_t i) {
+        return m_changedOnly && i < listRows &&
+               oldNameAt(i) == data->plainTargetOf(data->entries[i]);
+    };
+    const bool color = m_color && !m_json;
+    // Row i's texts as shown, and its state; newWidth: the columns of the new name (without
+    // colour codes).
     std::string oldText;
     std::string newText;
+    int newWidth = 0;
+    std::string measure;
     const auto rowAt = [&](size_t i) -> uint32_t {
         oldText.clear();
         newText.clear();
@@ -196,19 +221,30 @@ void RunReport::writeEntryLines(int fd) const {
             const size_t row = i - listRows;
             oldText.append(oldPathOf(row));
             newText.append(newNameOf(row));
+            newWidth = shownWidth(newText);
             return m_rows[row].described;
         }
         const FileEntry& entry = data->entries[i];
         showFolder(entry);
         oldText.append(folder.text);
-        AppendDisplayBytes(oldNameAt(i), oldText);
+        const std::string_view oldName = oldNameAt(i);
+        AppendDisplayBytes(oldName, oldText);
         if (m_json)
             newText.append(folder.text);
-        AppendDisplayBytes(data->plainTargetOf(entry), newText);
+        const std::string_view newName = data->plainTargetOf(entry);
+        if (color) {
+            appendMarked(oldName, newName, kColorOn, kColorOff, newText);
+            newWidth = nameWidth(newName, measure);
+        } else {
+            AppendDisplayBytes(newName, newText);
+            newWidth = shownWidth(newText);
+        }
         return describeCode(entry.state);
     };
     if (m_json) {
         for (size_t i = 0; i < rows; ++i) {
+            if (skipped(i))
+                continue;
             const Described& state = describedAt(rowAt(i));
             out += '{';
             AppendJsonField(out, "old", oldText);
@@ -232,6 +268,8 @@ void RunReport::writeEntryLines(int fd) const {
     int newColumn = 0;
     std::string scratch;
     for (size_t i = 0; i < rows; ++i) {
+        if (skipped(i))
+            continue;
         int oldWidth = 0;
         uint32_t described = kNotDescribed;
         if (i >= listRows) {
@@ -255,13 +293,15 @@ void RunReport::writeEntryLines(int fd) const {
     }
     newColumn = std::min(newColumn, kMaxAlignedWidth);
     for (size_t i = 0; i < rows; ++i) {
+        if (skipped(i))
+            continue;
         const Described& state = describedAt(rowAt(i));
         appendPadded(out, oldText, shownWidth(oldText), oldColumn);
         out += " → ";
         if (state.text.empty()) {
             out += newText;
         } else {
-            appendPadded(out, newText, shownWidth(newText), newColumn);
+            appendPadded(out, newText, newWidth, newColumn);
             out += "  ";
             out += state.text;
         }

@@ -32,6 +32,14 @@ public:
     // to where it goes, and what happened.
     void addRow(const std::wstring& from, const std::wstring& to, const EntryState& state);
 
+    // The table's new names with their changed characters coloured (kColorOn … kColorOff),
+    // and the list's rows limited to the entries whose name changes (--changed); the summaries
+    // still count every entry.
+    void setColor(bool color) { m_color = color; }
+    void setChangedOnly(bool changedOnly) { m_changedOnly = changedOnly; }
+    static constexpr std::string_view kColorOn = "\x1b[32m";
+    static constexpr std::string_view kColorOff = "\x1b[0m";
+
     int conflicts() const { return m_conflicts; }
     int failures() const { return m_failures; }
 
@@ -88,6 +96,8 @@ private:
     mutable std::vector<uint32_t> m_describedCode;
     int m_conflicts = 0;
     int m_failures = 0;
+    bool m_color = false;
+    bool m_changedOnly = false;
 };
 
 }  // namespace qm::cli

@@ -1,6 +1,7 @@
 #include "ui/list_binding.h"
 
 #include "engine/adapter_file_list.h"
+#include "engine/name_diff.h"
 #include "kit/list/item_panel.h"
 #include "platform/file_name_text.h"
 #include "ui/path_text.h"
@@ -11,6 +12,12 @@ namespace {
 
 QString Shown(std::string_view bytes) {
     return ToQString(FileNameToWide(bytes));
+}
+
+// The name as its stem and extension show it (one trailing dot is not shown).
+std::string_view OldShownName(const FileListData& data, const FileEntry& entry) {
+    const std::string_view stem = data.stemOf(entry);
+    return std::string_view(stem.data(), stem.size() + entry.extLength);
 }
 
 }  // namespace
@@ -25,17 +32,79 @@ CListAdapter::~CListAdapter() {
 }
 
 int CListAdapter::GetCount() {
-    return m_list.count();
+    return m_changedOnly ? static_cast<int>(m_rows.size()) : m_list.count();
+}
+
+int CListAdapter::EntryAt(int position) const {
+    if (!m_changedOnly) {
+        return position;
+    }
+    return position >= 0 && position < static_cast<int>(m_rows.size())
+               ? static_cast<int>(m_rows[static_cast<size_t>(position)])
+               : -1;
+}
+
+bool CListAdapter::IsChangedRow(const FileListData& data, const FileEntry& entry) {
+    // The name itself, trailing dot and all, as the run compares it; a run's outcome (renamed,
+    // failed, restored) stays in view after the preview has caught up with the new names.
+    return data.nameOf(entry) != data.plainTargetOf(entry) || !IsPreviewState(entry.state);
+}
+
+void CListAdapter::ChooseRows() {
+    m_rows.clear();
+    const FileListData& data = m_list.data();
+    const int count = m_list.count();
+    if (m_host.busy()) {
+        // Workers write entries during a run: each is read under its guard.
+        for (int i = 0; i < count; ++i) {
+            if (IsChangedRow(data, m_list.copyEntry(i))) {
+                m_rows.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        return;
+    }
+    // Otherwise only this thread writes them: a plain pass, a memcmp an entry.
+    for (int i = 0; i < count; ++i) {
+        if (IsChangedRow(data, data.entries[static_cast<size_t>(i)])) {
+            m_rows.push_back(static_cast<uint32_t>(i));
+        }
+    }
+}
+
+void CListAdapter::onChanged() {
+    if (m_changedOnly && !m_host.busy()) {
+        ChooseRows();
+    }
+    NotifyDataSetChanged();
+}
+
+void CListAdapter::SetChangedOnly(bool on) {
+    if (on == m_changedOnly) {
+        return;
+    }
+    m_changedOnly = on;
+    m_rows.clear();
+    if (on) {
+        ChooseRows();
+    }
+    m_rows.shrink_to_fit();
+    NotifyDataSetChanged();
 }
 
 CListAdapter::RowTexts CListAdapter::TextsOf(const FileListData& data, const FileEntry& entry,
-                                             bool busy) {
+                                             bool busy, bool changes) {
     RowTexts texts;
-    // The name as its stem and extension show it (one trailing dot is not shown), and the new
-    // name as the file will be called: an extension "." stands for none.
-    const std::string_view stem = data.stemOf(entry);
-    texts.oldName = Shown(std::string_view(stem.data(), stem.size() + entry.extLength));
-    texts.newName = Shown(data.plainTargetOf(entry));
+    // The name as it shows, and the new name as the file will be called: an extension "."
+    // stands for none. What changes is worked out here, for the rows shown only.
+    const std::string_view oldName = OldShownName(data, entry);
+    const std::string_view newName = data.plainTargetOf(entry);
+    texts.oldName = Shown(oldName);
+    texts.newName = Shown(newName);
+    for (const ChangedSpan& span :
+         changes ? ChangedSpans(oldName, newName) : std::vector<ChangedSpan>{}) {
+        texts.newNameChanges.push_back(
+            {static_cast<int>(span.utf16Begin), static_cast<int>(span.utf16End)});
+    }
     texts.folder = Shown(data.folderPathOf(entry));
     const StateLook look = LookOfState(entry.state, busy);
     texts.state = look.text;
@@ -52,10 +121,14 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
     // The view asks only for rows below the count; the entry's numbers, copied under the row's
     // guard, keep a worker's update of this entry from showing half done; the bytes they point
     // to stay in place during a run. Only this row is decoded.
-    const RowTexts texts = TextsOf(m_list.data(), m_list.copyEntry(position), m_host.busy());
+    const int index = EntryAt(position);
+    if (index < 0 || index >= m_list.count()) {
+        return;
+    }
+    RowTexts texts = TextsOf(m_list.data(), m_list.copyEntry(index), m_host.busy(), m_markChanges);
 
     if (auto* remove = row->FindChildByName(QStringLiteral("btn_remove"))) {
-        remove->SetUserData(static_cast<quintptr>(position));
+        remove->SetUserData(static_cast<quintptr>(index));
         // A recycled row keeps its one subscription: subscribing again has no effect.
         remove->SubscribeEvent(kit::EventCmd, this, &CListAdapter::OnRemoveClicked);
     }
@@ -64,7 +137,11 @@ void CListAdapter::BindRowView(int position, kit::SItemPanel* row,
         oldName->SetToolTipText(texts.oldName);
     }
     if (auto* newName = row->FindChildByName(QStringLiteral("newfilename"))) {
-        newName->SetWindowText(texts.newName);
+        if (auto* marked = dynamic_cast<kit::SStatic*>(newName)) {
+            marked->SetMarkedText(texts.newName, std::move(texts.newNameChanges));
+        } else {
+            newName->SetWindowText(texts.newName);
+        }
         newName->SetToolTipText(texts.newName);
     }
     auto* icon = row->FindChildByName(QStringLiteral("rename_img"));
@@ -93,11 +170,11 @@ bool CListAdapter::OnRemoveClicked(kit::SEvent& event) {
     if (!event.sender) {
         return true;
     }
-    const int position = static_cast<int>(event.sender->GetUserData());
+    const int index = static_cast<int>(event.sender->GetUserData());
     if (m_removeRow) {
-        m_removeRow(position);
+        m_removeRow(index);
     } else {
-        m_list.RemoveAt(position);
+        m_list.RemoveAt(index);
     }
     return true;
 }

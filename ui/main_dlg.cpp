@@ -246,7 +246,7 @@ void CMainDlg::BindControls() {
     if (m_listView) {
         // The same as the row's remove button, busy notice included.
         m_listView->SubscribeEvent(kit::EventLVKeyDelete, [this](kit::SEvent& event) {
-            m_list.RemoveAt(event.curSel);
+            m_list.RemoveAt(m_adapter ? m_adapter->EntryAt(event.curSel) : event.curSel);
             return true;
         });
     }

@@ -247,6 +247,9 @@ private:
     // reversed; the numbering follows.
     void SortList(CAdapterFileList::SortKey key);
     void ShowSortMarks();
+    // "只显示有变化的文件": the rows are the entries whose name changes; the counts and
+    // everything that acts on the list still take every entry.
+    void OnChangedOnlySwitched();
 
     // main_dlg_scan.cpp
     void OnFolderScanWake();
@@ -313,6 +316,7 @@ private:
     kit::SWindow* m_windowRegex = nullptr;
     bool m_perFolderOn = false;
     bool m_regexOn = false;
+    kit::SRadioBox* m_checkChangedOnly = nullptr;
     kit::SEdit* m_lastTemplateEdit = nullptr;  // where "插入标记" inserts
     kit::SStatic* m_textTokenError = nullptr;
     kit::SEdit* m_editExt = nullptr;

@@ -1,8 +1,10 @@
 // The list page of CMainDlg: the header that follows the rows and sorts the list by a column,
 // and the removal of a row.
+#include "kit/controls/radio.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/list/listview.h"
 #include "kit/list/sort_header.h"
+#include "ui/control_events.h"
 #include "ui/list_binding.h"
 #include "ui/main_dlg.h"
 
@@ -39,6 +41,25 @@ void CMainDlg::BindListControls() {
             cell->SubscribeEvent(kit::EventCmd, this, &CMainDlg::OnSortHeaderClicked);
         }
     }
+    m_checkChangedOnly = FindChildByName2<kit::SRadioBox>(QStringLiteral("check_changedOnly"));
+    OnClicked(m_checkChangedOnly, [this] { OnChangedOnlySwitched(); });
+}
+
+void CMainDlg::OnChangedOnlySwitched() {
+    if (!m_adapter) {
+        return;
+    }
+    const bool on = !m_adapter->ChangedOnly();
+    // A position names another entry once the rows are chosen anew.
+    if (m_listView) {
+        m_listView->SetSel(-1);
+    }
+    m_adapter->SetChangedOnly(on);
+    if (m_checkChangedOnly) {
+        m_checkChangedOnly->SetCheck(on);
+        m_checkChangedOnly->update();
+    }
+    FitListHeader();
 }
 
 bool CMainDlg::OnSortHeaderClicked(kit::SEvent& event) {

@@ -9,6 +9,8 @@
 //     a fresh window in a process of its own (this program again, with --window FOLDER), as a
 //     user's would be; the folder is made once and kept between runs with
 //     QM_BENCH_KEEP_FIXTURES=1 (under QM_BENCH_FIXTURES, else the temporary folder).
+//   - a page of rows redrawn (bound again and painted) with the new names' changed characters
+//     marked, against the same page without the marks (list_redraw_diff_vs_plain);
 //   qm_ui_bench [--quick] [--no-1m]
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -33,9 +35,12 @@
 #include "engine/refresh_preview.h"
 #include "engine/scan_folder.h"
 #include "kit/controls/edit.h"
+#include "kit/controls/text.h"
 #include "kit/core/application.h"
+#include "kit/list/item_panel.h"
 #include "kit/list/listview.h"
 #include "services/settings/settings.h"
+#include "ui/list_binding.h"
 #include "ui/main_dlg.h"
 #include "ui/path_text.h"
 #include "ui/res/ui_resources.h"
@@ -208,6 +213,45 @@ int RunOneWindow(const QString& folder, int count) {
     return 0;
 }
 
+// The rows in view bound again and painted, redraws times a round, with the changes of the new
+// names marked (twice a round, for the A/A figure) and without, on a window tall enough for
+// about 30 rows.
+void RunRedrawFigure(qm::CMainDlg& window, kit::SListView* view, int redraws, int rounds) {
+    auto* adapter = dynamic_cast<qm::CListAdapter*>(view->GetAdapter());
+    Require(adapter != nullptr, "the list view shows the file list");
+    window.resize(window.width(), 30 * 41 + 300);
+    QCoreApplication::processEvents();
+    // From the middle of the list, where no row is a first or last one.
+    view->EnsureVisible(window.FileList().count() / 2);
+    QCoreApplication::processEvents();
+    const auto redraw = [&](bool marks) {
+        adapter->SetMarkChanges(marks);
+        return qm::bench::MillisecondsOf([&] {
+            for (int i = 0; i < redraws; ++i) {
+                adapter->NotifyDataSetChanged();
+                view->repaint();
+            }
+        });
+    };
+    qm::bench::AlternatedRounds measures;
+    measures.add("plain", [&] { return redraw(false); });
+    measures.add("marked", [&] { return redraw(true); });
+    measures.add("marked_again", [&] { return redraw(true); });
+    Require(measures.run(rounds), "every round redrew the rows");
+    const int middle = window.FileList().count() / 2;
+    auto* newName = view->GetItemPanel(middle) != nullptr
+                        ? dynamic_cast<kit::SStatic*>(view->GetItemPanel(middle)->FindChildByName(
+                              QStringLiteral("newfilename")))
+                        : nullptr;
+    Require(newName != nullptr && !newName->MarkedSpans().empty(),
+            "the rows in view show their changes");
+    std::printf("list_redraw_rows_in_view: %d\n", view->height() / 41);
+    qm::bench::PrintFigure("list_redraw_plain_page", measures.median("plain") / redraws, "ms");
+    qm::bench::PrintFigure("list_redraw_diff_page", measures.median("marked") / redraws, "ms");
+    qm::bench::PrintComparison(measures, "list_redraw_diff_vs_plain", "marked", "marked_again",
+                               "plain");
+}
+
 // Alternated rounds of a fresh window adding the folder (twice a round, for the A/A figure)
 // against the walk and sort of the same folder here.
 void RunFolderOfMillion(const QString& fixtures, int count, int rounds) {
@@ -333,6 +377,8 @@ int main(int argc, char* argv[]) {
     PrintValue("ui_keystroke_" + label, windowKey, "ms");
     PrintValue("engine_preview_" + label, engineKey, "ms");
     PrintRatio("ui_keystroke_vs_engine_" + label, windowKey / engineKey);
+
+    RunRedrawFigure(window, view, quick ? 2 : 20, quick ? 1 : qm::bench::kLeastRounds);
 
     qm::ReleaseMainDlg();
 

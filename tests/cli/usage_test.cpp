@@ -36,6 +36,7 @@ TEST(CliUsage, ContradictionsAndBadValuesAreUsageErrors) {
         {"digits not a number", {"-p", "a", "-d", "x", "a.txt"}, "--digits takes"},
         {"unknown scope", {"-f", "a", "--in", "path", "a.txt"}, "--in takes"},
         {"unknown order", {"-c", "upper", "--sort", "random", "a.txt"}, "--sort takes"},
+        {"unknown colour mode", {"-c", "upper", "--color=sometimes", "a.txt"}, "--color takes"},
         {"unknown long option", {"--bogus", "a.txt"}, "unknown option --bogus"},
         {"unknown short option", {"-q", "a.txt"}, "unknown option -q"},
         {"missing value", {"a.txt", "-p"}, "needs a value"},

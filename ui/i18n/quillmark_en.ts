@@ -451,6 +451,10 @@
         <source>预设名称</source>
         <translation>Preset name</translation>
     </message>
+    <message>
+        <source>只显示有变化的文件</source>
+        <translation>Changed files only</translation>
+    </message>
 </context>
 <context>
     <name>presets</name>
@@ -500,7 +504,7 @@
     </message>
     <message>
         <source>第一行应为“quillmark-preset = 1”</source>
-        <translation>the first line should be 'quillmark-preset = 1'</translation>
+        <translation>the first line should be &apos;quillmark-preset = 1&apos;</translation>
     </message>
     <message>
         <source>无法读取版本 %1 的预设（这个版本读取版本 1）</source>
@@ -508,7 +512,7 @@
     </message>
     <message>
         <source>既不是 [节]、注释，也不是“键 = 值”</source>
-        <translation>neither a [section], a comment nor 'key = value'</translation>
+        <translation>neither a [section], a comment nor &apos;key = value&apos;</translation>
     </message>
     <message>
         <source>未知的节 [%1]（应为 [step] 或 [panel]）</source>
@@ -516,23 +520,23 @@
     </message>
     <message>
         <source>“%1”出现在第一个节之前</source>
-        <translation>'%1' comes before the first section</translation>
+        <translation>&apos;%1&apos; comes before the first section</translation>
     </message>
     <message>
         <source>未知的键“%1”</source>
-        <translation>unknown key '%1'</translation>
+        <translation>unknown key &apos;%1&apos;</translation>
     </message>
     <message>
         <source>键“%1”在这一节中出现了两次</source>
-        <translation>key '%1' appears twice in this section</translation>
+        <translation>key &apos;%1&apos; appears twice in this section</translation>
     </message>
     <message>
         <source>“%1”的值无效</source>
-        <translation>invalid value of '%1'</translation>
+        <translation>invalid value of &apos;%1&apos;</translation>
     </message>
     <message>
         <source>“%1”的值中有无效的转义</source>
-        <translation>invalid escape in the value of '%1'</translation>
+        <translation>invalid escape in the value of &apos;%1&apos;</translation>
     </message>
     <message>
         <source>[panel] 出现了两次</source>
