@@ -242,8 +242,8 @@ int RunCli(int argc, const char* const argv[]) {
         }
         return options.repair ? RunRepair(options, cwd) : RunUndo(options, cwd);
     }
-    RuleSet rules;
-    if (!BuildRuleSet(options, rules, error))
+    RuleSteps rules;
+    if (!BuildRuleSteps(options, rules, error))
         return usageError(error);
     // Before any thread starts, so that every thread has the signals blocked.
     std::optional<InterruptWatch> interrupt;
@@ -286,7 +286,8 @@ int RunCli(int argc, const char* const argv[]) {
     }
     // The preview left every name as it was: a replacement that cannot be made is a usage
     // error like a pattern that does not compile.
-    if (const std::string problem = RegexProblem(list.previewProblems()); !problem.empty()) {
+    if (const std::string problem = RegexProblem(list.previewProblems(), rules.steps.size());
+        !problem.empty()) {
         ReportError(problem);
         return kExitUsage;
     }

@@ -123,8 +123,9 @@ constexpr Words kMessages[] = {
      "--convert takes pinyin, traditional, simplified, halfwidth or ascii, not '%1'"},
     {"--reverse 需要 --sort name、path、mtime 或 size",
      "--reverse needs --sort name, path, mtime or size"},
+    {"步骤 %1：%2", "step %1: %2"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::ReverseNeedsSort) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::InStep) + 1,
               "one entry per message");
 
 struct StateWords {

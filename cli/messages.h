@@ -112,6 +112,8 @@ enum class Message {
     // Order and character conversion.
     ConvertTakes,  // %1
     ReverseNeedsSort,
+    // Steps (--then).
+    InStep,  // %1: the step's number from 1, %2: what is wrong with it
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.
