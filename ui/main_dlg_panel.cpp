@@ -124,7 +124,7 @@ void CMainDlg::RefreshPreview() {
     if (m_list.hasFileFacts()) {
         m_list.fileFacts().resume();
     }
-    qm::RefreshPreview(m_list, rules);
+    qm::RefreshPreview(m_list, RuleSteps{m_steps, rules});
     ShowTokenState(rules);
     ShowRuleProblems();
 }
@@ -215,7 +215,8 @@ void CMainDlg::ShowTokenState(const RuleSet& rules) {
             m_factsTimer->start();
         }
         FollowFileFactReads();
-    } else if (TemplateUsesFacts(rules) != 0 || (m_factsTimer && m_factsTimer->isActive())) {
+    } else if (TemplateUsesFacts(RuleSteps{m_steps, rules}) != 0 ||
+               (m_factsTimer && m_factsTimer->isActive())) {
         FollowFileFactReads();
     }
 }
@@ -231,14 +232,14 @@ void CMainDlg::FollowFileFactReads() {
         // The preview fills in as the values arrive (a keystroke's cost, ten times a second).
         if (progress.done != m_factsShown && m_factsTimer && m_factsTimer->isActive()) {
             m_factsShown = progress.done;
-            qm::RefreshPreview(m_list, ReadRuleSet());
+            qm::RefreshPreview(m_list, ReadRuleSteps());
         }
         return;
     }
     if (m_factsTimer && m_factsTimer->isActive()) {
         m_factsTimer->stop();
         // The last values: the preview is whole now (a cancelled read leaves the rest empty).
-        qm::RefreshPreview(m_list, ReadRuleSet());
+        qm::RefreshPreview(m_list, ReadRuleSteps());
     }
     ShowRunStatus();
 }
