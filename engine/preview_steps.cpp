@@ -471,10 +471,11 @@ void CAdapterFileList::previewRules(const RuleSet* steps, size_t stepCount, cons
     for (const PreviewScratch& scratch : m_scratch)
         m_problems.regexLimitNames += scratch.regexLimitNames;
     m_takenFallbacks = std::max(takenFallbacks, last.takenFallbacks.load());
-    if (stepCount == 0) {
+    if (stepCount == 0 && !m_stepNames[0].places.empty()) {
         // A list that had steps lets their names go.
         for (StepNames& names : m_stepNames)
             names = StepNames();
+        m_stepConverters.clear();
     }
     NotifyChanged();
 }

@@ -13,6 +13,7 @@
 #include "engine/rule_steps.h"
 #include "engine/run_controller.h"
 #include "kit/host/host_wnd.h"
+#include "kit/list/adapter.h"
 #include "services/update/update_offers.h"
 #include "ui/file_drop_handler.h"
 #include "ui/rule_radios.h"
@@ -31,7 +32,6 @@ class STabCtrl;
 namespace qm {
 
 class CListAdapter;
-class CStepsAdapter;
 class FolderScan;
 class HistoryDlg;
 class TipDlg;
@@ -303,7 +303,7 @@ private:
     std::unique_ptr<CListAdapter> m_adapter;
     // The steps kept, in order, and their list view's data source.
     std::vector<RuleSet> m_steps;
-    std::unique_ptr<CStepsAdapter> m_stepsAdapter;
+    std::unique_ptr<kit::SAdapterBase> m_stepsAdapter;
     kit::SListView* m_stepsView = nullptr;
 
     // Controls looked up once by name in OnInitDialog; owned by the window. The rule radios

@@ -1,6 +1,7 @@
 // The steps of CMainDlg: "添加步骤" keeps the panel's rule as a step and empties the panel; the
 // band above the list shows the steps in order, each with its buttons to move it up or down
 // and to remove it. Every preview applies the steps, then the panel's rule.
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -19,6 +20,8 @@
 namespace qm {
 
 // The steps list's data source: a row per step, its number, summary and buttons.
+namespace {
+
 class CStepsAdapter : public kit::SAdapterBase {
 public:
     CStepsAdapter(const std::vector<RuleSet>& steps, std::function<void(int, int)> move,
@@ -78,8 +81,6 @@ private:
     std::function<void(int, int)> m_move;
     std::function<void(int)> m_remove;
 };
-
-namespace {
 
 // Rows of the band in view; more are scrolled.
 constexpr int kStepRowsShown = 4;

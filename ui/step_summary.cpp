@@ -17,11 +17,6 @@ QString Quoted(const std::wstring& text) {
     return QStringLiteral("\"%1\"").arg(ToQString(text));
 }
 
-bool Templated(RenameOperation operation) {
-    return operation == RenameOperation::NameTemplate ||
-           operation == RenameOperation::TemplateAndExtension;
-}
-
 // The words of the panel's combo boxes, as the layout gives them in the interface's language.
 QString CaseWord(CaseMode mode) {
     static const char* const kWords[] = {"无",         "全部大写",   "全部小写",
