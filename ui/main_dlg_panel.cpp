@@ -148,6 +148,15 @@ void CMainDlg::ShowRuleProblems() {
     } else if (problems.numbering == NumberingError::Step) {
         numberingText = tr("步长须为1到999999999的整数");
     }
+    // A kept step's rule is named by its number: the panel's fields are not at fault.
+    if (problems.step != 0) {
+        const QString step = tr("步骤 %1：").arg(static_cast<qulonglong>(problems.step));
+        for (QString* text : {&regexText, &numberingText}) {
+            if (!text->isEmpty()) {
+                text->prepend(step);
+            }
+        }
+    }
     // The texts may be cut to their row: the whole of each is its tool tip.
     for (auto [label, text] :
          {std::pair{m_textRegexError, regexText}, std::pair{m_textNumberingError, numberingText}}) {

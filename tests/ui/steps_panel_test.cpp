@@ -91,6 +91,17 @@ TEST_F(StepsPanelTest, StepsAreKeptMovedRemovedAndAppliedInOrder) {
     EXPECT_EQ(files.list(),
               (QStringList{QStringLiteral("x-Trip_1.JPG"), QStringLiteral("x-Trip_2.jpg")}));
 
+    // A step whose pattern cannot be used leaves every name as it is, and says which step.
+    RuleSet broken;
+    broken.operation = RenameOperation::ReplaceInName;
+    broken.topText = L"(";
+    broken.regex = true;
+    dlg().SetSteps({broken});
+    EXPECT_EQ(NewNames(),
+              (QStringList{QStringLiteral("x-Trip_1.JPG"), QStringLiteral("x-Trip_2.jpg")}));
+    EXPECT_TRUE(TextOf("text_regexError").startsWith(QStringLiteral("步骤 1：")))
+        << TextOf("text_regexError").toStdString();
+
     dlg().SetSteps({});
     EXPECT_FALSE(IsShown("steps_band"));
 }

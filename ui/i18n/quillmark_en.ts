@@ -593,6 +593,10 @@
         <source>未知标记：%1</source>
         <translation>Unknown token: %1</translation>
     </message>
+    <message>
+        <source>步骤 %1：</source>
+        <translation>Step %1: </translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
