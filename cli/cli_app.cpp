@@ -249,20 +249,17 @@ int RunCli(int argc, const char* const argv[]) {
     const PresetStore presets;
     if (options.listPresets)
         return RunListPresets(presets);
-    RuleSteps steps;
+    RuleSteps rules;
     if (options.preset) {
-        if (!LoadNamedPreset(presets, *options.preset, steps, error)) {
+        if (!LoadNamedPreset(presets, *options.preset, rules, error)) {
             ReportError(error);
             return kExitUsage;
         }
-    } else if (!BuildRuleSet(options, steps.panel, error)) {
+    } else if (!BuildRuleSteps(options, rules, error)) {
         return usageError(error);
     }
     if (options.savePreset)
-        return RunSavePreset(presets, *options.savePreset, steps);
-    // merges with steps: the preset's steps go to the preview with its panel rule once the
-    // preview takes RuleSteps; until then only the panel rule applies.
-    const RuleSet rules = steps.panel;
+        return RunSavePreset(presets, *options.savePreset, rules);
     // Before any thread starts, so that every thread has the signals blocked.
     std::optional<InterruptWatch> interrupt;
     if (options.execute)
@@ -307,7 +304,8 @@ int RunCli(int argc, const char* const argv[]) {
     }
     // The preview left every name as it was: a replacement that cannot be made is a usage
     // error like a pattern that does not compile.
-    if (const std::string problem = RegexProblem(list.previewProblems()); !problem.empty()) {
+    if (const std::string problem = RegexProblem(list.previewProblems(), rules.steps.size());
+        !problem.empty()) {
         ReportError(problem);
         return kExitUsage;
     }

@@ -46,7 +46,7 @@ void CliHost::showRunSummary() {
 }
 
 void CliHost::clearAfterRun(AfterRunClearing clearing) {
-    ApplyAfterRunClearing(clearing, m_rules);
+    ApplyAfterRunClearing(clearing, m_rules.panel);
 }
 
 }  // namespace qm::cli

@@ -9,7 +9,7 @@
 #include "engine/list_interfaces.h"
 #include "engine/rename_tally.h"
 #include "engine/report_pump.h"
-#include "engine/rule_set.h"
+#include "engine/rule_steps.h"
 #include "engine/run_controller.h"
 #include "engine/scan_folder.h"
 
@@ -32,8 +32,8 @@ public:
     void ShowBusyNotice() override {}
     void SendRenameSliceDone(int renamed, int failed) override { m_reports.send(renamed, failed); }
 
-    // The rules every preview uses.
-    RuleSet& rules() { return m_rules; }
+    // The rules every preview uses: the steps of --then, then the last group's rule.
+    RuleSteps& rules() { return m_rules; }
     // The run controller (journal, hooks, cancel flag, progress).
     RunController& run() { return m_run; }
 
@@ -57,12 +57,12 @@ public:
 
 private:
     void showRunSummary() override;
-    RuleSet rulesAfterRun() const override { return m_rules; }
+    RuleSet rulesAfterRun() const override { return m_rules.panel; }
     void clearAfterRun(AfterRunClearing clearing) override;
     void refreshAfterRun() override {}
 
     CAdapterFileList& m_list;
-    RuleSet m_rules;
+    RuleSteps m_rules;
     RunController m_run{m_list, *this};
     ReportPump m_reports{[this](int renamed, int failed) { m_run.onSliceDone(renamed, failed); }};
     RunSummary m_lastSummary;

@@ -82,8 +82,8 @@ bool isNumber(const std::string& value, int limit) {
     return std::stoi(value) <= limit;
 }
 
-// The value checks of the options with a fixed set of choices.
-bool checkValues(const CliOptions& options, std::string& error) {
+// The value checks of the rule options with a fixed set of choices.
+bool checkRuleValues(const CliOptions& options, std::string& error) {
     if (options.scope && !oneOf(*options.scope, {"name", "ext", "both"})) {
         error = Say(Message::InTakes, {*options.scope});
         return false;
@@ -104,6 +104,33 @@ bool checkValues(const CliOptions& options, std::string& error) {
         error = Say(Message::ConvertTakes, {*options.convert});
         return false;
     }
+    if (options.digits && !isNumber(*options.digits, 255)) {
+        error = Say(Message::DigitsTakes, {*options.digits});
+        return false;
+    }
+    return true;
+}
+
+// Moves the rule options of from into to, leaving from without rules.
+void moveRuleOptions(CliOptions& from, CliOptions& to) {
+    for (std::optional<std::string> CliOptions::*value :
+         {&CliOptions::prefix, &CliOptions::mainName, &CliOptions::digits, &CliOptions::suffix,
+          &CliOptions::extension, &CliOptions::start, &CliOptions::step, &CliOptions::find,
+          &CliOptions::replace, &CliOptions::scope, &CliOptions::insert, &CliOptions::position,
+          &CliOptions::caseMode, &CliOptions::convert}) {
+        to.*value = std::move(from.*value);
+        (from.*value).reset();
+    }
+    for (bool CliOptions::*flag : {&CliOptions::perFolder, &CliOptions::regex}) {
+        to.*flag = from.*flag;
+        from.*flag = false;
+    }
+}
+
+// The value checks of every option with a fixed set of choices.
+bool checkValues(const CliOptions& options, std::string& error) {
+    if (!checkRuleValues(options, error))
+        return false;
     if (!oneOf(options.sort, {"natural", "name", "path", "mtime", "size", "none"})) {
         error = Say(Message::SortTakes, {options.sort});
         return false;
@@ -114,10 +141,6 @@ bool checkValues(const CliOptions& options, std::string& error) {
     }
     if (options.color && !oneOf(*options.color, {"auto", "always", "never"})) {
         error = Say(Message::ColorTakes, {*options.color});
-        return false;
-    }
-    if (options.digits && !isNumber(*options.digits, 255)) {
-        error = Say(Message::DigitsTakes, {*options.digits});
         return false;
     }
     return true;
@@ -136,6 +159,9 @@ public:
                 m_options.paths.emplace_back(arg);
             } else if (arg == "--") {
                 optionsEnded = true;
+            } else if (arg == "--then") {
+                if (!endStep())
+                    return false;
             } else if (arg.starts_with("--")) {
                 if (!longOption(arg.substr(2)))
                     return false;
@@ -251,7 +277,27 @@ private:
         return true;
     }
 
+    // The rules given so far are a step; the next rules begin the next.
+    bool endStep() {
+        if (!checkStepValues(m_options, m_options.steps.size() + 1))
+            return false;
+        CliOptions step;
+        moveRuleOptions(m_options, step);
+        m_options.steps.push_back(std::move(step));
+        return true;
+    }
+
+    bool checkStepValues(const CliOptions& rules, size_t number) {
+        std::string error;
+        if (checkRuleValues(rules, error))
+            return true;
+        m_error = Say(Message::InStep, {std::to_string(number), error});
+        return false;
+    }
+
     bool finish() {
+        if (!m_options.steps.empty() && !checkStepValues(m_options, m_options.steps.size() + 1))
+            return false;
         std::string* run = m_options.undo     ? &m_options.undoRun
                            : m_options.repair ? &m_options.repairRun
                                               : nullptr;
@@ -288,8 +334,8 @@ bool CheckJournalCommand(const CliOptions& options, std::string& error) {
     const std::string& run = options.undo ? options.undoRun : options.repairRun;
     if (int(options.undo) + int(options.repair) + int(options.history) > 1) {
         error = Say(Message::JournalCommandsExclude);
-    } else if (AnyRuleGiven(options) || options.sortGiven || options.reverse ||
-               options.nulSeparated || options.preset || options.savePreset ||
+    } else if (AnyRuleGiven(options) || !options.steps.empty() || options.sortGiven ||
+               options.reverse || options.nulSeparated || options.preset || options.savePreset ||
                options.listPresets) {
         error = Say(Message::TakesNoRules, {shown});
     } else if (!options.paths.empty()) {
@@ -315,7 +361,7 @@ Rename many files at once with the rules of the Quillmark window. Without -x the
 only shown. A folder stands for all its files, recursively, as the window's "add folder" does.
 
 Rules (one operation at a time; a character conversion and a letter case may be added to any
-of them, the conversion first):
+of them, the conversion first; several operations are steps, see --then):
   -p, --prefix TEXT    name template: text before the main name
   -m, --main TEXT      name template: the main name
   -d, --digits N       name template: width of the zero-filled sequence number (default 1)
@@ -336,6 +382,12 @@ of them, the conversion first):
       --convert KIND   characters: pinyin (Han characters to toneless pinyin, each syllable
                        capitalised), traditional, simplified, halfwidth or ascii (accents
                        removed)
+      --then           end a step: the rule options before it are one step, those after it
+                       the next, applied in order, each to the names the step before made
+                       (-f IMG -r Trip --then -c lower --then -p x -d 3). A step holds one
+                       operation as above; a template step numbers in the list's order and
+                       its {name} is the name as the step receives it. The other options and
+                       the paths may stand in any step and count for the whole command
 
 Tokens in the template's texts (-p, -m, -s), in braces; {{ and }} are literal braces:
   {name}, {folder}     the current name without its extension; the name of its folder

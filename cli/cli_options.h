@@ -57,13 +57,18 @@ struct CliOptions {
     bool version = false;
 
     std::vector<std::string> paths;
+    // The rule options of each group before a --then, in order (only their rule options are
+    // set); the options above hold the last group's rules and every other option.
+    std::vector<CliOptions> steps;
 };
 
 // Reads argv into options. Returns false with a one-line message in error on a usage error:
 // an unknown option, a missing value, a value outside its choices, an option given twice.
 // Options and paths may come in any order; "--" ends the options. A short option's value may
 // follow it directly (-pIMG_) or as the next argument; a long option's after "=" or as the
-// next argument. Flags without values may be bundled (-x0).
+// next argument. Flags without values may be bundled (-x0). "--then" ends a group of rule
+// options (a step, moved to options.steps) and begins the next; the other options and the paths
+// may stand in any group and count once for all of them.
 bool ParseCliArguments(int argc, const char* const argv[], CliOptions& options, std::string& error);
 
 // Whether any rule option (-p -m -d -s -e -f -r --in -i --at -c, --regex, --start, --step,

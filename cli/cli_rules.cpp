@@ -152,12 +152,35 @@ bool BuildRuleSet(const CliOptions& options, RuleSet& rules, std::string& error)
     return true;
 }
 
-std::string RegexProblem(const PreviewProblems& problems) {
+bool BuildRuleSteps(const CliOptions& options, RuleSteps& rules, std::string& error) {
+    const size_t count = options.steps.size();
+    const auto inStep = [&](size_t number) {
+        if (count > 0)
+            error = Say(Message::InStep, {std::to_string(number), error});
+        return false;
+    };
+    rules = RuleSteps();
+    rules.steps.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        if (!BuildRuleSet(options.steps[k], rules.steps[k], error))
+            return inStep(k + 1);
+    }
+    if (!BuildRuleSet(options, rules.panel, error))
+        return inStep(count + 1);
+    return true;
+}
+
+std::string RegexProblem(const PreviewProblems& problems, size_t stepCount) {
     const RegexError& error = problems.regexError;
     if (!error.any())
         return {};
-    return Say(error.inReplacement ? Message::RegexReplacementInvalid : Message::RegexInvalid,
-               {error.message, std::to_string(error.offset)});
+    std::string text =
+        Say(error.inReplacement ? Message::RegexReplacementInvalid : Message::RegexInvalid,
+            {error.message, std::to_string(error.offset)});
+    if (stepCount == 0)
+        return text;
+    const size_t number = problems.step != 0 ? problems.step : stepCount + 1;
+    return Say(Message::InStep, {std::to_string(number), text});
 }
 
 }  // namespace qm::cli

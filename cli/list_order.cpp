@@ -9,7 +9,7 @@ ScanOrder ScanOrderOf(const std::string& order) {
 }
 
 void ApplyListOrder(CAdapterFileList& list, const std::string& order, bool reverse,
-                    const RuleSet& rules) {
+                    const RuleSteps& rules) {
     using Key = CAdapterFileList::SortKey;
     Key key = Key::Name;
     if (order == "path")

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/adapter_file_list.h"
-#include "engine/rule_set.h"
+#include "engine/rule_steps.h"
 #include "engine/scan_folder.h"
 
 namespace qm::cli {
@@ -18,6 +18,6 @@ ScanOrder ScanOrderOf(const std::string& order);
 // it round; "natural" and "none" keep the order the files were added in (each folder's files
 // as its scan delivers them, see ScanOrderOf). Refreshes the preview with rules afterwards.
 void ApplyListOrder(CAdapterFileList& list, const std::string& order, bool reverse,
-                    const RuleSet& rules);
+                    const RuleSteps& rules);
 
 }  // namespace qm::cli

@@ -160,8 +160,9 @@ constexpr Words kMessages[] = {
     {"找不到预设文件夹（没有主文件夹）", "no presets folder (no home folder)"},
     {"--color 只接受 auto、always 或 never，不接受“%1”",
      "--color takes auto, always or never, not '%1'"},
+    {"步骤 %1：%2", "step %1: %2"},
 };
-static_assert(std::size(kMessages) == static_cast<size_t>(Message::ColorTakes) + 1,
+static_assert(std::size(kMessages) == static_cast<size_t>(Message::InStep) + 1,
               "one entry per message");
 
 struct StateWords {

@@ -145,6 +145,8 @@ enum class Message {
     NoPresetFolder,
     // The listing.
     ColorTakes,  // %1
+    // Steps (--then).
+    InStep,  // %1: the step's number from 1, %2: what is wrong with it
 };
 
 // The message in this process's language, "%1", "%2" … replaced by args in order.

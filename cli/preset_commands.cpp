@@ -98,7 +98,7 @@ bool CheckPresetOptions(const CliOptions& options, std::string& error) {
         }
         return true;
     }
-    if (options.preset && AnyRuleGiven(options)) {
+    if (options.preset && (AnyRuleGiven(options) || !options.steps.empty())) {
         error = Say(Message::PresetTakesNoRules);
         return false;
     }

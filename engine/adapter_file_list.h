@@ -13,6 +13,7 @@
 #include "engine/list_interfaces.h"
 #include "engine/preview_text.h"
 #include "engine/rule_set.h"
+#include "engine/rule_steps.h"
 
 namespace qm {
 
@@ -162,6 +163,13 @@ public:
     // trailing-space trim, in one pass over the entries (the same result as running the steps
     // one after another), then notifies the observers. During a run it only notifies.
     void applyRules(const RuleSet& rules);
+    // The same for steps: each step's new names (stem and extension) are the names the next
+    // step starts from, and the panel's rule starts from the last step's. Each step is a whole
+    // preview of its own rule: its template numbers in list order (per folder when it says so),
+    // its {name} is the name as it enters that step, its case and trim apply to its output. A
+    // step whose rule cannot be used (previewProblems().step names it) leaves every name as it
+    // was. Without steps this is applyRules(rules.panel), at the same cost.
+    void applyRules(const RuleSteps& rules);
     // What kept the last applyRules from applying its rules to some names, or to all.
     const PreviewProblems& previewProblems() const { return m_problems; }
 
@@ -215,12 +223,37 @@ private:
     friend class RenameRun;  // its workers write the entries they move, under the guards
 
     struct PreviewSteps;
-    // Every entry's preview by steps, in parts, with the conflict check.
-    void previewAll(const PreviewSteps& steps);
+    // The new names every entry has after one step of a preview with steps: its bytes in
+    // one buffer per part of the preview, and where each entry's are.
+    struct StepNames {
+        struct Place {
+            uint32_t start = 0;
+            uint32_t nameLength = 0;
+            uint32_t extLength = 0;
+            uint32_t part = 0;
+        };
+        std::string bytes[2];
+        std::vector<Place> places;
+    };
+    // The names a pass over the entries starts from: the files' own, or a step's.
+    struct OriginalNames;
+    struct ChainedNames;
+    // Where a pass writes: the targets (with the conflict check), or a step's names.
+    struct TargetSink;
+    struct StepSink;
+    // The preview of rules after steps (none: rules alone, from the files' names).
+    void previewRules(const RuleSet* steps, size_t stepCount, const RuleSet& rules);
+    // Every entry's preview by steps from source, in parts, with the conflict check.
+    template <typename Source>
+    void previewAll(const PreviewSteps& steps, const Source& source);
+    // One step of a preview with steps: every entry from source into out, in parts.
+    template <typename Source>
+    void previewStep(const PreviewSteps& steps, const Source& source, StepNames& out);
     // The preview of entries [begin, end) by steps, numbered from begin, as part 0 or 1 of a
-    // preview in parts, with their conflict check's judgement when checking.
-    void previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
-                     bool checking);
+    // preview in parts, from source into sink.
+    template <typename Source, typename Sink>
+    void previewPart(const PreviewSteps& steps, const Source& source, Sink& sink, size_t begin,
+                     size_t end, size_t part);
     // Writes every entry's target anew: edit(name, ext) changes the current new name and
     // extension (a preview step).
     template <typename Edit>
@@ -265,12 +298,20 @@ private:
         std::vector<uint64_t> folderCounts;  // numbering per folder: entries counted so far
         size_t regexLimitNames = 0;
         RegexError regexFailure;
-        // The character conversion of this part, which remembers the texts it converted.
-        std::unique_ptr<TextConverter> converter;
     };
-    // Makes each part's converter the one for conversion (none: no converter).
-    void prepareConverters(CharConversion conversion, size_t entries);
+    // The character conversion of a rule, one per part, each of which remembers the texts it
+    // converted: the panel's rule has its own pair, each step another, so that no rule's
+    // conversion is built again when the next rule's differs.
+    struct ConverterPair {
+        std::unique_ptr<TextConverter> parts[2];
+    };
+    // Makes each part's converter of pair the one for conversion (none: no converter).
+    static void prepareConverters(ConverterPair& pair, CharConversion conversion, size_t entries);
     PreviewScratch m_scratch[2];
+    ConverterPair m_converters;
+    std::vector<ConverterPair> m_stepConverters;
+    // The names after each step, alternately.
+    StepNames m_stepNames[2];
     PreviewProblems m_problems;
 
     std::unique_ptr<FileFactsCache> m_facts;

@@ -74,28 +74,31 @@ public:
     uint8_t parts() const { return m_texts.parts(); }
 
     // Writes the prefix and main name of entries[index] into out, then appends its suffix;
-    // counts in takenFallbacks an entry whose {taken} used the modified time.
-    void writeHead(std::string& out, size_t index, int& takenFallbacks) const {
+    // stem is the name it has as the template applies ({name}). Counts in takenFallbacks an
+    // entry whose {taken} used the modified time.
+    void writeHead(std::string& out, size_t index, std::string_view stem,
+                   int& takenFallbacks) const {
         if (!m_texts.hasTokens()) {
             out.assign(m_texts.head.plain());
             return;
         }
         out.clear();
-        append(out, m_texts.head, index, takenFallbacks);
+        append(out, m_texts.head, index, stem, takenFallbacks);
     }
-    void appendSuffix(std::string& out, size_t index, int& takenFallbacks) const {
+    void appendSuffix(std::string& out, size_t index, std::string_view stem,
+                      int& takenFallbacks) const {
         if (!m_texts.hasTokens())
             out.append(m_texts.suffix.plain());
         else
-            append(out, m_texts.suffix, index, takenFallbacks);
+            append(out, m_texts.suffix, index, stem, takenFallbacks);
     }
 
 private:
-    void append(std::string& out, const TemplateText& text, size_t index,
+    void append(std::string& out, const TemplateText& text, size_t index, std::string_view stem,
                 int& takenFallbacks) const {
         const FileEntry& entry = m_data.entries[index];
         TokenSource source;
-        source.name = m_data.stemOf(entry);
+        source.name = stem;
         source.folder = m_folderNames[entry.folder];
         source.windowsNames = m_windowsNames[entry.folder];
         if (m_facts != nullptr && text.parts() != 0)
@@ -158,9 +161,10 @@ void CAdapterFileList::ApplyNameTemplate(std::wstring_view prefix, std::wstring_
     const EntryTemplateTexts texts(rules, m_data, nullptr);
     int fallbacks = 0;
     rewriteTargets([&](size_t i, std::string& name, std::string&) {
-        texts.writeHead(name, i, fallbacks);
+        const std::string_view stem = m_data.stemOf(m_data.entries[i]);
+        texts.writeHead(name, i, stem, fallbacks);
         name.append(number.text());
-        texts.appendSuffix(name, i, fallbacks);
+        texts.appendSuffix(name, i, stem, fallbacks);
         number.advance();
     });
 }
@@ -206,25 +210,26 @@ void CAdapterFileList::InsertIntoNames(std::wstring_view text, std::wstring_view
     });
 }
 
-void CAdapterFileList::prepareConverters(CharConversion conversion, size_t entries) {
-    for (PreviewScratch& scratch : m_scratch) {
-        const TextConverter* first = m_scratch[0].converter.get();
+void CAdapterFileList::prepareConverters(ConverterPair& pair, CharConversion conversion,
+                                         size_t entries) {
+    for (std::unique_ptr<TextConverter>& converter : pair.parts) {
+        const TextConverter* first = pair.parts[0].get();
         if (conversion == CharConversion::None)
-            scratch.converter.reset();
-        else if (scratch.converter && scratch.converter->conversion() == conversion)
-            scratch.converter->limitMemory(entries);
-        else if (&scratch != &m_scratch[0] && first != nullptr)
-            scratch.converter = std::make_unique<TextConverter>(*first, conversion);
+            converter.reset();
+        else if (converter && converter->conversion() == conversion)
+            converter->limitMemory(entries);
+        else if (&converter != &pair.parts[0] && first != nullptr)
+            converter = std::make_unique<TextConverter>(*first, conversion);
         else
-            scratch.converter = std::make_unique<TextConverter>(conversion);
+            converter = std::make_unique<TextConverter>(conversion);
     }
 }
 
 void CAdapterFileList::ConvertCharacters(CharConversion conversion, CaseTarget target) {
     if (busy() || conversion == CharConversion::None)
         return;
-    prepareConverters(conversion, m_data.entries.size());
-    TextConverter& converter = *m_scratch[0].converter;
+    prepareConverters(m_converters, conversion, m_data.entries.size());
+    TextConverter& converter = *m_converters.parts[0];
     rewriteTargets([&](size_t, std::string& name, std::string& ext) {
         if (target != CaseTarget::Extension)
             converter.convert(name);
@@ -256,8 +261,10 @@ void CAdapterFileList::FinishPreview() {
 // What a preview of a rule set does to each entry, read from the rules once: the rules' texts
 // as bytes.
 struct CAdapterFileList::PreviewSteps {
-    PreviewSteps(const RuleSet& rules, FileListData& data, FileFactsCache* facts)
+    PreviewSteps(const RuleSet& rules, FileListData& data, FileFactsCache* facts,
+                 ConverterPair& converters)
         : rules(rules),
+          converters(converters),
           templateName(rules.operation == RenameOperation::NameTemplate ||
                        rules.operation == RenameOperation::TemplateAndExtension),
           setExt(rules.operation == RenameOperation::NewExtension ||
@@ -298,6 +305,7 @@ struct CAdapterFileList::PreviewSteps {
     }
 
     const RuleSet& rules;
+    ConverterPair& converters;
     const bool templateName;
     const bool setExt;
     bool replaceName = false;
@@ -327,59 +335,172 @@ struct CAdapterFileList::PreviewSteps {
     const bool convertExts;
 };
 
+// The files' own names: where a preview without steps starts.
+struct CAdapterFileList::OriginalNames {
+    const FileListData& data;
+    std::string_view stem(const FileEntry& entry, size_t) const { return data.stemOf(entry); }
+    std::string_view ext(const FileEntry& entry, size_t) const { return data.extOf(entry); }
+};
+
+// The names a step made: where the next step starts.
+struct CAdapterFileList::ChainedNames {
+    const StepNames& names;
+    std::string_view stem(const FileEntry&, size_t i) const {
+        const StepNames::Place& place = names.places[i];
+        return std::string_view(names.bytes[place.part]).substr(place.start, place.nameLength);
+    }
+    std::string_view ext(const FileEntry&, size_t i) const {
+        const StepNames::Place& place = names.places[i];
+        return std::string_view(names.bytes[place.part])
+            .substr(place.start + place.nameLength, place.extLength);
+    }
+};
+
+// The targets of the list, each judged by the conflict check right after it is written.
+struct CAdapterFileList::TargetSink {
+    CAdapterFileList& list;
+    bool checking;
+    void begin(size_t part) { list.m_data.targets[part].clear(); }
+    void write(FileEntry& entry, size_t i, size_t part, std::string_view name,
+               std::string_view ext) {
+        writeTarget(entry, list.m_data.targets[part], part == 1, name, ext);
+        if (checking)
+            list.m_conflicts.judge(i);
+    }
+    void end(size_t part) { trimExcess(list.m_data.targets[part]); }
+};
+
+struct CAdapterFileList::StepSink {
+    StepNames& out;
+    void begin(size_t part) { out.bytes[part].clear(); }
+    void write(FileEntry&, size_t i, size_t part, std::string_view name, std::string_view ext) {
+        std::string& bytes = out.bytes[part];
+        out.places[i] = {static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(name.size()),
+                         static_cast<uint32_t>(ext.size()), static_cast<uint32_t>(part)};
+        bytes.append(name).append(ext);
+    }
+    void end(size_t part) { trimExcess(out.bytes[part]); }
+};
+
 void CAdapterFileList::applyRules(const RuleSet& rules) {
+    previewRules(nullptr, 0, rules);
+}
+
+void CAdapterFileList::applyRules(const RuleSteps& rules) {
+    previewRules(rules.steps.data(), rules.steps.size(), rules.panel);
+}
+
+void CAdapterFileList::previewRules(const RuleSet* steps, size_t stepCount, const RuleSet& rules) {
     if (busy()) {
         NotifyChanged();
         return;
     }
     // Values the template's tokens read from the files: those not read yet are read on
     // workers, and the preview shows them as they arrive; another rule stops the read.
-    const uint8_t parts = TemplateUsesFacts(rules);
+    uint8_t parts = TemplateUsesFacts(rules);
+    for (size_t k = 0; k < stepCount; ++k)
+        parts |= TemplateUsesFacts(steps[k]);
     if (parts != 0)
         fileFacts().prepare(m_data, parts);
     else if (m_facts)
         m_facts->cancel();
+    const auto factsFor = [&](const RuleSet& rule) {
+        return TemplateUsesFacts(rule) != 0 ? m_facts.get() : nullptr;
+    };
+    const auto collectFailure = [&] {
+        RegexError failure;
+        for (const PreviewScratch& scratch : m_scratch) {
+            if (!failure.any() && scratch.regexFailure.any())
+                failure = scratch.regexFailure;
+        }
+        return failure;
+    };
+    const OriginalNames original{m_data};
+
+    // Each step is a pass of its own over the entries, from the names the one before made.
+    // A step that cannot be used stops the chain: every name then stays as it is, as with a
+    // panel's rule that cannot be used.
+    PreviewProblems stepProblems;
+    size_t limitNames = 0;
+    int takenFallbacks = 0;
+    const StepNames* chained = nullptr;
+    m_stepConverters.resize(stepCount);
+    for (size_t k = 0; k < stepCount && !stepProblems.leaveAllUnchanged(); ++k) {
+        PreviewSteps step(steps[k], m_data, factsFor(steps[k]), m_stepConverters[k]);
+        if (step.problems.leaveAllUnchanged()) {
+            stepProblems = step.problems;
+            stepProblems.step = k + 1;
+            break;
+        }
+        StepNames& out = m_stepNames[k % 2];
+        if (chained != nullptr)
+            previewStep(step, ChainedNames{*chained}, out);
+        else
+            previewStep(step, original, out);
+        if (RegexError failure = collectFailure(); failure.any()) {
+            stepProblems.regexError = std::move(failure);
+            stepProblems.step = k + 1;
+            break;
+        }
+        for (const PreviewScratch& scratch : m_scratch)
+            limitNames += scratch.regexLimitNames;
+        takenFallbacks = std::max(takenFallbacks, step.takenFallbacks.load());
+        chained = &out;
+    }
+
     // The steps of the operation, as flags; each entry then goes through all of them at once,
     // which touches its memory once instead of once per step.
-    PreviewSteps steps(rules, m_data, parts != 0 ? m_facts.get() : nullptr);
-    previewAll(steps);
-    RegexError failure;
-    for (const PreviewScratch& scratch : m_scratch) {
-        if (!failure.any() && scratch.regexFailure.any())
-            failure = scratch.regexFailure;
+    PreviewSteps last(rules, m_data, factsFor(rules), m_converters);
+    if (stepProblems.leaveAllUnchanged())
+        last.problems = stepProblems;
+    if (last.problems.leaveAllUnchanged()) {
+        previewAll(last, original);
+    } else if (chained != nullptr) {
+        previewAll(last, ChainedNames{*chained});
+    } else {
+        previewAll(last, original);
     }
-    if (failure.any()) {
+    if (RegexError failure = collectFailure(); failure.any()) {
         // A replacement that cannot be made (a group the pattern lacks, say) fails on every
         // name that matches: it is the rule's error, and every name stays as it is.
-        steps.problems.regexError = std::move(failure);
-        previewAll(steps);
+        last.problems.regexError = std::move(failure);
+        previewAll(last, original);
     }
-    m_problems = steps.problems;
+    m_problems = last.problems;
+    m_problems.regexLimitNames += limitNames;
     for (const PreviewScratch& scratch : m_scratch)
         m_problems.regexLimitNames += scratch.regexLimitNames;
-    m_takenFallbacks = steps.takenFallbacks.load();
+    m_takenFallbacks = std::max(takenFallbacks, last.takenFallbacks.load());
+    if (stepCount == 0 && !m_stepNames[0].places.empty()) {
+        // A list that had steps lets their names go.
+        for (StepNames& names : m_stepNames)
+            names = StepNames();
+        m_stepConverters.clear();
+    }
     NotifyChanged();
 }
 
-void CAdapterFileList::previewAll(const PreviewSteps& steps) {
+template <typename Source>
+void CAdapterFileList::previewAll(const PreviewSteps& steps, const Source& source) {
     const size_t count = m_data.entries.size();
     for (PreviewScratch& scratch : m_scratch) {
         scratch.regexLimitNames = 0;
         scratch.regexFailure = RegexError();
     }
-    prepareConverters(steps.rules.conversion, count);
+    prepareConverters(steps.converters, steps.rules.conversion, count);
     // The conflict check judges each entry right after its new name, while it is in cache,
     // and finishes after the loop.
     const bool checking = m_checkConflicts;
     if (checking)
         m_conflicts.begin();
+    TargetSink sink{*this, checking};
     // The entries share nothing but the rules: a large list is previewed in two halves, one on
     // a second thread, the second half counting on from where the first ends.
     PartsMeeting meeting;
     RunInTwoParts(count >= m_previewSplitFrom, [&](size_t part, size_t parts) {
         if (parts == 1)
             m_data.targets[1].clear();
-        previewPart(steps, count * part / parts, count * (part + 1) / parts, part, checking);
+        previewPart(steps, source, sink, count * part / parts, count * (part + 1) / parts, part);
         if (checking) {
             // The look-ups compare targets of both parts: they begin once both are built.
             meeting.arriveAndWait(parts);
@@ -390,14 +511,32 @@ void CAdapterFileList::previewAll(const PreviewSteps& steps) {
         m_conflictCount = m_conflicts.finish();
 }
 
-void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size_t end, size_t part,
-                                   bool checking) {
+template <typename Source>
+void CAdapterFileList::previewStep(const PreviewSteps& steps, const Source& source,
+                                   StepNames& out) {
+    const size_t count = m_data.entries.size();
+    for (PreviewScratch& scratch : m_scratch) {
+        scratch.regexLimitNames = 0;
+        scratch.regexFailure = RegexError();
+    }
+    prepareConverters(steps.converters, steps.rules.conversion, count);
+    out.places.resize(count);
+    StepSink sink{out};
+    RunInTwoParts(count >= m_previewSplitFrom, [&](size_t part, size_t parts) {
+        if (parts == 1)
+            out.bytes[1].clear();
+        previewPart(steps, source, sink, count * part / parts, count * (part + 1) / parts, part);
+    });
+}
+
+template <typename Source, typename Sink>
+void CAdapterFileList::previewPart(const PreviewSteps& steps, const Source& source, Sink& sink,
+                                   size_t begin, size_t end, size_t part) {
     const RuleSet& rules = steps.rules;
     PreviewScratch& scratch = m_scratch[part];
     std::string& name = scratch.name;
     std::string& ext = scratch.ext;
-    std::string& targets = m_data.targets[part];
-    targets.clear();
+    sink.begin(part);
     const Numbering& numbering = steps.numbering;
     SequenceNumber number(steps.templateName ? rules.digits : std::wstring_view(L"1"),
                           SequenceValue(numbering, begin));
@@ -408,6 +547,7 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
             ++scratch.folderCounts[m_data.entries[i].folder];
     }
     const bool leaveAll = steps.problems.leaveAllUnchanged();
+    TextConverter* converter = steps.converters.parts[part].get();
     // A regex replacement that does not go through leaves the whole name as it was.
     const auto replaced = [&](std::string& text) {
         const size_t limited = steps.limitNames.load(std::memory_order_relaxed);
@@ -442,18 +582,19 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
                     number.set(SequenceValue(numbering, scratch.folderCounts[entry.folder]++));
                 else if (!steps.countsByOne && i != begin)
                     number.set(SequenceValue(numbering, i));
-                steps.texts.writeHead(name, i, takenFallbacks);
+                const std::string_view stem = source.stem(entry, i);
+                steps.texts.writeHead(name, i, stem, takenFallbacks);
                 name.append(number.text());
-                steps.texts.appendSuffix(name, i, takenFallbacks);
+                steps.texts.appendSuffix(name, i, stem, takenFallbacks);
                 if (steps.countsByOne)
                     number.advance();
             } else {
-                name.assign(m_data.stemOf(entry));
+                name.assign(source.stem(entry, i));
             }
             if (steps.setExt)
                 ext.assign(steps.extension);
             else
-                ext.assign(m_data.extOf(entry));
+                ext.assign(source.ext(entry, i));
             if (steps.regex) {
                 unchanged =
                     (steps.replaceName && !replaced(name)) || (steps.replaceExt && !replaced(ext));
@@ -465,25 +606,23 @@ void CAdapterFileList::previewPart(const PreviewSteps& steps, size_t begin, size
             }
         }
         if (unchanged) {
-            name.assign(m_data.stemOf(entry));
-            ext.assign(m_data.extOf(entry));
+            name.assign(source.stem(entry, i));
+            ext.assign(source.ext(entry, i));
         } else {
             if (steps.insertIndex)
                 name.insert(ByteOffsetOfCharacter(name, *steps.insertIndex), steps.topText);
             if (steps.convertNames)
-                scratch.converter->convertAt(2 * i, name);
+                converter->convertAt(2 * i, name);
             if (steps.convertExts)
-                scratch.converter->convertAt(2 * i + 1, ext);
+                converter->convertAt(2 * i + 1, ext);
             steps.caseConversion.apply(name, ext, scratch.work);
             TrimTrailingSpaces(name);
             TrimTrailingSpaces(ext);
         }
-        writeTarget(entry, targets, part == 1, name, ext);
-        if (checking)
-            m_conflicts.judge(i);
+        sink.write(entry, i, part, name, ext);
     }
     steps.takenFallbacks += takenFallbacks;
-    trimExcess(targets);
+    sink.end(part);
 }
 
 }  // namespace qm

@@ -51,6 +51,8 @@ struct PreviewProblems {
     size_t regexLimitNames = 0;
     // A numbering field cannot be read: every name is left unchanged.
     NumberingError numbering = NumberingError::None;
+    // Which rule the errors above are of: 0 the panel's (the last), k the k-th step's.
+    size_t step = 0;
 
     bool leaveAllUnchanged() const { return regexError.any() || numbering != NumberingError::None; }
 };

@@ -55,6 +55,9 @@ CMainDlg::~CMainDlg() {
     if (m_listView) {
         m_listView->SetAdapter(nullptr);
     }
+    if (m_stepsView) {
+        m_stepsView->SetAdapter(nullptr);
+    }
     m_list.setListener(nullptr);
     m_list.unregisterObserver(this);
     m_list.setHost(nullptr);
@@ -138,6 +141,7 @@ void CMainDlg::OnInitDialog() {
         m_listView->SetAdapter(m_adapter.get());
     }
     BindListControls();
+    BindStepControls();
     m_list.setListener(this);
     m_list.registerObserver(this);
     if (m_editDigits) {

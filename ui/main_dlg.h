@@ -12,8 +12,10 @@
 #include "engine/journaled_run.h"
 #include "engine/list_interfaces.h"
 #include "engine/rule_set.h"
+#include "engine/rule_steps.h"
 #include "engine/run_controller.h"
 #include "kit/host/host_wnd.h"
+#include "kit/list/adapter.h"
 #include "services/update/update_offers.h"
 #include "ui/file_drop_handler.h"
 #include "ui/rule_radios.h"
@@ -100,11 +102,21 @@ public:
     /// Sets the rule panel to rules, as the user would (main_dlg_presets.cpp): the inverse of
     /// ReadRuleSet. The preview follows.
     void ShowRuleSet(const RuleSet& rules);
-    /// The steps applied before the panel's rule, in order.
-    void SetSteps(std::vector<RuleSet> steps);
-    const std::vector<RuleSet>& Steps() const;
-    /// Recomputes every entry's preview from the panel and redraws the list.
+    /// The steps kept, then the panel's rule: what every preview applies.
+    RuleSteps ReadRuleSteps() const { return RuleSteps{m_steps, ReadRuleSet()}; }
+    /// Recomputes every entry's preview from the steps and the panel and redraws the list.
     void RefreshPreview();
+
+    // Steps (main_dlg_steps.cpp).
+    /// Replaces the steps kept, shows them and refreshes the preview.
+    void SetSteps(std::vector<RuleSet> steps);
+    const std::vector<RuleSet>& Steps() const { return m_steps; }
+    /// "添加步骤": the panel's rule becomes the last step and the panel is emptied for the next
+    /// (nothing happens while the panel's rule changes nothing).
+    void AddStep();
+    /// A row's buttons: the step at index moves by one place up (-1) or down (+1), or goes.
+    void MoveStep(int index, int by);
+    void RemoveStep(int index);
     /// Whether values for the template's tokens are being read from the files.
     bool IsReadingFileFacts() const;
     /// Stops reading them (Esc); the next preview that needs them reads the rest.
@@ -234,6 +246,16 @@ private:
     void RenameCurrentPreset();
     void DeleteCurrentPreset();
 
+    // main_dlg_steps.cpp
+    void BindStepControls();
+    /// The band of steps above the list: shown with up to four rows while there are steps.
+    void ShowSteps();
+    /// The panel as on a fresh start with no rule chosen: its rule leaves the names alone.
+    void ClearPanelForNextStep();
+    /// After a run, as the panel's insertion is: a step's insertion at the head, the tail or a
+    /// position is not made a second time (the step goes).
+    void ClearStepsAfterRun();
+
     // main_dlg_add.cpp
     void AddFiles();
     void AddFolder();
@@ -299,6 +321,10 @@ private:
     // The list outlives the adapter that observes it.
     CAdapterFileList m_list;
     std::unique_ptr<CListAdapter> m_adapter;
+    // The steps kept, in order, and their list view's data source.
+    std::vector<RuleSet> m_steps;
+    std::unique_ptr<kit::SAdapterBase> m_stepsAdapter;
+    kit::SListView* m_stepsView = nullptr;
 
     // Controls looked up once by name in OnInitDialog; owned by the window. The rule radios
     // by RuleRadio.
@@ -379,8 +405,6 @@ private:
     kit::SComboBox* m_comPreset = nullptr;
     std::vector<std::string> m_presetNames;
     std::string m_currentPreset;
-    // The steps list's stand-in (main_dlg_steps_standin.cpp) until the steps list merges.
-    std::vector<RuleSet> m_steps;
 };
 
 /// The one main window, created and initialised on the first call (the kit and the resource

@@ -110,7 +110,7 @@ void CMainDlg::AfterAdd() {
     if (m_tabMain) {
         m_tabMain->SetCurSel(kListPage);
     }
-    SettleAddedEntries(m_list, ReadRuleSet());
+    SettleAddedEntries(m_list, ReadRuleSteps());
     FitListHeader();
     // New files are appended, whatever order the list was sorted in.
     m_sorted = false;

@@ -124,7 +124,7 @@ void CMainDlg::RefreshPreview() {
     if (m_list.hasFileFacts()) {
         m_list.fileFacts().resume();
     }
-    qm::RefreshPreview(m_list, rules);
+    qm::RefreshPreview(m_list, RuleSteps{m_steps, rules});
     ShowTokenState(rules);
     ShowRuleProblems();
 }
@@ -147,6 +147,15 @@ void CMainDlg::ShowRuleProblems() {
         numberingText = tr("起始须为0到999999999的整数");
     } else if (problems.numbering == NumberingError::Step) {
         numberingText = tr("步长须为1到999999999的整数");
+    }
+    // A kept step's rule is named by its number: the panel's fields are not at fault.
+    if (problems.step != 0) {
+        const QString step = tr("步骤 %1：").arg(static_cast<qulonglong>(problems.step));
+        for (QString* text : {&regexText, &numberingText}) {
+            if (!text->isEmpty()) {
+                text->prepend(step);
+            }
+        }
     }
     // The texts may be cut to their row: the whole of each is its tool tip.
     for (auto [label, text] :
@@ -215,7 +224,8 @@ void CMainDlg::ShowTokenState(const RuleSet& rules) {
             m_factsTimer->start();
         }
         FollowFileFactReads();
-    } else if (TemplateUsesFacts(rules) != 0 || (m_factsTimer && m_factsTimer->isActive())) {
+    } else if (TemplateUsesFacts(RuleSteps{m_steps, rules}) != 0 ||
+               (m_factsTimer && m_factsTimer->isActive())) {
         FollowFileFactReads();
     }
 }
@@ -231,14 +241,14 @@ void CMainDlg::FollowFileFactReads() {
         // The preview fills in as the values arrive (a keystroke's cost, ten times a second).
         if (progress.done != m_factsShown && m_factsTimer && m_factsTimer->isActive()) {
             m_factsShown = progress.done;
-            qm::RefreshPreview(m_list, ReadRuleSet());
+            qm::RefreshPreview(m_list, ReadRuleSteps());
         }
         return;
     }
     if (m_factsTimer && m_factsTimer->isActive()) {
         m_factsTimer->stop();
         // The last values: the preview is whole now (a cancelled read leaves the rest empty).
-        qm::RefreshPreview(m_list, ReadRuleSet());
+        qm::RefreshPreview(m_list, ReadRuleSteps());
     }
     ShowRunStatus();
 }

@@ -151,6 +151,7 @@ void CMainDlg::showRunSummary() {
 }
 
 void CMainDlg::clearAfterRun(AfterRunClearing clearing) {
+    ClearStepsAfterRun();
     ++m_panelQuiet;
     switch (clearing) {
         case AfterRunClearing::DeselectHead:

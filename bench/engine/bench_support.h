@@ -65,6 +65,8 @@ struct Sizes {
 };
 
 void RunPreviewBench(const Sizes& sizes);
+// Three rule steps against one (preview_steps3_vs_step1_100k).
+void RunStepsBench(const Sizes& sizes);
 void RunListBench(const Sizes& sizes);
 void RunDuplicatesBench(const Sizes& sizes);
 void RunRenameBench(const Sizes& sizes);

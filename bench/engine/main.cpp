@@ -3,7 +3,7 @@
 //
 //   qm_engine_bench            full sizes (10k / 100k / 1M entries, 100k real files)
 //   qm_engine_bench --quick    tiny sizes, for the test suite (also QM_BENCH_QUICK=1)
-//   qm_engine_bench list preview duplicates scan rename permutation journal tokens
+//   qm_engine_bench list preview steps duplicates scan rename permutation journal tokens
 //                              only the groups named
 
 #include <stdlib.h>
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         RunListBench(sizes);
     if (wanted("preview"))
         RunPreviewBench(sizes);
+    if (wanted("steps"))
+        RunStepsBench(sizes);
     if (wanted("duplicates"))
         RunDuplicatesBench(sizes);
     if (wanted("scan"))

@@ -240,7 +240,48 @@ void runPinyinBench(const Sizes& sizes, int n) {
                     "template");
 }
 
+// Three steps (a replacement, a letter case, then a template of the name they made) against
+// the template alone, both as the window runs a keystroke's preview (conflict check, two
+// threads): each step is a pass of its own over the entries.
+void runStepsBench(const Sizes& sizes, int n) {
+    CAdapterFileList list;
+    for (int i = 0; i < n; ++i)
+        list.AddEntry(pathOf(i));
+    RuleSteps one;
+    one.panel.mainName = L"{name}_";
+    one.panel.digits = L"3";
+    RuleSteps three = one;
+    RuleSet replace;
+    replace.operation = RenameOperation::ReplaceInName;
+    replace.topText = L"IMG";
+    replace.bottomText = L"Trip";
+    RuleSet lower;
+    lower.operation = RenameOperation::ReplaceInBoth;
+    lower.caseMode = CaseMode::AllLower;
+    three.steps = {replace, lower};
+    SettleAddedEntries(list, three);
+    require(list.textsOf(0).newName == L"trip_100000_000" && list.conflictCount() == 0,
+            "the steps chained");
+    SettleAddedEntries(list, one);
+    AlternatedRounds rounds;
+    rounds.add("steps3", [&] { return timeMs([&] { RefreshPreview(list, three); }); });
+    rounds.add("steps3_again", [&] { return timeMs([&] { RefreshPreview(list, three); }); });
+    rounds.add("step1", [&] { return timeMs([&] { RefreshPreview(list, one); }); });
+    require(rounds.run(std::max(kLeastRounds, sizes.rounds)), "every round previewed");
+    const std::string size = sizeLabel(n);
+    printValue("preview_steps3_" + size, rounds.median("steps3"), "ms");
+    printValue("preview_step1_" + size, rounds.median("step1"), "ms");
+    PrintComparison(rounds, "preview_steps3_vs_step1_" + size, "steps3", "steps3_again", "step1");
+}
+
 }  // namespace
+
+void RunStepsBench(const Sizes& sizes) {
+    for (const int n : sizes.previewEntries) {
+        if (n <= 100000 && (n == 100000 || n == sizes.previewEntries.back()))
+            runStepsBench(sizes, n);
+    }
+}
 
 void RunPreviewBench(const Sizes& sizes) {
     for (const int n : sizes.previewEntries) {

@@ -455,6 +455,30 @@
         <source>只显示有变化的文件</source>
         <translation>Changed files only</translation>
     </message>
+    <message>
+        <source>添加步骤</source>
+        <translation>Add step</translation>
+    </message>
+    <message>
+        <source>步骤列表</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>删除步骤</source>
+        <translation>Remove step</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
 </context>
 <context>
     <name>presets</name>
@@ -748,6 +772,10 @@
         <source>未知标记：%1</source>
         <translation>Unknown token: %1</translation>
     </message>
+    <message>
+        <source>步骤 %1：</source>
+        <translation>Step %1: </translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
@@ -986,6 +1014,69 @@
     <message>
         <source>已撤销</source>
         <translation>Undone</translation>
+    </message>
+</context>
+<context>
+    <name>steps</name>
+    <message>
+        <source>模板 %1 + %2位序号</source>
+        <translation>Template %1 + %2-digit number</translation>
+    </message>
+    <message>
+        <source>，从%1起，步长%2</source>
+        <translation>, from %1, step %2</translation>
+    </message>
+    <message>
+        <source>，每个文件夹重新编号</source>
+        <translation>, numbered anew in each folder</translation>
+    </message>
+    <message>
+        <source>扩展名 %1</source>
+        <translation>Extension %1</translation>
+    </message>
+    <message>
+        <source>，扩展名 %1</source>
+        <translation>, extension %1</translation>
+    </message>
+    <message>
+        <source>替换 %1 → %2</source>
+        <translation>Replace %1 → %2</translation>
+    </message>
+    <message>
+        <source>（扩展名）</source>
+        <translation> (extension)</translation>
+    </message>
+    <message>
+        <source>（文件名和扩展名）</source>
+        <translation> (name and extension)</translation>
+    </message>
+    <message>
+        <source>（正则表达式）</source>
+        <translation> (regular expression)</translation>
+    </message>
+    <message>
+        <source>开头插入 %1</source>
+        <translation>Insert %1 at the start</translation>
+    </message>
+    <message>
+        <source>末尾插入 %1</source>
+        <translation>Insert %1 at the end</translation>
+    </message>
+    <message>
+        <source>第%1个字符前插入 %2</source>
+        <translation>Insert %2 before character %1</translation>
+    </message>
+    <message>
+        <source>字符：%1</source>
+        <translation>Characters: %1</translation>
+    </message>
+    <message>
+        <source>大小写：%1</source>
+        <translation>Case: %1</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
     </message>
 </context>
 <context>
