@@ -88,25 +88,137 @@ private:
     bool m_stable = true;
 };
 
+void putVarint(std::string& out, uint64_t value) {
+    for (; value >= 0x80; value >>= 7)
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    out.push_back(static_cast<char>(value));
+}
+
+uint64_t takeVarint(const char*& at) {
+    uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*at++);
+        value |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0)
+            return value;
+    }
+}
+
+uint64_t zigzag(int64_t value) {
+    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+}
+
+int64_t unzigzag(uint64_t value) {
+    return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1);
+}
+
+// The sources of a run's moves as read before its journal is written. A large run holds them
+// beside its list and plan, so each is kept packed (its fields as varints, only those its
+// identity bits say the journal records: some 20 bytes where a SourceId takes 64).
+class SourceIds {
+public:
+    // The moves whose source was read, in the plan's order.
+    size_t size() const {
+        return m_parts.empty() ? 0 : m_starts.back() + m_parts.back().moves.size();
+    }
+    uint32_t moveOf(size_t k) const {
+        const Part& part = partOf(k);
+        return part.moves[k - m_starts[static_cast<size_t>(&part - m_parts.data())]];
+    }
+    SourceId idOf(size_t k) const {
+        const Part& part = partOf(k);
+        const char* at =
+            part.bytes.data() + part.at[k - m_starts[static_cast<size_t>(&part - m_parts.data())]];
+        SourceId id;
+        id.found = true;
+        id.identity = static_cast<uint8_t>(*at++);
+        id.device = takeVarint(at);
+        id.inode = takeVarint(at);
+        if ((id.identity & kIdentitySizeTime) != 0) {
+            id.size = takeVarint(at);
+            id.mtimeSeconds = unzigzag(takeVarint(at));
+            id.mtimeNanos = static_cast<uint32_t>(takeVarint(at));
+        }
+        if ((id.identity & kIdentityBirth) != 0) {
+            id.birthSeconds = unzigzag(takeVarint(at));
+            id.birthNanos = static_cast<uint32_t>(takeVarint(at));
+        }
+        if ((id.identity & kIdentityGeneration) != 0)
+            id.generation = static_cast<uint32_t>(takeVarint(at));
+        if ((id.identity & kIdentityUnstableInode) != 0)
+            id.mountId = takeVarint(at);
+        return id;
+    }
+
+    // The sources of moves which[begin, end) go to part (one per thread).
+    struct Part {
+        std::vector<uint32_t> moves;
+        std::vector<uint32_t> at;  // where each move's record starts in bytes
+        std::string bytes;
+
+        void add(uint32_t move, const SourceId& id) {
+            moves.push_back(move);
+            at.push_back(static_cast<uint32_t>(bytes.size()));
+            bytes.push_back(static_cast<char>(id.identity));
+            putVarint(bytes, id.device);
+            putVarint(bytes, id.inode);
+            if ((id.identity & kIdentitySizeTime) != 0) {
+                putVarint(bytes, id.size);
+                putVarint(bytes, zigzag(id.mtimeSeconds));
+                putVarint(bytes, id.mtimeNanos);
+            }
+            if ((id.identity & kIdentityBirth) != 0) {
+                putVarint(bytes, zigzag(id.birthSeconds));
+                putVarint(bytes, id.birthNanos);
+            }
+            if ((id.identity & kIdentityGeneration) != 0)
+                putVarint(bytes, id.generation);
+            if ((id.identity & kIdentityUnstableInode) != 0)
+                putVarint(bytes, id.mountId);
+        }
+    };
+    explicit SourceIds(size_t parts) : m_parts(parts) {}
+    Part& part(size_t index) { return m_parts[index]; }
+    // After every part is filled.
+    void seal() {
+        m_starts.assign(m_parts.size(), 0);
+        for (size_t p = 1; p < m_parts.size(); ++p)
+            m_starts[p] = m_starts[p - 1] + m_parts[p - 1].moves.size();
+    }
+
+private:
+    const Part& partOf(size_t k) const {
+        size_t p = m_parts.size() - 1;
+        while (m_starts[p] > k)
+            --p;
+        return m_parts[p];
+    }
+
+    std::vector<Part> m_parts;
+    std::vector<size_t> m_starts;
+};
+
 // One statx per source (and, where the file system gives no birth time, its generation).
 void readSourceIds(const RunPlan& plan, const std::vector<uint32_t>& which, size_t begin,
-                   size_t end, std::vector<SourceId>& ids) {
+                   size_t end, SourceIds::Part& part) {
     StableInodes stable;
     std::string path;
     for (size_t k = begin; k < end; ++k) {
         const uint32_t i = which[k];
         plan.fromPath(static_cast<int>(i), path);
         FileIdentity now;
-        if (ReadFileIdentity(path, now, true))
-            ids[i].set(now, !stable.of(path));
+        if (ReadFileIdentity(path, now, true)) {
+            SourceId id;
+            id.set(now, !stable.of(path));
+            part.add(i, id);
+        }
     }
 }
 
 // The ids of the moves that go somewhere, read on up to HardwareConcurrency threads for a
-// large run (each writes its own range of ids).
-std::vector<SourceId> readAllSourceIds(const RunPlan& plan) {
+// large run (each fills its own part).
+SourceIds readAllSourceIds(const RunPlan& plan) {
     const auto count = static_cast<size_t>(plan.moveCount());
-    std::vector<SourceId> ids(count);
     std::vector<uint32_t> rest;
     rest.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -118,10 +230,13 @@ std::vector<SourceId> readAllSourceIds(const RunPlan& plan) {
     const size_t threads =
         std::clamp<size_t>(rest.size() / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
     const size_t share = (rest.size() + threads - 1) / threads;
+    SourceIds ids(threads);
     RunInParts(static_cast<int>(threads), [&plan, &ids, &rest, share](int part) {
         const size_t begin = std::min(rest.size(), static_cast<size_t>(part) * share);
-        readSourceIds(plan, rest, begin, std::min(rest.size(), begin + share), ids);
+        readSourceIds(plan, rest, begin, std::min(rest.size(), begin + share),
+                      ids.part(static_cast<size_t>(part)));
     });
+    ids.seal();
     return ids;
 }
 
@@ -134,26 +249,16 @@ JournalEntryView viewOf(const SourceId& id, const MoveInFolder& move, std::strin
     return view;
 }
 
-// The positions of the moves whose sources were read: the journal's entries.
-std::vector<uint32_t> foundOf(const std::vector<SourceId>& ids) {
-    std::vector<uint32_t> found;
-    for (uint32_t i = 0; i < ids.size(); ++i) {
-        if (ids[i].found)
-            found.push_back(i);
-    }
-    return found;
-}
-
 }  // namespace
 
 std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
     // Every source is read once more here, even where the conflict check's listing gave its
     // inode: the journal needs what tells the file from a later one under the same number.
-    const std::vector<SourceId> ids = readAllSourceIds(plan);
+    const SourceIds ids = readAllSourceIds(plan);
     std::vector<JournalEntryView> entries;
-    for (const uint32_t i : foundOf(ids)) {
-        const int move = static_cast<int>(i);
-        entries.push_back(viewOf(ids[i], plan.move(move), plan.temporaryOf(move)));
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const int move = static_cast<int>(ids.moveOf(k));
+        entries.push_back(viewOf(ids.idOf(k), plan.move(move), plan.temporaryOf(move)));
     }
     return entries;
 }
@@ -181,19 +286,18 @@ void RunJournalWriter::BeforeFirstRename(const RunPlan& plan) {
     m_id.clear();
     m_lastError = JournalError::None;
     // Encoded straight from the plan's views: no entry is held beside the journal's bytes.
-    const std::vector<SourceId> ids = readAllSourceIds(plan);
-    const std::vector<uint32_t> found = foundOf(ids);
-    if (found.empty())
+    const SourceIds ids = readAllSourceIds(plan);
+    if (ids.size() == 0)
         return;
     RunJournal header;
     std::string first;
-    plan.fromPath(static_cast<int>(found.front()), first);
+    plan.fromPath(static_cast<int>(ids.moveOf(0)), first);
     StampRunJournal(header, first);
     m_lastError = m_store.write(
-        header, found.size(),
+        header, ids.size(),
         [&](size_t k) {
-            const int move = static_cast<int>(found[k]);
-            return viewOf(ids[found[k]], plan.move(move), plan.temporaryOf(move));
+            const int move = static_cast<int>(ids.moveOf(k));
+            return viewOf(ids.idOf(k), plan.move(move), plan.temporaryOf(move));
         },
         m_id);
 }
