@@ -113,63 +113,39 @@ int64_t unzigzag(uint64_t value) {
 }
 
 // The sources of a run's moves as read before its journal is written. A large run holds them
-// beside its list and plan, so each is kept packed (its fields as varints, only those its
-// identity bits say the journal records: some 20 bytes where a SourceId takes 64).
+// beside its list and plan, so they are kept packed and read back in order: per source its
+// move (as the step from the one before), then the fields its identity bits say the journal
+// records, as varints; a birth time as its distance from the modification time, mostly 0.
+// Some 20 bytes a source where a SourceId takes 64.
 class SourceIds {
 public:
-    // The moves whose source was read, in the plan's order.
-    size_t size() const {
-        return m_parts.empty() ? 0 : m_starts.back() + m_parts.back().moves.size();
-    }
-    uint32_t moveOf(size_t k) const {
-        const Part& part = partOf(k);
-        return part.moves[k - m_starts[static_cast<size_t>(&part - m_parts.data())]];
-    }
-    SourceId idOf(size_t k) const {
-        const Part& part = partOf(k);
-        const char* at =
-            part.bytes.data() + part.at[k - m_starts[static_cast<size_t>(&part - m_parts.data())]];
-        SourceId id;
-        id.found = true;
-        id.identity = static_cast<uint8_t>(*at++);
-        id.device = takeVarint(at);
-        id.inode = takeVarint(at);
-        if ((id.identity & kIdentitySizeTime) != 0) {
-            id.size = takeVarint(at);
-            id.mtimeSeconds = unzigzag(takeVarint(at));
-            id.mtimeNanos = static_cast<uint32_t>(takeVarint(at));
-        }
-        if ((id.identity & kIdentityBirth) != 0) {
-            id.birthSeconds = unzigzag(takeVarint(at));
-            id.birthNanos = static_cast<uint32_t>(takeVarint(at));
-        }
-        if ((id.identity & kIdentityGeneration) != 0)
-            id.generation = static_cast<uint32_t>(takeVarint(at));
-        if ((id.identity & kIdentityUnstableInode) != 0)
-            id.mountId = takeVarint(at);
-        return id;
-    }
-
-    // The sources of moves which[begin, end) go to part (one per thread).
+    // The sources read by one thread, of moves in increasing order.
     struct Part {
-        std::vector<uint32_t> moves;
-        std::vector<uint32_t> at;  // where each move's record starts in bytes
         std::string bytes;
+        size_t count = 0;
+        uint32_t lastMove = 0;
 
         void add(uint32_t move, const SourceId& id) {
-            moves.push_back(move);
-            at.push_back(static_cast<uint32_t>(bytes.size()));
+            putVarint(bytes, move - lastMove);
+            lastMove = move;
+            ++count;
             bytes.push_back(static_cast<char>(id.identity));
             putVarint(bytes, id.device);
             putVarint(bytes, id.inode);
+            uint64_t seconds = 0;  // what the birth time is told from
+            uint64_t nanos = 0;
             if ((id.identity & kIdentitySizeTime) != 0) {
                 putVarint(bytes, id.size);
                 putVarint(bytes, zigzag(id.mtimeSeconds));
                 putVarint(bytes, id.mtimeNanos);
+                seconds = static_cast<uint64_t>(id.mtimeSeconds);
+                nanos = id.mtimeNanos;
             }
             if ((id.identity & kIdentityBirth) != 0) {
-                putVarint(bytes, zigzag(id.birthSeconds));
-                putVarint(bytes, id.birthNanos);
+                putVarint(
+                    bytes,
+                    zigzag(static_cast<int64_t>(static_cast<uint64_t>(id.birthSeconds) - seconds)));
+                putVarint(bytes, zigzag(static_cast<int64_t>(id.birthNanos - nanos)));
             }
             if ((id.identity & kIdentityGeneration) != 0)
                 putVarint(bytes, id.generation);
@@ -177,25 +153,76 @@ public:
                 putVarint(bytes, id.mountId);
         }
     };
+
     explicit SourceIds(size_t parts) : m_parts(parts) {}
     Part& part(size_t index) { return m_parts[index]; }
-    // After every part is filled.
-    void seal() {
-        m_starts.assign(m_parts.size(), 0);
-        for (size_t p = 1; p < m_parts.size(); ++p)
-            m_starts[p] = m_starts[p - 1] + m_parts[p - 1].moves.size();
+    size_t size() const {
+        size_t count = 0;
+        for (const Part& part : m_parts)
+            count += part.count;
+        return count;
     }
+
+    // Reads the sources back in order: at(k) is cheap for k one past the last one asked.
+    class Reader {
+    public:
+        explicit Reader(const SourceIds& ids) : m_ids(ids) {}
+        void at(size_t k, uint32_t& move, SourceId& id) {
+            if (k < m_next) {
+                m_part = 0;
+                m_at = 0;
+                m_move = 0;
+                m_next = 0;
+            }
+            do
+                next(move, id);
+            while (m_next <= k);
+        }
+
+    private:
+        void next(uint32_t& move, SourceId& id) {
+            while (m_at == m_ids.m_parts[m_part].bytes.size()) {
+                ++m_part;
+                m_at = 0;
+                m_move = 0;
+            }
+            const char* at = m_ids.m_parts[m_part].bytes.data() + m_at;
+            const char* const start = at;
+            m_move += static_cast<uint32_t>(takeVarint(at));
+            move = m_move;
+            id = SourceId();
+            id.found = true;
+            id.identity = static_cast<uint8_t>(*at++);
+            id.device = takeVarint(at);
+            id.inode = takeVarint(at);
+            if ((id.identity & kIdentitySizeTime) != 0) {
+                id.size = takeVarint(at);
+                id.mtimeSeconds = unzigzag(takeVarint(at));
+                id.mtimeNanos = static_cast<uint32_t>(takeVarint(at));
+            }
+            if ((id.identity & kIdentityBirth) != 0) {
+                id.birthSeconds =
+                    static_cast<int64_t>(static_cast<uint64_t>(id.mtimeSeconds) +
+                                         static_cast<uint64_t>(unzigzag(takeVarint(at))));
+                id.birthNanos = static_cast<uint32_t>(id.mtimeNanos + unzigzag(takeVarint(at)));
+            }
+            if ((id.identity & kIdentityGeneration) != 0)
+                id.generation = static_cast<uint32_t>(takeVarint(at));
+            if ((id.identity & kIdentityUnstableInode) != 0)
+                id.mountId = takeVarint(at);
+            m_at += static_cast<size_t>(at - start);
+            ++m_next;
+        }
+
+        const SourceIds& m_ids;
+        size_t m_part = 0;
+        size_t m_at = 0;  // in the part's bytes
+        uint32_t m_move = 0;
+        size_t m_next = 0;  // the index of the source next() reads
+    };
 
 private:
-    const Part& partOf(size_t k) const {
-        size_t p = m_parts.size() - 1;
-        while (m_starts[p] > k)
-            --p;
-        return m_parts[p];
-    }
-
     std::vector<Part> m_parts;
-    std::vector<size_t> m_starts;
 };
 
 // One statx per source (and, where the file system gives no birth time, its generation).
@@ -233,10 +260,9 @@ SourceIds readAllSourceIds(const RunPlan& plan) {
     SourceIds ids(threads);
     RunInParts(static_cast<int>(threads), [&plan, &ids, &rest, share](int part) {
         const size_t begin = std::min(rest.size(), static_cast<size_t>(part) * share);
-        readSourceIds(plan, rest, begin, std::min(rest.size(), begin + share),
-                      ids.part(static_cast<size_t>(part)));
+        const size_t end = std::min(rest.size(), begin + share);
+        readSourceIds(plan, rest, begin, end, ids.part(static_cast<size_t>(part)));
     });
-    ids.seal();
     return ids;
 }
 
@@ -255,10 +281,14 @@ std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
     // Every source is read once more here, even where the conflict check's listing gave its
     // inode: the journal needs what tells the file from a later one under the same number.
     const SourceIds ids = readAllSourceIds(plan);
+    SourceIds::Reader reader(ids);
     std::vector<JournalEntryView> entries;
     for (size_t k = 0; k < ids.size(); ++k) {
-        const int move = static_cast<int>(ids.moveOf(k));
-        entries.push_back(viewOf(ids.idOf(k), plan.move(move), plan.temporaryOf(move)));
+        uint32_t move = 0;
+        SourceId id;
+        reader.at(k, move, id);
+        const int i = static_cast<int>(move);
+        entries.push_back(viewOf(id, plan.move(i), plan.temporaryOf(i)));
     }
     return entries;
 }
@@ -289,15 +319,20 @@ void RunJournalWriter::BeforeFirstRename(const RunPlan& plan) {
     const SourceIds ids = readAllSourceIds(plan);
     if (ids.size() == 0)
         return;
+    SourceIds::Reader reader(ids);
+    uint32_t move = 0;
+    SourceId id;
+    reader.at(0, move, id);
     RunJournal header;
     std::string first;
-    plan.fromPath(static_cast<int>(ids.moveOf(0)), first);
+    plan.fromPath(static_cast<int>(move), first);
     StampRunJournal(header, first);
     m_lastError = m_store.write(
         header, ids.size(),
         [&](size_t k) {
-            const int move = static_cast<int>(ids.moveOf(k));
-            return viewOf(ids.idOf(k), plan.move(move), plan.temporaryOf(move));
+            reader.at(k, move, id);
+            const int i = static_cast<int>(move);
+            return viewOf(id, plan.move(i), plan.temporaryOf(i));
         },
         m_id);
 }
