@@ -225,19 +225,21 @@ private:
     std::vector<Part> m_parts;
 };
 
-// One statx per source (and, where the file system gives no birth time, its generation).
-void readSourceIds(const RunPlan& plan, const std::vector<uint32_t>& which, size_t begin,
-                   size_t end, SourceIds::Part& part) {
+// One statx per source of moves [begin, end) that go somewhere (and, where the file system
+// gives no birth time, its generation).
+void readSourceIds(const RunPlan& plan, size_t begin, size_t end, SourceIds::Part& part) {
     StableInodes stable;
     std::string path;
-    for (size_t k = begin; k < end; ++k) {
-        const uint32_t i = which[k];
+    for (size_t i = begin; i < end; ++i) {
+        const MoveInFolder& move = plan.move(static_cast<int>(i));
+        if (move.from() == move.to())
+            continue;
         plan.fromPath(static_cast<int>(i), path);
         FileIdentity now;
         if (ReadFileIdentity(path, now, true)) {
             SourceId id;
             id.set(now, !stable.of(path));
-            part.add(i, id);
+            part.add(static_cast<uint32_t>(i), id);
         }
     }
 }
@@ -246,22 +248,15 @@ void readSourceIds(const RunPlan& plan, const std::vector<uint32_t>& which, size
 // large run (each fills its own part).
 SourceIds readAllSourceIds(const RunPlan& plan) {
     const auto count = static_cast<size_t>(plan.moveCount());
-    std::vector<uint32_t> rest;
-    rest.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const MoveInFolder& move = plan.move(static_cast<int>(i));
-        if (move.from() != move.to())
-            rest.push_back(i);
-    }
     constexpr size_t kPerThread = 8192;
     const size_t threads =
-        std::clamp<size_t>(rest.size() / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
-    const size_t share = (rest.size() + threads - 1) / threads;
+        std::clamp<size_t>(count / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
+    const size_t share = (count + threads - 1) / threads;
     SourceIds ids(threads);
-    RunInParts(static_cast<int>(threads), [&plan, &ids, &rest, share](int part) {
-        const size_t begin = std::min(rest.size(), static_cast<size_t>(part) * share);
-        const size_t end = std::min(rest.size(), begin + share);
-        readSourceIds(plan, rest, begin, end, ids.part(static_cast<size_t>(part)));
+    RunInParts(static_cast<int>(threads), [&plan, &ids, count, share](int part) {
+        const size_t begin = std::min(count, static_cast<size_t>(part) * share);
+        readSourceIds(plan, begin, std::min(count, begin + share),
+                      ids.part(static_cast<size_t>(part)));
     });
     return ids;
 }
