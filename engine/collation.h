@@ -36,10 +36,6 @@ public:
 
     // No language: CompareNatural decides.
     bool byCodePoint() const { return m_icu == nullptr; }
-    // Names of printable ASCII are compared by a table read from the collation itself, with no
-    // call into ICU: false where the locale orders such names in a way no table holds
-    // (contractions such as Danish "aa").
-    bool hasAsciiTable() const;
 
     // One comparison (negative: a first). Sorting many names goes through CollatedNames, which
     // prepares each name once.
@@ -52,8 +48,8 @@ private:
     std::unique_ptr<Icu> m_icu;
 };
 
-// Names prepared for sorting in one collation: those the ASCII table cannot judge get their
-// sort key once, so that a comparison is a table walk or a byte comparison of keys. One object
+// Names prepared for sorting in one collation: each gets its sort key once, so that a
+// comparison is a byte comparison of keys. One object
 // serves one thread (it holds its own copy of the collator while it builds the keys).
 class CollatedNames {
 public:
@@ -67,8 +63,7 @@ public:
     std::string_view name(size_t i) const { return m_names[i]; }
 
 private:
-    enum class Mode : uint8_t { CodePoint, Table, Keys };
-    const NameCollation& m_collation;
+    enum class Mode : uint8_t { CodePoint, Keys };
     std::vector<std::string_view> m_names;
     Mode m_mode = Mode::CodePoint;
     std::string m_keys;              // the sort keys, back to back (Keys)

@@ -264,13 +264,48 @@ JournalError JournalStore::write(const RunJournal& header, size_t count,
                                  std::string& id) {
     if (const JournalError error = open(); error != JournalError::None)
         return error;
-    return writeBytes(header, EncodeJournal(header, count, entryAt), id);
+    // Streamed into the file as it is encoded: a large run never holds its journal's bytes.
+    class FileSink final : public JournalSink {
+    public:
+        explicit FileSink(int fd) : m_fd(fd) {}
+        bool begin(uint64_t size) override {
+            refused = size > kMaxJournalBytes;
+            return !refused;
+        }
+        bool append(std::string_view bytes) override { return WriteAll(m_fd, bytes); }
+        bool writeHeader(std::string_view header) override {
+            return pwrite(m_fd, header.data(), header.size(), 0) ==
+                   static_cast<ssize_t>(header.size());
+        }
+        bool refused = false;
+
+    private:
+        int m_fd;
+    };
+    bool refused = false;
+    return writeWith(
+        header,
+        [&](int fd) {
+            FileSink sink(fd);
+            const bool written = EncodeJournal(header, count, entryAt, sink);
+            refused = sink.refused;
+            return written;
+        },
+        refused, id);
 }
 
 JournalError JournalStore::writeBytes(const RunJournal& journal, const std::string& bytes,
                                       std::string& id) {
     if (bytes.size() > kMaxJournalBytes)
         return JournalError::TooLarge;
+    const bool refused = false;
+    return writeWith(
+        journal, [&bytes](int fd) { return WriteAll(fd, bytes); }, refused, id);
+}
+
+JournalError JournalStore::writeWith(const RunJournal& journal,
+                                     const std::function<bool(int)>& fill, const bool& refused,
+                                     std::string& id) {
     for (int serial = 0; serial < 100; ++serial) {
         const std::string name = JournalFileName(journal.timeSeconds, journal.timeNanos, serial);
         // Locked before the name appears: no other store ever sees a run's journal unlocked
@@ -281,12 +316,12 @@ JournalError JournalStore::writeBytes(const RunJournal& journal, const std::stri
         options.mode = 0600;
         options.replace = false;
         int held = -1;
-        const DurableWrite written = WriteFileDurably(m_folderFd, name + kPartSuffix, name, bytes,
-                                                      options, lock ? &held : nullptr);
+        const DurableWrite written = WriteFileDurablyWith(m_folderFd, name + kPartSuffix, name,
+                                                          fill, options, lock ? &held : nullptr);
         if (written == DurableWrite::TemporaryExists || written == DurableWrite::NameTaken)
             continue;
         if (written == DurableWrite::Failed)
-            return JournalError::Io;
+            return refused ? JournalError::TooLarge : JournalError::Io;
         if (lock)
             m_held[name] = held;
         if (written == DurableWrite::FolderNotFlushed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,6 +118,10 @@ public:
 private:
     // Writes the encoded journal (already opened folder) under a fresh name for its time.
     JournalError writeBytes(const RunJournal& journal, const std::string& bytes, std::string& id);
+    // The same with the file's content written by fill (WriteFileDurablyWith), which sets
+    // refused and returns false when the journal must not be written at all.
+    JournalError writeWith(const RunJournal& journal, const std::function<bool(int)>& fill,
+                           const bool& refused, std::string& id);
     void release(const std::string& id);
     void prune();
     // After journal id got an ending mark: drops it when it is older than the runs kept, else

@@ -88,39 +88,175 @@ private:
     bool m_stable = true;
 };
 
-// One statx per source (and, where the file system gives no birth time, its generation).
-void readSourceIds(const RunPlan& plan, const std::vector<uint32_t>& which, size_t begin,
-                   size_t end, std::vector<SourceId>& ids) {
+void putVarint(std::string& out, uint64_t value) {
+    for (; value >= 0x80; value >>= 7)
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    out.push_back(static_cast<char>(value));
+}
+
+uint64_t takeVarint(const char*& at) {
+    uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*at++);
+        value |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0)
+            return value;
+    }
+}
+
+uint64_t zigzag(int64_t value) {
+    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+}
+
+int64_t unzigzag(uint64_t value) {
+    return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1);
+}
+
+// The sources of a run's moves as read before its journal is written. A large run holds them
+// beside its list and plan, so they are kept packed and read back in order: per source its
+// move (as the step from the one before), then the fields its identity bits say the journal
+// records, as varints; a birth time as its distance from the modification time, mostly 0.
+// Some 20 bytes a source where a SourceId takes 64.
+class SourceIds {
+public:
+    // The sources read by one thread, of moves in increasing order.
+    struct Part {
+        std::string bytes;
+        size_t count = 0;
+        uint32_t lastMove = 0;
+
+        void add(uint32_t move, const SourceId& id) {
+            putVarint(bytes, move - lastMove);
+            lastMove = move;
+            ++count;
+            bytes.push_back(static_cast<char>(id.identity));
+            putVarint(bytes, id.device);
+            putVarint(bytes, id.inode);
+            uint64_t seconds = 0;  // what the birth time is told from
+            uint64_t nanos = 0;
+            if ((id.identity & kIdentitySizeTime) != 0) {
+                putVarint(bytes, id.size);
+                putVarint(bytes, zigzag(id.mtimeSeconds));
+                putVarint(bytes, id.mtimeNanos);
+                seconds = static_cast<uint64_t>(id.mtimeSeconds);
+                nanos = id.mtimeNanos;
+            }
+            if ((id.identity & kIdentityBirth) != 0) {
+                putVarint(
+                    bytes,
+                    zigzag(static_cast<int64_t>(static_cast<uint64_t>(id.birthSeconds) - seconds)));
+                putVarint(bytes, zigzag(static_cast<int64_t>(id.birthNanos - nanos)));
+            }
+            if ((id.identity & kIdentityGeneration) != 0)
+                putVarint(bytes, id.generation);
+            if ((id.identity & kIdentityUnstableInode) != 0)
+                putVarint(bytes, id.mountId);
+        }
+    };
+
+    explicit SourceIds(size_t parts) : m_parts(parts) {}
+    Part& part(size_t index) { return m_parts[index]; }
+    size_t size() const {
+        size_t count = 0;
+        for (const Part& part : m_parts)
+            count += part.count;
+        return count;
+    }
+
+    // Reads the sources back in order: at(k) is cheap for k one past the last one asked.
+    class Reader {
+    public:
+        explicit Reader(const SourceIds& ids) : m_ids(ids) {}
+        void at(size_t k, uint32_t& move, SourceId& id) {
+            if (k < m_next) {
+                m_part = 0;
+                m_at = 0;
+                m_move = 0;
+                m_next = 0;
+            }
+            do
+                next(move, id);
+            while (m_next <= k);
+        }
+
+    private:
+        void next(uint32_t& move, SourceId& id) {
+            while (m_at == m_ids.m_parts[m_part].bytes.size()) {
+                ++m_part;
+                m_at = 0;
+                m_move = 0;
+            }
+            const char* at = m_ids.m_parts[m_part].bytes.data() + m_at;
+            const char* const start = at;
+            m_move += static_cast<uint32_t>(takeVarint(at));
+            move = m_move;
+            id = SourceId();
+            id.found = true;
+            id.identity = static_cast<uint8_t>(*at++);
+            id.device = takeVarint(at);
+            id.inode = takeVarint(at);
+            if ((id.identity & kIdentitySizeTime) != 0) {
+                id.size = takeVarint(at);
+                id.mtimeSeconds = unzigzag(takeVarint(at));
+                id.mtimeNanos = static_cast<uint32_t>(takeVarint(at));
+            }
+            if ((id.identity & kIdentityBirth) != 0) {
+                id.birthSeconds =
+                    static_cast<int64_t>(static_cast<uint64_t>(id.mtimeSeconds) +
+                                         static_cast<uint64_t>(unzigzag(takeVarint(at))));
+                id.birthNanos = static_cast<uint32_t>(id.mtimeNanos + unzigzag(takeVarint(at)));
+            }
+            if ((id.identity & kIdentityGeneration) != 0)
+                id.generation = static_cast<uint32_t>(takeVarint(at));
+            if ((id.identity & kIdentityUnstableInode) != 0)
+                id.mountId = takeVarint(at);
+            m_at += static_cast<size_t>(at - start);
+            ++m_next;
+        }
+
+        const SourceIds& m_ids;
+        size_t m_part = 0;
+        size_t m_at = 0;  // in the part's bytes
+        uint32_t m_move = 0;
+        size_t m_next = 0;  // the index of the source next() reads
+    };
+
+private:
+    std::vector<Part> m_parts;
+};
+
+// One statx per source of moves [begin, end) that go somewhere (and, where the file system
+// gives no birth time, its generation).
+void readSourceIds(const RunPlan& plan, size_t begin, size_t end, SourceIds::Part& part) {
     StableInodes stable;
     std::string path;
-    for (size_t k = begin; k < end; ++k) {
-        const uint32_t i = which[k];
+    for (size_t i = begin; i < end; ++i) {
+        const MoveInFolder& move = plan.move(static_cast<int>(i));
+        if (move.from() == move.to())
+            continue;
         plan.fromPath(static_cast<int>(i), path);
         FileIdentity now;
-        if (ReadFileIdentity(path, now, true))
-            ids[i].set(now, !stable.of(path));
+        if (ReadFileIdentity(path, now, true)) {
+            SourceId id;
+            id.set(now, !stable.of(path));
+            part.add(static_cast<uint32_t>(i), id);
+        }
     }
 }
 
 // The ids of the moves that go somewhere, read on up to HardwareConcurrency threads for a
-// large run (each writes its own range of ids).
-std::vector<SourceId> readAllSourceIds(const RunPlan& plan) {
+// large run (each fills its own part).
+SourceIds readAllSourceIds(const RunPlan& plan) {
     const auto count = static_cast<size_t>(plan.moveCount());
-    std::vector<SourceId> ids(count);
-    std::vector<uint32_t> rest;
-    rest.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const MoveInFolder& move = plan.move(static_cast<int>(i));
-        if (move.from() != move.to())
-            rest.push_back(i);
-    }
     constexpr size_t kPerThread = 8192;
     const size_t threads =
-        std::clamp<size_t>(rest.size() / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
-    const size_t share = (rest.size() + threads - 1) / threads;
-    RunInParts(static_cast<int>(threads), [&plan, &ids, &rest, share](int part) {
-        const size_t begin = std::min(rest.size(), static_cast<size_t>(part) * share);
-        readSourceIds(plan, rest, begin, std::min(rest.size(), begin + share), ids);
+        std::clamp<size_t>(count / kPerThread, 1, static_cast<size_t>(HardwareConcurrency()));
+    const size_t share = (count + threads - 1) / threads;
+    SourceIds ids(threads);
+    RunInParts(static_cast<int>(threads), [&plan, &ids, count, share](int part) {
+        const size_t begin = std::min(count, static_cast<size_t>(part) * share);
+        readSourceIds(plan, begin, std::min(count, begin + share),
+                      ids.part(static_cast<size_t>(part)));
     });
     return ids;
 }
@@ -134,26 +270,20 @@ JournalEntryView viewOf(const SourceId& id, const MoveInFolder& move, std::strin
     return view;
 }
 
-// The positions of the moves whose sources were read: the journal's entries.
-std::vector<uint32_t> foundOf(const std::vector<SourceId>& ids) {
-    std::vector<uint32_t> found;
-    for (uint32_t i = 0; i < ids.size(); ++i) {
-        if (ids[i].found)
-            found.push_back(i);
-    }
-    return found;
-}
-
 }  // namespace
 
 std::vector<JournalEntryView> JournalEntriesOf(const RunPlan& plan) {
     // Every source is read once more here, even where the conflict check's listing gave its
     // inode: the journal needs what tells the file from a later one under the same number.
-    const std::vector<SourceId> ids = readAllSourceIds(plan);
+    const SourceIds ids = readAllSourceIds(plan);
+    SourceIds::Reader reader(ids);
     std::vector<JournalEntryView> entries;
-    for (const uint32_t i : foundOf(ids)) {
-        const int move = static_cast<int>(i);
-        entries.push_back(viewOf(ids[i], plan.move(move), plan.temporaryOf(move)));
+    for (size_t k = 0; k < ids.size(); ++k) {
+        uint32_t move = 0;
+        SourceId id;
+        reader.at(k, move, id);
+        const int i = static_cast<int>(move);
+        entries.push_back(viewOf(id, plan.move(i), plan.temporaryOf(i)));
     }
     return entries;
 }
@@ -181,19 +311,23 @@ void RunJournalWriter::BeforeFirstRename(const RunPlan& plan) {
     m_id.clear();
     m_lastError = JournalError::None;
     // Encoded straight from the plan's views: no entry is held beside the journal's bytes.
-    const std::vector<SourceId> ids = readAllSourceIds(plan);
-    const std::vector<uint32_t> found = foundOf(ids);
-    if (found.empty())
+    const SourceIds ids = readAllSourceIds(plan);
+    if (ids.size() == 0)
         return;
+    SourceIds::Reader reader(ids);
+    uint32_t move = 0;
+    SourceId id;
+    reader.at(0, move, id);
     RunJournal header;
     std::string first;
-    plan.fromPath(static_cast<int>(found.front()), first);
+    plan.fromPath(static_cast<int>(move), first);
     StampRunJournal(header, first);
     m_lastError = m_store.write(
-        header, found.size(),
+        header, ids.size(),
         [&](size_t k) {
-            const int move = static_cast<int>(found[k]);
-            return viewOf(ids[found[k]], plan.move(move), plan.temporaryOf(move));
+            reader.at(k, move, id);
+            const int i = static_cast<int>(move);
+            return viewOf(id, plan.move(i), plan.temporaryOf(i));
         },
         m_id);
 }

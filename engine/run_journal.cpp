@@ -245,35 +245,32 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
     return EncodeJournal(header, entries.size(), [&entries](size_t i) { return entries[i]; });
 }
 
-std::string EncodeJournal(const RunJournal& header, size_t count,
-                          const std::function<JournalEntryView(size_t)>& entryAt) {
-    // The body lists the folders before the entries: a first pass gathers them, and how much
-    // room the whole takes, so that the file is built in one buffer (a run of 100,000 files
-    // writes some megabytes, and every fresh page costs).
+bool EncodeJournal(const RunJournal& header, size_t count,
+                   const std::function<JournalEntryView(size_t)>& entryAt, JournalSink& sink) {
+    // The body lists the folders before the entries: a first pass gathers them, and the size of
+    // the whole, which the sink may refuse before a byte is written.
     FolderTable folders;
-    size_t room = kJournalHeaderSize + header.folder.size() + 10;
+    uint64_t size = kJournalHeaderSize + header.folder.size();
     // A path as its folder and its name.
     const auto partsOf = [](const JournalEntryView& entry, std::string_view path) {
         return entry.folder.empty()
                    ? splitFolder(path)
                    : std::pair<std::string_view, std::string_view>(entry.folder, path);
     };
-    // The room is counted to the byte: a reserve with slack would be touched nowhere but
-    // still taken from the heap beside everything else a run holds.
     for (size_t i = 0; i < count; ++i) {
         const JournalEntryView entry = entryAt(i);
-        room += varintSize(entry.device) + varintSize(entry.inode) + 2;
+        size += varintSize(entry.device) + varintSize(entry.inode) + 2;
         if ((entry.identity & kIdentitySizeTime) != 0)
-            room += varintSize(entry.size) + varintSize(zigzag(entry.mtimeSeconds)) +
+            size += varintSize(entry.size) + varintSize(zigzag(entry.mtimeSeconds)) +
                     varintSize(entry.mtimeNanos);
         if ((entry.identity & kIdentityBirth) != 0)
-            room += varintSize(zigzag(entry.birthSeconds)) + varintSize(entry.birthNanos);
+            size += varintSize(zigzag(entry.birthSeconds)) + varintSize(entry.birthNanos);
         if ((entry.identity & kIdentityGeneration) != 0)
-            room += varintSize(entry.generation);
+            size += varintSize(entry.generation);
         if ((entry.identity & kIdentityUnstableInode) != 0)
-            room += varintSize(entry.mountId);
+            size += varintSize(entry.mountId);
         const auto gather = [&](std::pair<std::string_view, std::string_view> parts) {
-            room += varintSize(folders.indexOf(parts.first)) + varintSize(parts.second.size()) +
+            size += varintSize(folders.indexOf(parts.first)) + varintSize(parts.second.size()) +
                     parts.second.size();
         };
         gather(partsOf(entry, entry.oldPath));
@@ -281,16 +278,40 @@ std::string EncodeJournal(const RunJournal& header, size_t count,
         if (!entry.tempPath.empty())
             gather(splitFolder(entry.tempPath));
     }
+    size += varintSize(folders.order().size());
     for (const std::string* folder : folders.order())
-        room += varintSize(folder->size()) + folder->size();
+        size += varintSize(folder->size()) + folder->size();
+    if (!sink.begin(size))
+        return false;
 
+    // The bytes go out in pieces of this size, so that a run never holds its whole journal; the
+    // header, which needs the body's length and checksum, is written over its place at the end.
+    constexpr size_t kPiece = 64 * 1024;
+    const size_t bodyAt = kJournalHeaderSize + header.folder.size();
     std::string out(kJournalHeaderSize, '\0');
-    out.reserve(room);
+    out.reserve(std::max<size_t>(kPiece, bodyAt) + 2 * 4096);
     out += header.folder;
-    const size_t bodyAt = out.size();
+    uint64_t bodyLength = 0;
+    uint32_t bodyCheck = 0;
+    // Hands over what out holds; the body's share of it counts for its length and checksum.
+    const auto handOver = [&](size_t bodyFrom) {
+        const std::string_view body = std::string_view(out).substr(bodyFrom);
+        bodyCheck = crcUpdate(bodyCheck, body);
+        bodyLength += body.size();
+        const bool taken = sink.append(out);
+        out.clear();
+        return taken;
+    };
     putVarint(out, folders.order().size());
-    for (const std::string* folder : folders.order())
+    size_t bodyFrom = bodyAt;
+    for (const std::string* folder : folders.order()) {
         putBytes(out, *folder);
+        if (out.size() >= kPiece) {
+            if (!handOver(bodyFrom))
+                return false;
+            bodyFrom = 0;
+        }
+    }
     const auto putPath = [&](std::pair<std::string_view, std::string_view> parts) {
         putVarint(out, folders.indexOf(parts.first));
         putBytes(out, parts.second);
@@ -318,23 +339,54 @@ std::string EncodeJournal(const RunJournal& header, size_t count,
         putPath(partsOf(entry, entry.newPath));
         if (!entry.tempPath.empty())
             putPath(splitFolder(entry.tempPath));
+        if (out.size() >= kPiece) {
+            if (!handOver(bodyFrom))
+                return false;
+            bodyFrom = 0;
+        }
     }
-    const std::string_view body = std::string_view(out).substr(bodyAt);
+    if (!handOver(bodyFrom))
+        return false;
 
-    std::memcpy(out.data(), kSignature, sizeof kSignature);
+    std::string head(kJournalHeaderSize, '\0');
+    std::memcpy(head.data(), kSignature, sizeof kSignature);
     const std::string status = EncodeJournalStatus(header.status, header.renamedCount);
-    out.replace(kStatusAt, status.size(), status);
-    putFixed(out, kTimeAt, static_cast<uint64_t>(header.timeSeconds), 8);
-    putFixed(out, kTimeAt + 8, header.timeNanos, 4);
-    putFixed(out, kCountAt, count, 4);
-    putFixed(out, kBodyLengthAt, body.size(), 8);
-    putFixed(out, kBodyCheckAt, crcUpdate(0, body), 4);
-    putFixed(out, kFolderLengthAt, header.folder.size(), 4);
-    uint32_t check = crcUpdate(0, std::string_view(out).substr(0, kStatusAt));
-    check = crcUpdate(check, std::string_view(out).substr(kTimeAt, kHeaderCheckAt - kTimeAt));
+    head.replace(kStatusAt, status.size(), status);
+    putFixed(head, kTimeAt, static_cast<uint64_t>(header.timeSeconds), 8);
+    putFixed(head, kTimeAt + 8, header.timeNanos, 4);
+    putFixed(head, kCountAt, count, 4);
+    putFixed(head, kBodyLengthAt, bodyLength, 8);
+    putFixed(head, kBodyCheckAt, bodyCheck, 4);
+    putFixed(head, kFolderLengthAt, header.folder.size(), 4);
+    uint32_t check = crcUpdate(0, std::string_view(head).substr(0, kStatusAt));
+    check = crcUpdate(check, std::string_view(head).substr(kTimeAt, kHeaderCheckAt - kTimeAt));
     check = crcUpdate(check, header.folder);
-    putFixed(out, kHeaderCheckAt, check, 4);
-    return out;
+    putFixed(head, kHeaderCheckAt, check, 4);
+    return sink.writeHeader(head);
+}
+
+std::string EncodeJournal(const RunJournal& header, size_t count,
+                          const std::function<JournalEntryView(size_t)>& entryAt) {
+    // The whole file in one buffer, its room counted to the byte: a reserve with slack would
+    // be touched nowhere but still taken from the heap.
+    class Bytes final : public JournalSink {
+    public:
+        bool begin(uint64_t size) override {
+            m_bytes.reserve(static_cast<size_t>(size));
+            return true;
+        }
+        bool append(std::string_view bytes) override {
+            m_bytes.append(bytes);
+            return true;
+        }
+        bool writeHeader(std::string_view head) override {
+            m_bytes.replace(0, head.size(), head);
+            return true;
+        }
+        std::string m_bytes;
+    } sink;
+    EncodeJournal(header, count, entryAt, sink);
+    return std::move(sink.m_bytes);
 }
 
 JournalError DecodeJournalHeader(std::string_view bytes, RunJournal& out) {

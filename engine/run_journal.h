@@ -122,6 +122,21 @@ std::string EncodeJournal(const RunJournal& header, const std::vector<JournalEnt
 // order, twice, and its views need only last until the next call.
 std::string EncodeJournal(const RunJournal& header, size_t count,
                           const std::function<JournalEntryView(size_t)>& entryAt);
+// Where a journal's bytes go as they are encoded, so that a run never holds them all: begin
+// learns the whole size first (false refuses it and nothing is written), append takes the
+// bytes in order from the file's start, and writeHeader the first kJournalHeaderSize bytes
+// again, complete now, to be written over the placeholder that append had. Any false stops the
+// encoding.
+class JournalSink {
+public:
+    virtual ~JournalSink() = default;
+    virtual bool begin(uint64_t size) = 0;
+    virtual bool append(std::string_view bytes) = 0;
+    virtual bool writeHeader(std::string_view header) = 0;
+};
+// The same bytes as EncodeJournal handed to sink; false when the sink refused or failed.
+bool EncodeJournal(const RunJournal& header, size_t count,
+                   const std::function<JournalEntryView(size_t)>& entryAt, JournalSink& sink);
 
 // Reads a whole journal (this version or the first), checking every length against the bytes
 // that hold it (a journal never decodes to much more than its own size) and both checksums,

@@ -66,6 +66,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 DurableWrite WriteFileDurably(int folder, const std::string& temporary, const std::string& name,
                               std::string_view bytes, const DurableWriteOptions& options,
                               int* held) {
+    return WriteFileDurablyWith(
+        folder, temporary, name, [bytes](int fd) { return WriteAll(fd, bytes); }, options, held);
+}
+
+DurableWrite WriteFileDurablyWith(int folder, const std::string& temporary, const std::string& name,
+                                  const std::function<bool(int)>& fill,
+                                  const DurableWriteOptions& options, int* held) {
     int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     options.mode);
     if (fd < 0) {
@@ -79,8 +86,7 @@ DurableWrite WriteFileDurably(int folder, const std::string& temporary, const st
         }
     }
     // Locked before the name appears: nobody sees the file unlocked under its name.
-    ok = ok && (held == nullptr || flock(fd, LOCK_EX | LOCK_NB) == 0) && WriteAll(fd, bytes) &&
-         fsync(fd) == 0;
+    ok = ok && (held == nullptr || flock(fd, LOCK_EX | LOCK_NB) == 0) && fill(fd) && fsync(fd) == 0;
     if (held == nullptr || !ok) {
         ok = (close(fd) == 0) && ok;
         fd = -1;

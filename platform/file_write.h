@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,13 @@ struct DurableWriteOptions {
 DurableWrite WriteFileDurably(int folder, const std::string& temporary, const std::string& name,
                               std::string_view bytes, const DurableWriteOptions& options = {},
                               int* held = nullptr);
+
+// The same with the content written by fill, which is given the new file (open for writing,
+// locked when held is asked for) and returns false when it could not write it all: the file is
+// then removed (Failed). fill may write anywhere in the file (pwrite); it is flushed after.
+DurableWrite WriteFileDurablyWith(int folder, const std::string& temporary, const std::string& name,
+                                  const std::function<bool(int)>& fill,
+                                  const DurableWriteOptions& options = {}, int* held = nullptr);
 
 // Writes bytes to a new file beside path, flushes it to the disk and renames it over path,
 // so that path holds either its old or its new content whatever happens meanwhile. A symbolic

@@ -157,7 +157,7 @@ void measureScan(const Sizes& sizes, const std::string& root, const std::string&
 }  // namespace
 
 // The scan's natural order in the C locale (code points, as before the user's collation), in
-// en_US.UTF-8 (ICU's order, ASCII names by its table) and, on Chinese names, in zh_CN.UTF-8
+// en_US.UTF-8 (ICU's order by sort keys) and, on Chinese names, in zh_CN.UTF-8
 // (ICU's pinyin order by sort keys), each against the walk sorted by code points.
 void RunScanBench(const Sizes& sizes) {
     const std::string latin =

@@ -1,5 +1,5 @@
 // The order names are shown in for the user's locale: ICU's collation with numbers by value,
-// its table for ASCII names, and the code-point natural order without a language.
+// and the code-point natural order without a language.
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <stdlib.h>
@@ -74,46 +74,9 @@ TEST(Collation, MixedFolderFollowsPinyinInChineseAndTheAlphabetInEnglish) {
     }
 }
 
-// The ASCII table stands in for ICU on names of printable ASCII: it must give ICU's order for
-// every pair. Every name of up to three characters from an alphabet of the cases that matter
-// (case pairs, punctuation ICU orders unlike code points, digits and leading zeros) is compared
-// both ways: by the table, and by sort keys (one name that is not ASCII makes the whole set
-// use keys).
-TEST(Collation, AsciiTableAgreesWithIcuOnEveryPair) {
-    const std::string alphabet = "aAZ_-.~ 01";
-    std::vector<std::string> names = {""};
-    for (size_t length = 1, from = 0; length <= 3; ++length) {
-        const size_t to = names.size();
-        for (size_t i = from; i < to; ++i)
-            for (const char c : alphabet)
-                names.push_back(names[i] + c);
-        from = to;
-    }
-    names.erase(names.begin());
-    for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8", "de_DE.UTF-8"}) {
-        SCOPED_TRACE(locale);
-        const NameCollation collation(locale);
-        ASSERT_TRUE(collation.hasAsciiTable());
-        const CollatedNames byTable(collation,
-                                    std::vector<std::string_view>(names.begin(), names.end()));
-        std::vector<std::string_view> withOther(names.begin(), names.end());
-        withOther.push_back("é");
-        const CollatedNames byKeys(collation, std::move(withOther));
-        int disagreements = 0;
-        for (size_t a = 0; a < names.size() && disagreements < 5; ++a) {
-            for (size_t b = 0; b < names.size(); ++b) {
-                if (byTable.compare(a, b) != byKeys.compare(a, b) && ++disagreements <= 5)
-                    ADD_FAILURE() << "'" << names[a] << "' vs '" << names[b] << "': table "
-                                  << byTable.compare(a, b) << ", ICU " << byKeys.compare(a, b);
-            }
-        }
-    }
-}
-
 TEST(Collation, DanishContractionsLeaveAsciiNamesToIcu) {
     // "aa" sorts as å, after z: no table of single characters holds that.
     const NameCollation collation("da_DK.UTF-8");
-    EXPECT_FALSE(collation.hasAsciiTable());
     EXPECT_EQ(Sorted(collation, {"aab", "zz", "ab"}),
               (std::vector<std::string>{"ab", "zz", "aab"}));
 }

@@ -10,6 +10,7 @@
 
 #include "engine/journaled_run.h"
 #include "engine/run_plan.h"
+#include "platform/file_identity.h"
 #include "tests/platform/temp_folder.h"
 
 namespace qm {
@@ -44,6 +45,16 @@ TEST(JournalEntriesTest, SourcesCarryTheirOwnDeviceAndInode) {
             EXPECT_EQ(entry.size, static_cast<uint64_t>(info.st_size)) << oldPath;
             EXPECT_EQ(entry.mtimeSeconds, info.st_mtim.tv_sec) << oldPath;
             EXPECT_EQ(entry.mtimeNanos, static_cast<uint32_t>(info.st_mtim.tv_nsec)) << oldPath;
+            // Each field the file system gives, as the journal records it.
+            FileIdentity now;
+            ASSERT_TRUE(ReadFileIdentity(oldPath, now, true));
+            JournalEntry expected;
+            SetJournalIdentity(expected, now, !InodeNumbersStable(folder.path()));
+            EXPECT_EQ(entry.identity, expected.identity) << oldPath;
+            EXPECT_EQ(entry.birthSeconds, expected.birthSeconds) << oldPath;
+            EXPECT_EQ(entry.birthNanos, expected.birthNanos) << oldPath;
+            EXPECT_EQ(entry.generation, expected.generation) << oldPath;
+            EXPECT_EQ(entry.mountId, expected.mountId) << oldPath;
             EXPECT_EQ(entry.newPath, folder.at("g" + oldPath.substr(oldPath.rfind('/') + 2)));
         }
     }

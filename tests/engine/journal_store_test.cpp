@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/journal_store.h"
 #include "tests/engine/journal_fixture.h"
@@ -254,6 +256,73 @@ TEST(JournalStoreTest, ARunIsNamedByItsFileNameOnly) {
         EXPECT_EQ(store.setStatus(name, JournalStatus::Undone, 0), JournalError::NotFound);
     }
     EXPECT_TRUE(IsJournalName(id));
+}
+
+// A run's journal goes to its file in pieces as it is encoded, its header written last over
+// its place: the file holds the very bytes of the journal encoded whole, across many pieces,
+// and one too large is refused before anything is written.
+TEST(JournalStoreTest, AStreamedJournalHoldsTheBytesEncodedWhole) {
+    TempFolder temp;
+    JournalStore store(temp.path() + "/state/journal");
+    RunJournal header;
+    header.timeSeconds = 1765670400;
+    header.timeNanos = 5;
+    header.folder = "/photos";
+    // Two folders, a cycle's temporary name now and then, every identity field: some 1.5 MB.
+    const auto entryAt = [](size_t i) {
+        static thread_local std::string names[3];
+        const std::string_view folder = i % 2 == 0 ? "/photos/" : "/photos/old/";
+        names[0] = "IMG_" + std::to_string(i) + ".jpg";
+        names[1] = "2025-" + std::to_string(i) + ".jpg";
+        names[2] =
+            i % 7 == 0 ? std::string(folder) + ".quillmark-" + std::to_string(i) + ".tmp" : "";
+        JournalEntryView view;
+        view.device = 2049;
+        view.inode = 1000000 + i;
+        view.oldPath = names[0];
+        view.newPath = names[1];
+        view.tempPath = names[2];
+        view.folder = folder;
+        view.identity = static_cast<uint8_t>(i % 16);
+        view.size = i * 977;
+        view.mtimeSeconds = 1765670400 - static_cast<int64_t>(i);
+        view.mtimeNanos = static_cast<uint32_t>(i * 13);
+        view.birthSeconds = -static_cast<int64_t>(i);
+        view.birthNanos = 7;
+        view.generation = static_cast<uint32_t>(i);
+        view.mountId = 99;
+        return view;
+    };
+    const size_t count = 40000;
+    std::string id;
+    ASSERT_EQ(store.write(header, count, entryAt, id), JournalError::None);
+    const std::string whole = EncodeJournal(header, count, entryAt);
+    ASSERT_GT(whole.size(), 1000000u);
+    std::ifstream in(store.folder() + "/" + id, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_TRUE(written == whole) << written.size() << " bytes written, " << whole.size()
+                                  << " encoded whole";
+    RunJournal read;
+    ASSERT_EQ(DecodeJournal(written, read), JournalError::None);
+    EXPECT_EQ(read.entries.size(), count);
+
+    // Some 1.2 GB of names: past any journal a run may write.
+    const std::string longName(4000, 'n');
+    const auto longEntryAt = [&longName](size_t) {
+        JournalEntryView view;
+        view.oldPath = longName;
+        view.newPath = longName;
+        view.folder = "/photos/";
+        return view;
+    };
+    std::string refused;
+    EXPECT_EQ(store.write(header, 150000, longEntryAt, refused), JournalError::TooLarge);
+    EXPECT_TRUE(refused.empty());
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(store.folder()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "only the first journal is in the folder";
 }
 
 // A damaged journal, once told about, is set aside: still listed as damaged for the history,
