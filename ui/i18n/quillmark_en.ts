@@ -431,6 +431,10 @@
         <source>插入标记</source>
         <translation>Insert token</translation>
     </message>
+    <message>
+        <source>从列表中移除</source>
+        <translation>Remove from list</translation>
+    </message>
 </context>
 <context>
     <name>qm::CMainDlg</name>
