@@ -26,17 +26,6 @@ QSize ImageDataSize(QByteArray bytes) {
 
 }  // namespace
 
-const QPixmap& SSkin::Image() const {
-    if (!m_decoded) {
-        m_decoded = true;
-        if (!LoadImageData(m_image, m_bytes)) {
-            m_image = QPixmap();
-        }
-        m_bytes.clear();
-    }
-    return m_image;
-}
-
 const QPixmap& SSkin::Image2x() const {
     if (!m_decoded2x) {
         m_decoded2x = true;
@@ -53,11 +42,11 @@ bool LoadImageData(QPixmap& into, const QByteArray& bytes) {
 }
 
 QSize SSkin::StateSize() const {
-    if (m_size.isEmpty()) {
+    if (m_image.isNull()) {
         return {};
     }
-    return m_vertical ? QSize(m_size.width(), m_size.height() / m_states)
-                      : QSize(m_size.width() / m_states, m_size.height());
+    return m_vertical ? QSize(m_image.width(), m_image.height() / m_states)
+                      : QSize(m_image.width() / m_states, m_image.height());
 }
 
 QRect SSkin::StateRect(int state) const {
@@ -89,16 +78,16 @@ void SSkin::DrawSource(QPainter& painter, const QRect& target, const QRect& sour
     }
     if (m_margins.isNull()) {
         if (target.size() == source.size()) {
-            painter.drawPixmap(target.topLeft(), Image(), source);
+            painter.drawPixmap(target.topLeft(), m_image, source);
         } else {
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPixmap(target, Image(), source);
+            painter.drawPixmap(target, m_image, source);
             painter.restore();
         }
         return;
     }
-    qDrawBorderPixmap(&painter, target, m_margins, Image(), source, m_margins);
+    qDrawBorderPixmap(&painter, target, m_margins, m_image, source, m_margins);
 }
 
 void SSkin::Draw(QPainter& painter, const QRect& rect, int state, qreal opacity) const {
@@ -196,21 +185,21 @@ std::unique_ptr<SSkin> SSkin::FromXml(const SXmlNode& node, const SResProvider& 
         return fail(QStringLiteral("no name"));
     }
     bool loaded = false;
-    skin->m_bytes = res.Load(skin->m_imageKey, &loaded);
-    skin->m_size = loaded ? ImageDataSize(skin->m_bytes) : QSize();
-    if (skin->m_size.isEmpty()) {
+    QByteArray bytes = res.Load(skin->m_imageKey, &loaded);
+    if (!loaded || !LoadImageData(skin->m_image, bytes)) {
         return fail(QStringLiteral("image \"%1\" not found").arg(skin->m_imageKey));
     }
     bool found2x = false;
     QByteArray bytes2x = res.Load(skin->m_imageKey + QStringLiteral("@2x"), &found2x);
-    if (found2x && ImageDataSize(bytes2x) != skin->m_size * 2) {
+    // Its size is read from its header now; its pixels when first drawn.
+    if (found2x && ImageDataSize(bytes2x) != skin->m_image.size() * 2) {
         return fail(QStringLiteral("image \"%1@2x\" is not twice the size of \"%1\"")
                         .arg(skin->m_imageKey));
     }
     if (found2x) {
         skin->m_bytes2x = std::move(bytes2x);
     }
-    const QSize size = skin->m_size;
+    const QSize size = skin->m_image.size();
     if (scrollbar) {
         if (size != QSize(9 * SSkinScrollbar::kCell, 3 * SSkinScrollbar::kCell)) {
             return fail(QStringLiteral("scroll bar image must be 144 x 48"));

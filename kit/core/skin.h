@@ -35,8 +35,7 @@ public:
     int States() const { return m_states; }
     bool Vertical() const { return m_vertical; }
     const QMargins& Margins() const { return m_margins; }
-    /// The image, decoded on first use (a null pixmap when its bytes do not decode).
-    const QPixmap& Image() const;
+    const QPixmap& Image() const { return m_image; }
     /// The same image drawn at twice the size ("NAME@2x" beside "NAME"), or a null pixmap.
     /// Painting on a device of more than one device pixel per pixel (a HiDPI screen, a grab
     /// at a higher ratio) uses it.
@@ -58,13 +57,9 @@ protected:
     QString m_name;
     QString m_kind;
     QString m_imageKey;
-    // Both images are decoded on first use: the start reads only their sizes from their
-    // headers, and the first paint decodes only what it draws (the dialogs' large backgrounds
-    // wait for their dialogs). A screen of one device pixel per pixel never needs the 2x one.
-    mutable QByteArray m_bytes;
-    QSize m_size;
-    mutable QPixmap m_image;
-    mutable bool m_decoded = false;
+    QPixmap m_image;
+    // Decoded on first use: a screen of one device pixel per pixel never needs it, and the
+    // start does not wait for it.
     QByteArray m_bytes2x;
     mutable QPixmap m_image2x;
     mutable bool m_decoded2x = false;
