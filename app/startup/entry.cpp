@@ -1,8 +1,6 @@
 #include "app/startup/entry.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <QWindow>
 #include <memory>
 
 #include "app/startup/come_forward.h"
@@ -23,39 +21,6 @@
 #include "ui/res/ui_resources.h"
 
 namespace qm {
-namespace {
-
-// What the window's start leaves until the window has been painted once: the first-start mark
-// in the settings (a durable write). It is done at the end of the start at the latest, when
-// the window was never painted or the start ends before the window.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint() { QCoreApplication::instance()->installEventFilter(this); }
-    ~AfterFirstPaint() override { Run(); }
-
-    bool eventFilter(QObject* target, QEvent* event) override {
-        // The main window's first expose: the paint it starts is done when a zero timer runs.
-        const CMainDlg* window = FindMainDlg();
-        if (event->type() == QEvent::Expose && window && target == window->windowHandle()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { Run(); });
-        }
-        return false;
-    }
-
-private:
-    void Run() {
-        if (!m_done) {
-            m_done = true;
-            QCoreApplication::instance()->removeEventFilter(this);
-            MarkFirstStartSeen();
-        }
-    }
-
-    bool m_done = false;
-};
-
-}  // namespace
 
 int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
     // Qt sees no argument but the program's own path: the program reads its own (in
@@ -67,10 +32,8 @@ int RunQuillmark(char* programPath, const std::vector<std::string>& paths) {
 
     CSingleInstance instance;
     if (!instance.Acquire()) {
-        MarkFirstStartSeen();
         return HandOverToFirstInstance(paths);
     }
-    AfterFirstPaint afterFirstPaint;
 
     InstallPlainMessageSink();
     registerCrashCapture();
@@ -111,7 +74,7 @@ int QuillmarkMain(int argc, char* argv[]) {
         return *exitCode;
     }
     // The settings and AppInfo come first, in every process, a second instance's included.
-    ReadAppInfo();
+    InitAppInfo();
     return RunQuillmark(argv[0], arguments.paths);
 }
 

@@ -144,11 +144,6 @@ void EnsureDataFolders() {
 }
 
 void InitAppInfo() {
-    ReadAppInfo();
-    MarkFirstStartSeen();
-}
-
-void ReadAppInfo() {
     EnsureDataFolders();
     AppInfoRecord& info = AppInfo();
     info.settingsPath = settingsFilePath();
@@ -165,14 +160,8 @@ void ReadAppInfo() {
     info.pid = pid.empty() ? kDefaultPid : pid;
     info.updateAvailable = false;
     const int firstStart = IniReadInt(kSection, "fsi", 1, info.settingsPath);
+    IniWriteString(kSection, "fsi", "1", info.settingsPath);
     info.install = std::to_string(firstStart);
-}
-
-void MarkFirstStartSeen() {
-    const std::string& path = AppInfo().settingsPath;
-    if (IniReadString(kSection, "fsi", "", path) != "1") {
-        IniWriteString(kSection, "fsi", "1", path);
-    }
 }
 
 void SetProductConstants() {

@@ -25,15 +25,10 @@ std::string LogFolderPath();
 /// to their defaults and writers report false.
 void EnsureDataFolders();
 
-/// Runs once at process start, before anything else: ReadAppInfo, then MarkFirstStartSeen.
+/// Runs once at process start, before anything else: EnsureDataFolders, then fills
+/// settingsPath, sid, pid, updateAvailable and install of AppInfo() and marks the first start
+/// as seen ("fsi" = "1").
 void InitAppInfo();
-/// EnsureDataFolders, then fills settingsPath, sid, pid, updateAvailable and install of
-/// AppInfo(): InitAppInfo for a start that marks the first start as seen later.
-void ReadAppInfo();
-/// Marks the first start as seen ("fsi" = "1" in config.ini). A durable write, so the window's
-/// start leaves it until the window is on screen; nothing is written when the file says so
-/// already.
-void MarkFirstStartSeen();
 
 /// Fills versionCode, web (the home page) and versionInformation of AppInfo(). Called during
 /// start-up after the UI definition has been loaded.
