@@ -23,6 +23,7 @@
 
 #include "app/startup/entry.h"
 #include "bench/common/alternated_rounds.h"
+#include "ui/main_dlg.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ public:
             auto* window = qobject_cast<QWindow*>(target);
             if (window && window->isVisible()) {
                 m_seen = true;
+                // The program's first window must be its main window: a message or an offer
+                // before it (a missing library, a repair) would be measured instead.
+                const qm::CMainDlg* main = qm::FindMainDlg();
+                if (m_program && (!main || main->windowHandle() != window)) {
+                    std::fprintf(stderr, "a window came before the main window: %s\n",
+                                 qPrintable(window->title()));
+                    std::_Exit(3);
+                }
                 // Queued behind the expose: the paint it starts is done when this runs.
                 QTimer::singleShot(0, [] {
                     std::printf("%lld\n", NowNs());
@@ -52,15 +61,20 @@ public:
         return false;
     }
 
+    bool m_program = false;
+
 private:
     bool m_seen = false;
 };
 
 bool g_child = false;
+bool g_program = false;
 
 void WatchFirstExpose() {
     if (g_child) {
-        QCoreApplication::instance()->installEventFilter(new FirstExpose);
+        auto* watch = new FirstExpose;
+        watch->m_program = g_program;
+        QCoreApplication::instance()->installEventFilter(watch);
     }
 }
 
@@ -118,6 +132,7 @@ int main(int argc, char* argv[]) {
             return RunMinimal(1, argv);
         }
         // The program's own entry with no paths, as a desktop starts it.
+        g_program = true;
         char* programArgs[] = {argv[0], nullptr};
         return qm::QuillmarkMain(1, programArgs);
     }

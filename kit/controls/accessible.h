@@ -7,10 +7,12 @@ namespace kit {
 class SWindow;
 
 /// What a screen reader learns of a kit control: a role from its class (button, radio button,
-/// combo box, a list view as a table of rows whose texts are cells, text, picture, title bar,
-/// page), a name (its accessible name from "accName"; its text; else the text of a label inside
-/// it or its tool tip; a row: its cells' texts), its checked and focused states, and the press
-/// action of a clickable control.
+/// combo box, text, picture, title bar, page; a list view as a table, see below), a name (its
+/// accessible name from "accName"; its text; else the text of a label inside it or its tool
+/// tip; a row: its cells' texts), its checked and focused states, and the press action of a
+/// clickable control. A list view with a header ("header") is a full table: its header's cells
+/// are column headers, and the cells of the rows in view are its children after them, each
+/// with its row and column (rows out of view have no windows, so no cells).
 class SAccessibleControl : public QAccessibleWidget {
 public:
     explicit SAccessibleControl(SWindow* control);
@@ -20,7 +22,8 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
-private:
+protected:
+    SAccessibleControl(SWindow* control, QAccessible::Role role);
     SWindow* Control() const;
 };
 

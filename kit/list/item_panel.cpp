@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstring>
 
+#include "kit/controls/image.h"
 #include "kit/controls/layout_guard.h"
 #include "kit/core/attr_value.h"
 #include "kit/core/log.h"
@@ -59,6 +61,21 @@ void SItemPanel::mousePressEvent(QMouseEvent* event) {
         return;
     }
     SWindow::mousePressEvent(event);
+}
+
+std::vector<SWindow*> CellsOf(const SWindow& container) {
+    std::vector<SWindow*> cells;
+    for (SWindow* child : container.ChildWindows()) {
+        if (std::strcmp(child->GetObjectClass(), SImageWnd::kClassName) != 0) {
+            cells.push_back(child);
+        }
+    }
+    return cells;
+}
+
+std::vector<SWindow*> SItemPanel::GetCells() const {
+    const std::vector<SWindow*> parts = ChildWindows();
+    return parts.empty() ? std::vector<SWindow*>{} : CellsOf(*parts.front());
 }
 
 }  // namespace kit

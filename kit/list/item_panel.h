@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <vector>
 
 #include "kit/controls/window.h"
 
 namespace kit {
 
 class SListView;
+
+/// A row's or a header's cells: the children of container that are not plain images (the
+/// separators between columns).
+std::vector<SWindow*> CellsOf(const SWindow& container);
 
 /// One row window of a list view. It starts empty; the adapter builds its children from the
 /// item template on the first binding (InitFromXml) and sets their texts and attributes on
@@ -25,6 +30,9 @@ public:
     int GetItemIndex() const { return m_position; }
     void SetItemIndex(int position) { m_position = position; }
     SListView* GetListView() const { return m_view; }
+    /// The row's cells in column order: the children of its first window, separators (images)
+    /// left out.
+    std::vector<SWindow*> GetCells() const;
 
 protected:
     void OnPaintBackground(QPainter& painter) override;

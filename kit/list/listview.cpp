@@ -1,5 +1,6 @@
 #include "kit/list/listview.h"
 
+#include <QAccessible>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,7 @@ const SAttrTable<SListView>& SListView::AttrTable() {
              v.m_scrollBar->SetSkin(v.m_sbSkin);
              return v.m_sbSkin != nullptr;
          }},
+        {"header", [](SListView& v, const QString& value) { return v.m_headerName = value, true; }},
     };
     return table;
 }
@@ -61,6 +63,13 @@ bool SListView::OnChildElement(const SXmlNode& child, SLayoutLoader& loader) {
         loader.AddError(error);
     }
     return true;
+}
+
+std::vector<SWindow*> SListView::GetHeaderCells() const {
+    const SWindow* parent = GetParentWindow();
+    const SWindow* header =
+        parent && !m_headerName.isEmpty() ? parent->FindChildByName(m_headerName, 1) : nullptr;
+    return header ? CellsOf(*header) : std::vector<SWindow*>{};
 }
 
 void SListView::SetAdapter(ILvAdapter* adapter) {
@@ -105,6 +114,13 @@ void SListView::SetSel(int position) {
     m_sel = position;
     for (const Slot& slot : m_slots) {
         slot.panel->update();
+    }
+    // A screen reader follows the current row through its first cell, as in any table.
+    SItemPanel* row = hasFocus() && QAccessible::isActive() ? GetItemPanel(position) : nullptr;
+    const std::vector<SWindow*> cells = row ? row->GetCells() : std::vector<SWindow*>{};
+    if (!cells.empty()) {
+        QAccessibleEvent event(cells.front(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -171,6 +187,22 @@ SItemPanel* SListView::GetItemPanel(int position) const {
         }
     }
     return nullptr;
+}
+
+std::vector<SItemPanel*> SListView::GetRowsInView() const {
+    std::vector<const Slot*> bound;
+    for (const Slot& slot : m_slots) {
+        if (slot.position >= 0 && slot.panel->isVisibleTo(this)) {
+            bound.push_back(&slot);
+        }
+    }
+    std::sort(bound.begin(), bound.end(),
+              [](const Slot* a, const Slot* b) { return a->position < b->position; });
+    std::vector<SItemPanel*> rows;
+    for (const Slot* slot : bound) {
+        rows.push_back(slot->panel);
+    }
+    return rows;
 }
 
 void SListView::UpdateChildrenPosition() {

@@ -50,6 +50,14 @@ public:
 
     /// The row window bound to a position in view, or nullptr.
     SItemPanel* GetItemPanel(int position) const;
+    /// The row windows bound to a position in view, top to bottom.
+    std::vector<SItemPanel*> GetRowsInView() const;
+    /// The number of rows (the adapter's, as last told).
+    int GetCount() const { return m_count; }
+    /// The list's columns for a screen reader: the cells of the window beside the list named
+    /// by "header", separators (images) left out, in order; they line up with each row's
+    /// cells (SItemPanel::GetCells). Empty without a header.
+    std::vector<SWindow*> GetHeaderCells() const;
     /// Row windows created so far (in view or waiting for reuse).
     int GetPanelCount() const { return static_cast<int>(m_slots.size()); }
 
@@ -82,6 +90,7 @@ private:
 
     ILvAdapter* m_adapter = nullptr;
     SXmlNode m_template;
+    QString m_headerName;
     int m_itemHeight = 0;
     const SSkinScrollbar* m_sbSkin = nullptr;
     SScrollBar* m_scrollBar;

@@ -188,6 +188,92 @@ TEST_F(ListViewTest, TheListIsATableOfRowsWithCellsAndANamedStateIcon) {
     EXPECT_EQ(icon->text(QAccessible::Name), QStringLiteral("新名称重复"));
 }
 
+// The same list through the table interfaces a screen reader walks: the header's columns, each
+// cell's row, column and column header, the current row as the selected one, and the children
+// in the order the coordinates give (headers, then the rows in view). Rows out of view have no
+// cells but still count.
+TEST_F(ListViewTest, TheListIsAFullTableWithColumnHeadersAndCellCoordinates) {
+    DialogAnswerer answerer;
+    QStringList paths;
+    for (int i = 0; i < 30; ++i) {
+        paths << files.makeFile(QStringLiteral("file%1.txt").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    paths << files.makeFile(QStringLiteral("file01.jpg"));  // row 1's new name twice
+    AddThroughChooser(answerer, paths);
+    Click("mode_2");
+    TypeInto("edit_Emain", QStringLiteral("png"));
+    Pump();
+    auto* view = dynamic_cast<kit::SListView*>(Control("lv_test1"));
+    ASSERT_NE(view, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 31);
+
+    const std::vector<RowView> rows = Rows();  // scrolls each row into view
+    ASSERT_GE(rows.size(), 2u);
+    view->EnsureVisible(0);
+    Pump();
+    struct Column {
+        const char* header;
+        QString RowView::*text;  // what the cell reads; the last two: below
+    };
+    const Column columns[] = {
+        {"原文件名", &RowView::oldName},
+        {"预览新文件名", &RowView::newName},
+        {"文件位置", &RowView::folder},
+        {"执行状态", nullptr},
+        {"操作", nullptr},
+    };
+    ASSERT_EQ(table->columnCount(), static_cast<int>(std::size(columns)));
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QString header = QString::fromUtf8(columns[c].header);
+        EXPECT_EQ(table->columnDescription(c), header);
+        EXPECT_EQ(list->child(c)->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(list->child(c)->text(QAccessible::Name), header);
+
+        QAccessibleInterface* cell = table->cellAt(1, c);
+        ASSERT_NE(cell, nullptr) << c;
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        QAccessibleTableCellInterface* coordinates = cell->tableCellInterface();
+        ASSERT_NE(coordinates, nullptr);
+        EXPECT_EQ(coordinates->rowIndex(), 1);
+        EXPECT_EQ(coordinates->columnIndex(), c);
+        EXPECT_EQ(coordinates->table(), list);
+        EXPECT_EQ(cell->parent(), list);
+        const QList<QAccessibleInterface*> headers = coordinates->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers[0]->text(QAccessible::Name), header);
+        // The table's children are the headers, then the rows in view, row by row.
+        const int index = list->indexOfChild(cell);
+        EXPECT_EQ(index, (1 + 1) * table->columnCount() + c);
+        EXPECT_EQ(list->child(index), cell);
+        if (columns[c].text) {
+            EXPECT_EQ(cell->text(QAccessible::Name), (rows[1].*columns[c].text).trimmed()) << c;
+        }
+    }
+    // The state's cell reads the state once, though its icon and its text both say it; the
+    // remove button's cell reads the button's name.
+    ASSERT_EQ(rows[1].state, QStringLiteral("新名称重复"));
+    EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), QStringLiteral("新名称重复"));
+    EXPECT_EQ(table->cellAt(1, 4)->text(QAccessible::Name), QStringLiteral("从列表中移除"));
+    EXPECT_EQ(table->cellAt(30, 0), nullptr);  // out of view
+    EXPECT_EQ(table->cellAt(31, 0), nullptr);
+    EXPECT_EQ(table->cellAt(0, 5), nullptr);
+
+    // The current row is the selected one, through either side.
+    EXPECT_TRUE(table->selectRow(1));
+    EXPECT_EQ(view->GetSel(), 1);
+    EXPECT_EQ(table->selectedRows(), QList<int>{1});
+    EXPECT_TRUE(table->cellAt(1, 2)->tableCellInterface()->isSelected());
+    EXPECT_TRUE(table->cellAt(1, 2)->state().selected);
+    EXPECT_FALSE(table->cellAt(0, 2)->state().selected);
+    EXPECT_EQ(table->selectedCellCount(), table->columnCount());
+    EXPECT_TRUE(table->unselectRow(1));
+    EXPECT_TRUE(table->selectedRows().isEmpty());
+}
+
 TEST_F(ListViewTest, TheHeaderFollowsTheScrollBar) {
     DialogAnswerer answerer;
     QStringList paths;

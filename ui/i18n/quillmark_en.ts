@@ -479,6 +479,10 @@
         <source>删除</source>
         <translation>Remove</translation>
     </message>
+    <message>
+        <source>从列表中移除</source>
+        <translation>Remove from list</translation>
+    </message>
 </context>
 <context>
     <name>presets</name>
