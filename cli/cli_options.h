@@ -37,6 +37,7 @@ struct CliOptions {
     bool reverse = false;
 
     bool nulSeparated = false;  // -0: paths from standard input
+    bool dirs = false;          // --dirs: folders given are renamed themselves, not scanned
     bool execute = false;       // -x
     bool json = false;
     bool undo = false;

@@ -33,8 +33,8 @@ constexpr Words kMessages[] = {
      "--at takes head, tail or a position from 1, not '%1'"},
     {"--case 只接受 upper、lower、first-upper、first-lower 或 title，不接受“%1”",
      "--case takes upper, lower, first-upper, first-lower or title, not '%1'"},
-    {"--sort 只接受 natural、name、path、mtime、size 或 none，不接受“%1”",
-     "--sort takes natural, name, path, mtime, size or none, not '%1'"},
+    {"--sort 只接受 natural、name、path、mtime、taken、size 或 none，不接受“%1”",
+     "--sort takes natural, name, path, mtime, taken, size or none, not '%1'"},
     {"--digits 只接受 0 到 255 的宽度，不接受“%1”",
      "--digits takes a width from 0 to 255, not '%1'"},
     {"--undo、--repair 和 --history 不能同时使用",
@@ -121,8 +121,8 @@ constexpr Words kMessages[] = {
      "--step takes a whole number from 1 to 999999999, not '%1'"},
     {"--convert 只接受 pinyin、traditional、simplified、halfwidth 或 ascii，不接受“%1”",
      "--convert takes pinyin, traditional, simplified, halfwidth or ascii, not '%1'"},
-    {"--reverse 需要 --sort name、path、mtime 或 size",
-     "--reverse needs --sort name, path, mtime or size"},
+    {"--reverse 需要 --sort name、path、mtime、taken 或 size",
+     "--reverse needs --sort name, path, mtime, taken or size"},
 };
 static_assert(std::size(kMessages) == static_cast<size_t>(Message::ReverseNeedsSort) + 1,
               "one entry per message");

@@ -65,6 +65,9 @@ struct FileEntry {
 
     static constexpr uint8_t kTargetInSecond = 1;  // the target is in the second part's buffer
     static constexpr uint8_t kNameOfRun = 2;       // the current name is in the run's names
+    // A folder renamed itself (quillmark-cli --dirs, "添加文件夹本身"): its whole name is the
+    // stem, it has no extension (an extension rule gives it one, as it does a file without).
+    static constexpr uint8_t kFolder = 4;
 };
 static_assert(std::is_trivially_copyable_v<FileEntry>);
 static_assert(sizeof(FileEntry) <= 28);
@@ -84,9 +87,13 @@ struct FileListData {
     uint32_t folderOf(std::string_view path);
     // Appends an entry for name (bytes) in folder. False, adding nothing, for a name no file
     // system holds (longer than 65535 bytes).
-    bool append(uint32_t folder, std::string_view name);
+    bool append(uint32_t folder, std::string_view name, bool isFolder = false);
     // Appends an entry for path (bytes); a path without a separator is a name in folder "".
-    bool appendPath(std::string_view path);
+    // A folder's path loses its trailing separators.
+    bool appendPath(std::string_view path, bool isFolder = false);
+    // Points the folder records at and below from (a path without its trailing separator) to
+    // to: a renamed folder's files stand there now.
+    void moveFolders(std::string_view from, std::string_view to);
 
     std::string_view nameOf(const FileEntry& entry) const {
         const std::string& buffer = (entry.flags & FileEntry::kNameOfRun) != 0 ? runNames : names;
