@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "engine/file_facts.h"
 #include "kit/host/menu_popup.h"
 #include "kit/list/sort_header.h"
 #include "tests/engine/gate.h"
