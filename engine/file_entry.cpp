@@ -1,5 +1,6 @@
 #include "engine/file_entry.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/file_name_text.h"
@@ -79,14 +80,24 @@ bool FileListData::appendPath(std::string_view path, bool isFolder) {
     return append(folderOf(path.substr(0, nameStart)), path.substr(nameStart), isFolder);
 }
 
-void FileListData::moveFolders(std::string_view from, std::string_view to) {
+void FileListData::moveFolders(const std::vector<std::pair<std::string, std::string>>& moves) {
+    if (moves.empty())
+        return;
     for (uint32_t f = 0; f < folders.size(); ++f) {
-        std::string& path = folders[f].path;
-        if (path.size() <= from.size() || path.compare(0, from.size(), from) != 0 ||
-            path[from.size()] != '/')
+        std::string path = folders[f].path;
+        size_t lastDepth = std::numeric_limits<size_t>::max();
+        for (const auto& [from, to] : moves) {
+            const size_t depth = static_cast<size_t>(std::count(from.begin(), from.end(), '/'));
+            if (depth >= lastDepth || path.size() <= from.size() ||
+                path.compare(0, from.size(), from) != 0 || path[from.size()] != '/')
+                continue;
+            path.replace(0, from.size(), to);
+            lastDepth = depth;
+        }
+        if (path == folders[f].path)
             continue;
-        m_folderIndex.erase(path);
-        path.replace(0, from.size(), to);
+        m_folderIndex.erase(folders[f].path);
+        folders[f].path = path;
         m_folderIndex[path] = f;
     }
 }

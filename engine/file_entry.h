@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/entry_state.h"
@@ -91,9 +92,10 @@ struct FileListData {
     // Appends an entry for path (bytes); a path without a separator is a name in folder "".
     // A folder's path loses its trailing separators.
     bool appendPath(std::string_view path, bool isFolder = false);
-    // Points the folder records at and below from (a path without its trailing separator) to
-    // to: a renamed folder's files stand there now.
-    void moveFolders(std::string_view from, std::string_view to);
+    // Points the folder records inside each renamed folder (from, to: paths without a trailing
+    // separator, deepest first, as a run renamed them) at where they stand now. A record
+    // follows at most one rename of each depth: two folders that swapped names stay swapped.
+    void moveFolders(const std::vector<std::pair<std::string, std::string>>& moves);
 
     std::string_view nameOf(const FileEntry& entry) const {
         const std::string& buffer = (entry.flags & FileEntry::kNameOfRun) != 0 ? runNames : names;

@@ -150,6 +150,7 @@ void RenameRun::moveFolderRecords() {
     std::string to;
     // In the plan's order, deepest first: a folder inside a renamed folder is followed before
     // its parent's records move.
+    std::vector<std::pair<std::string, std::string>> moves;
     for (int unit = 0; unit < m_plan.unitCount(); ++unit) {
         for (const PlanStep& step : m_plan.unit(unit)) {
             const auto entry = static_cast<size_t>(m_entryOfMove[static_cast<size_t>(step.move)]);
@@ -159,9 +160,10 @@ void RenameRun::moveFolderRecords() {
                 continue;
             m_plan.fromPath(step.move, from);
             m_plan.toPath(step.move, to);
-            data.moveFolders(from, to);
+            moves.emplace_back(from, to);
         }
     }
+    data.moveFolders(moves);
 }
 
 void RenameRun::start(int workers, const BeforeFirstRename& beforeFirstRename,

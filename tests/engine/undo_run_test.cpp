@@ -338,5 +338,27 @@ TEST(UndoOfAListRunTest, AFolderAndTheFilesInsideItAreRenamedInOneRunAndUndoneWh
     EXPECT_EQ(TreeOf(root), before);
 }
 
+// Two folders that swap names (a cycle) with a file listed in each: every entry of the list
+// still names its own file afterwards, so that a second run renames the right one.
+TEST(UndoOfAListRunTest, FilesInTwoFoldersThatSwapNamesAreFollowed) {
+    TempFolder temp;
+    CAdapterFileList list;
+    TestHost host(list);
+    const std::string root = temp.folder("files");
+    temp.file("files/1/x", "in one");
+    temp.file("files/0/x", "in zero");
+    list.AddFolderEntry(root + "/1");
+    list.AddFolderEntry(root + "/0");
+    host.addFiles({FileNameToWide(root + "/1/x"), FileNameToWide(root + "/0/x")});
+    host.rules().operation = RenameOperation::NameTemplate;
+    host.onRulesChanged();
+    host.onRenameClicked();
+    ASSERT_TRUE(host.waitForRunEnd());
+    EXPECT_EQ(ReadContent(root + "/0/2"), "in one");
+    EXPECT_EQ(ReadContent(root + "/1/3"), "in zero");
+    EXPECT_EQ(ReadContent(list.data().pathOf(list.entryAt(2))), "in one");
+    EXPECT_EQ(ReadContent(list.data().pathOf(list.entryAt(3))), "in zero");
+}
+
 }  // namespace
 }  // namespace qm::test
