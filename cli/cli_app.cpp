@@ -278,7 +278,7 @@ int RunCli(int argc, const char* const argv[]) {
         return kExitUsage;
     }
     std::vector<InputPath> paths;
-    if (!ResolvePaths(given, cwd, paths, error)) {
+    if (!ResolvePaths(given, cwd, paths, error, options.dirs)) {
         ReportError(error);
         return kExitUsage;
     }

@@ -15,9 +15,13 @@ CliHost::~CliHost() {
     m_list.setHost(nullptr);
 }
 
-void CliHost::addFiles(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths)
-        m_list.AddEntry(path);
+void CliHost::addFiles(const std::vector<std::string>& paths, bool folders) {
+    for (const std::string& path : paths) {
+        if (folders)
+            m_list.AddFolderEntry(path);
+        else
+            m_list.AddEntry(path);
+    }
     SettleAddedEntries(m_list, m_rules);
 }
 

@@ -39,7 +39,8 @@ public:
 
     // A run of files (file-name bytes) as one add action (AddEntry each, then the settling
     // preview).
-    void addFiles(const std::vector<std::string>& paths);
+    // With folders, each path is a folder renamed itself (AddFolderEntry).
+    void addFiles(const std::vector<std::string>& paths, bool folders = false);
     // A folder as the add-folder button; what the scan passed over is added to skips.
     void addFolder(const std::wstring& folder, ScanOrder order, ScanSkips* skips);
 

@@ -19,7 +19,7 @@ struct OptionSpec {
     bool CliOptions::*flag;
 };
 
-constexpr std::array<OptionSpec, 29> kOptions{{
+constexpr std::array<OptionSpec, 30> kOptions{{
     {'p', "prefix", &CliOptions::prefix, nullptr},
     {'m', "main", &CliOptions::mainName, nullptr},
     {'d', "digits", &CliOptions::digits, nullptr},
@@ -38,6 +38,7 @@ constexpr std::array<OptionSpec, 29> kOptions{{
     {0, "convert", &CliOptions::convert, nullptr},
     {0, "reverse", nullptr, &CliOptions::reverse},
     {'0', "null", nullptr, &CliOptions::nulSeparated},
+    {0, "dirs", nullptr, &CliOptions::dirs},
     {'x', "execute", nullptr, &CliOptions::execute},
     {0, "json", nullptr, &CliOptions::json},
     {0, "color", &CliOptions::color, nullptr},
@@ -131,11 +132,11 @@ void moveRuleOptions(CliOptions& from, CliOptions& to) {
 bool checkValues(const CliOptions& options, std::string& error) {
     if (!checkRuleValues(options, error))
         return false;
-    if (!oneOf(options.sort, {"natural", "name", "path", "mtime", "size", "none"})) {
+    if (!oneOf(options.sort, {"natural", "name", "path", "mtime", "taken", "size", "none"})) {
         error = Say(Message::SortTakes, {options.sort});
         return false;
     }
-    if (options.reverse && !oneOf(options.sort, {"name", "path", "mtime", "size"})) {
+    if (options.reverse && !oneOf(options.sort, {"name", "path", "mtime", "taken", "size"})) {
         error = Say(Message::ReverseNeedsSort);
         return false;
     }
@@ -336,7 +337,7 @@ bool CheckJournalCommand(const CliOptions& options, std::string& error) {
         error = Say(Message::JournalCommandsExclude);
     } else if (AnyRuleGiven(options) || !options.steps.empty() || options.sortGiven ||
                options.reverse || options.nulSeparated || options.preset || options.savePreset ||
-               options.listPresets) {
+               options.listPresets || options.dirs) {
         error = Say(Message::TakesNoRules, {shown});
     } else if (!options.paths.empty()) {
         error = options.history ? Say(Message::HistoryTakesNoPaths)
@@ -412,11 +413,15 @@ shared with the window):
 
 Options:
       --sort ORDER     order of the numbering: natural (default, as the window), name, path,
-                       mtime (modified time), size or none (as given and as found on disk);
+                       mtime (modified time), taken (date a photo was taken, else its
+                       modified time), size or none (as given and as found on disk);
                        names follow the collation of LC_ALL, LC_COLLATE or LANG (pinyin in
                        zh_*), numbers by value
-      --reverse        with --sort name, path, mtime or size: the opposite order
+      --reverse        with --sort name, path, mtime, taken or size: the opposite order
   -0, --null           read NUL-separated paths from standard input (find -print0)
+      --dirs           rename the folders given themselves instead of the files in them;
+                       a folder's whole name is its stem (it has no extension); files
+                       inside a renamed folder are renamed first
   -x, --execute        rename; without it a dry run prints the plan and touches nothing
       --json           one JSON object per line for each file (old, new, state code, state
                        text), then one for the summary

@@ -41,6 +41,7 @@ struct CliOptions {
     bool changed = false;
 
     bool nulSeparated = false;  // -0: paths from standard input
+    bool dirs = false;          // --dirs: folders given are renamed themselves, not scanned
     bool execute = false;       // -x
     bool json = false;
     bool undo = false;

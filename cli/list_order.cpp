@@ -18,6 +18,8 @@ void ApplyListOrder(CAdapterFileList& list, const std::string& order, bool rever
         key = Key::Mtime;
     else if (order == "size")
         key = Key::Size;
+    else if (order == "taken")
+        key = Key::Taken;
     else if (order != "name")
         return;
     // The same sort as the window's, and the preview renumbers after it.

@@ -104,7 +104,7 @@ bool ReadNulSeparatedPaths(int fd, std::vector<std::string>& paths, std::string&
 }
 
 bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
-                  std::vector<InputPath>& resolved, std::string& error) {
+                  std::vector<InputPath>& resolved, std::string& error, bool dirs) {
     resolved.reserve(resolved.size() + given.size());
     FolderResolver folders;
     // The same file by two spellings (./a and a, dir/../a, a link to a folder and the folder,
@@ -123,8 +123,9 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
         }
         struct stat target = info;
         input.folder = S_ISDIR(info.st_mode) ||
-                       (S_ISLNK(info.st_mode) && stat(input.path.c_str(), &target) == 0 &&
+                       (!dirs && S_ISLNK(info.st_mode) && stat(input.path.c_str(), &target) == 0 &&
                         S_ISDIR(target.st_mode));
+        input.itself = dirs && input.folder;
         if (input.folder) {
             if (std::string real = realPathOf(input.path); !real.empty())
                 input.path = std::move(real);
@@ -145,19 +146,27 @@ bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
 void AddInputPaths(CliHost& host, const std::vector<InputPath>& paths, ScanOrder order) {
     ScanSkips skips;
     std::vector<std::string> files;
+    std::vector<std::string> folders;  // renamed themselves
+    const auto flush = [&] {
+        if (!files.empty())
+            host.addFiles(files);
+        if (!folders.empty())
+            host.addFiles(folders, true);
+        files.clear();
+        folders.clear();
+    };
     for (const InputPath& input : paths) {
-        if (!input.folder) {
-            files.push_back(input.path);
+        if (!input.folder || input.itself) {
+            // One add action per run of files or of folders, as given.
+            if (!(input.itself ? files : folders).empty())
+                flush();
+            (input.itself ? folders : files).push_back(input.path);
             continue;
         }
-        if (!files.empty()) {
-            host.addFiles(files);
-            files.clear();
-        }
+        flush();
         host.addFolder(FileNameToWide(input.path), order, &skips);
     }
-    if (!files.empty())
-        host.addFiles(files);
+    flush();
     if (skips.linkedFolders > 0) {
         const int n = skips.linkedFolders;
         ReportError(Say(Message::SkippedLinks, {std::to_string(n)}));

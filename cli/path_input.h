@@ -13,6 +13,7 @@ namespace qm::cli {
 struct InputPath {
     std::string path;  // file-name bytes
     bool folder = false;
+    bool itself = false;  // a folder renamed itself (--dirs), not scanned
 };
 
 // Bounds of what -0 reads: no usable path is longer than the system's PATH_MAX, and a list
@@ -32,8 +33,10 @@ bool ReadNulSeparatedPaths(int fd, std::vector<std::string>& paths, std::string&
 // resolved, a file (a link to a file too, which is renamed as itself) in its folder so
 // resolved. A path given again, in whatever spelling, is dropped: it would be moved twice.
 // A path that names nothing is bad input: false, with a message naming it.
+// With dirs (--dirs) a folder is an entry itself, every link and ".." resolved, and a link to
+// a folder is renamed as itself, as a link to a file is.
 bool ResolvePaths(const std::vector<std::string>& given, const std::string& cwd,
-                  std::vector<InputPath>& resolved, std::string& error);
+                  std::vector<InputPath>& resolved, std::string& error, bool dirs = false);
 
 // Adds the paths in their order as the window's add actions do: a run of files as one add
 // action, each folder as the add-folder button (its files in natural order, or as its folders

@@ -50,6 +50,13 @@ void CAdapterFileList::AddEntry(std::wstring_view path) {
     AddEntry(EncodeText(path));
 }
 
+void CAdapterFileList::AddFolderEntry(std::string_view path) {
+    if (busy())
+        return;
+    m_conflicts.invalidateSources();
+    m_data.appendPath(path, true);
+}
+
 void CAdapterFileList::AppendEntries(FileBatch&& batch) {
     if (busy())
         return;

@@ -62,6 +62,9 @@ public:
     // Nobody is told and no duplicate check is made: the add action ends with AfterAdd.
     void AddEntry(std::string_view path);
     void AddEntry(std::wstring_view path);
+    // Appends one entry for the folder at path itself, renamed as a file is (its name has no
+    // extension). A run renames the entries inside a listed folder before the folder.
+    void AddFolderEntry(std::string_view path);
 
     // Appends the files of a folder walk, in their order, as AddEntry would one by one.
     // Ignored during a run.
@@ -79,14 +82,17 @@ public:
     bool RemoveAt(int index);
 
     // What the list can be sorted by: its columns, and the modified time and size of each file
-    // (read from the file system when such a sort is asked for). New keys go at the end.
-    enum class SortKey { Name, Folder, Mtime, Size };
+    // (read from the file system when such a sort is asked for), and the date taken (EXIF's,
+    // else the modified time: FileFactsCache::takenKeys). New keys go at the end.
+    enum class SortKey { Name, Folder, Mtime, Size, Taken };
 
     // Reorders every entry by key: by name (oldName with oldExt) in the user's natural order
     // (NameCollation::ForUser), the folder breaking ties; by folder, the name breaking ties;
     // by modified time or size, the name and then the folder breaking ties (a file that cannot
-    // be read comes last). Descending reverses the order. Notifies nobody: the caller refreshes
-    // the preview, whose numbering follows the new order. Refused during a run (returns false).
+    // be read comes last); by date taken likewise, read through the file facts cache and waited
+    // for (the window reads them first without waiting). Descending reverses the order. Notifies
+    // nobody: the caller refreshes the preview, whose numbering follows the new order. Refused
+    // during a run (returns false).
     bool SortEntries(SortKey key, bool descending);
 
     // Removes every entry, makes settledCount 0 and notifies the observers.

@@ -1,5 +1,6 @@
 #include "engine/file_entry.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/file_name_text.h"
@@ -53,12 +54,14 @@ uint32_t FileListData::folderOf(std::string_view path) {
     return it->second;
 }
 
-bool FileListData::append(uint32_t folder, std::string_view name) {
+bool FileListData::append(uint32_t folder, std::string_view name, bool isFolder) {
     if (name.size() > std::numeric_limits<uint16_t>::max() ||
         names.size() + name.size() > std::numeric_limits<uint32_t>::max())
         return false;
-    const PathSplit split = SplitName(name);
+    const PathSplit split = isFolder ? PathSplit{0, name.size(), 0} : SplitName(name);
     FileEntry& entry = entries.emplace_back();
+    if (isFolder)
+        entry.flags |= FileEntry::kFolder;
     entry.folder = folder;
     entry.nameStart = static_cast<uint32_t>(names.size());
     entry.nameLength = static_cast<uint16_t>(name.size());
@@ -69,10 +72,34 @@ bool FileListData::append(uint32_t folder, std::string_view name) {
     return true;
 }
 
-bool FileListData::appendPath(std::string_view path) {
+bool FileListData::appendPath(std::string_view path, bool isFolder) {
+    while (isFolder && path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
     const size_t separator = path.rfind('/');
     const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
-    return append(folderOf(path.substr(0, nameStart)), path.substr(nameStart));
+    return append(folderOf(path.substr(0, nameStart)), path.substr(nameStart), isFolder);
+}
+
+void FileListData::moveFolders(const std::vector<std::pair<std::string, std::string>>& moves) {
+    if (moves.empty())
+        return;
+    for (uint32_t f = 0; f < folders.size(); ++f) {
+        std::string path = folders[f].path;
+        size_t lastDepth = std::numeric_limits<size_t>::max();
+        for (const auto& [from, to] : moves) {
+            const size_t depth = static_cast<size_t>(std::count(from.begin(), from.end(), '/'));
+            if (depth >= lastDepth || path.size() <= from.size() ||
+                path.compare(0, from.size(), from) != 0 || path[from.size()] != '/')
+                continue;
+            path.replace(0, from.size(), to);
+            lastDepth = depth;
+        }
+        if (path == folders[f].path)
+            continue;
+        m_folderIndex.erase(folders[f].path);
+        folders[f].path = path;
+        m_folderIndex[path] = f;
+    }
 }
 
 void FileListData::setTarget(size_t index, std::string_view name, std::string_view ext) {
@@ -85,7 +112,8 @@ void FileListData::setTarget(size_t index, std::string_view name, std::string_vi
 }
 
 void FileListData::renameTo(FileEntry& entry, uint32_t start, std::string_view name) {
-    const PathSplit split = SplitName(name);
+    const PathSplit split =
+        (entry.flags & FileEntry::kFolder) != 0 ? PathSplit{0, name.size(), 0} : SplitName(name);
     entry.nameStart = start;
     entry.nameLength = static_cast<uint16_t>(name.size());
     entry.stemLength = static_cast<uint16_t>(split.stem);

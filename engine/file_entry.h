@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/entry_state.h"
@@ -65,6 +66,9 @@ struct FileEntry {
 
     static constexpr uint8_t kTargetInSecond = 1;  // the target is in the second part's buffer
     static constexpr uint8_t kNameOfRun = 2;       // the current name is in the run's names
+    // A folder renamed itself (quillmark-cli --dirs, "添加文件夹本身"): its whole name is the
+    // stem, it has no extension (an extension rule gives it one, as it does a file without).
+    static constexpr uint8_t kFolder = 4;
 };
 static_assert(std::is_trivially_copyable_v<FileEntry>);
 static_assert(sizeof(FileEntry) <= 28);
@@ -84,9 +88,14 @@ struct FileListData {
     uint32_t folderOf(std::string_view path);
     // Appends an entry for name (bytes) in folder. False, adding nothing, for a name no file
     // system holds (longer than 65535 bytes).
-    bool append(uint32_t folder, std::string_view name);
+    bool append(uint32_t folder, std::string_view name, bool isFolder = false);
     // Appends an entry for path (bytes); a path without a separator is a name in folder "".
-    bool appendPath(std::string_view path);
+    // A folder's path loses its trailing separators.
+    bool appendPath(std::string_view path, bool isFolder = false);
+    // Points the folder records inside each renamed folder (from, to: paths without a trailing
+    // separator, deepest first, as a run renamed them) at where they stand now. A record
+    // follows at most one rename of each depth: two folders that swapped names stay swapped.
+    void moveFolders(const std::vector<std::pair<std::string, std::string>>& moves);
 
     std::string_view nameOf(const FileEntry& entry) const {
         const std::string& buffer = (entry.flags & FileEntry::kNameOfRun) != 0 ? runNames : names;

@@ -34,17 +34,30 @@ void PlanExecutor::work(IMoveObserver* observer) {
     // Each worker keeps the folder of its last rename open for the next, and the room of its
     // paths.
     Worker worker;
+    const bool staged = m_plan.stageCount() > 1;
     for (;;) {
         const int unit = m_nextUnit.fetch_add(1, std::memory_order_relaxed);
         if (unit >= m_plan.unitCount())
             return;
+        if (staged) {
+            // The units of earlier stages were all taken before this one, by workers that
+            // finish them without waiting for anything: the wait ends.
+            const int before = m_plan.stageStartOf(unit);
+            for (int done = m_unitsDone.load(std::memory_order_acquire); done < before;
+                 done = m_unitsDone.load(std::memory_order_acquire))
+                m_unitsDone.wait(done, std::memory_order_acquire);
+        }
         if (cancelled()) {
             for (const PlanStep& step : m_plan.unit(unit))
                 if (step.kind != StepKind::FromTemporary)
                     report(step.move, {MoveStatus::Failed, ECANCELED}, observer);
-            continue;
+        } else {
+            runUnit(m_plan.unit(unit), observer, worker);
         }
-        runUnit(m_plan.unit(unit), observer, worker);
+        if (staged) {
+            m_unitsDone.fetch_add(1, std::memory_order_release);
+            m_unitsDone.notify_all();
+        }
     }
 }
 

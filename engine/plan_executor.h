@@ -76,6 +76,7 @@ private:
     const RunPlan& m_plan;
     std::vector<MoveOutcome> m_outcomes;  // each written by the one worker that runs its unit
     std::atomic<int> m_nextUnit{0};
+    std::atomic<int> m_unitsDone{0};  // counted only in a plan of several stages
     const std::atomic<bool>* m_cancel = nullptr;
 };
 

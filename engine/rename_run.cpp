@@ -144,6 +144,28 @@ RenameRun::RenameRun(CAdapterFileList& list) : m_list(list) {
     m_executor.emplace(m_plan);
 }
 
+void RenameRun::moveFolderRecords() {
+    FileListData& data = m_list.m_data;
+    std::string from;
+    std::string to;
+    // In the plan's order, deepest first: a folder inside a renamed folder is followed before
+    // its parent's records move.
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (int unit = 0; unit < m_plan.unitCount(); ++unit) {
+        for (const PlanStep& step : m_plan.unit(unit)) {
+            const auto entry = static_cast<size_t>(m_entryOfMove[static_cast<size_t>(step.move)]);
+            if (step.kind == StepKind::FromTemporary ||
+                (data.entries[entry].flags & FileEntry::kFolder) == 0 ||
+                m_executor->outcome(step.move).status != MoveStatus::Moved)
+                continue;
+            m_plan.fromPath(step.move, from);
+            m_plan.toPath(step.move, to);
+            moves.emplace_back(from, to);
+        }
+    }
+    data.moveFolders(moves);
+}
+
 void RenameRun::start(int workers, const BeforeFirstRename& beforeFirstRename,
                       AfterEntry afterEntry, WorkerStart workerStart) {
     m_afterEntry = std::move(afterEntry);

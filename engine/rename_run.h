@@ -42,6 +42,9 @@ public:
     // Entries finished so far, presets included. Any thread.
     int finished() const { return m_finished.load(std::memory_order_relaxed); }
     const RunPlan& plan() const { return m_plan; }
+    // After the run: points the list's folder records inside each folder entry the run renamed
+    // at its new path (main thread, every worker gone).
+    void moveFolderRecords();
 
     // Calls the hook, then starts workers detached workers (one runs on this thread when no
     // thread can be had). The host's busy flag is set already and its tally expects that many

@@ -82,7 +82,10 @@ RunSummary RunController::summary() const {
 
 void RunController::finish() {
     m_tally.reset();
-    // Every worker has reported and left: the run's paths are the entries' paths now.
+    // Every worker has reported and left: the run's paths are the entries' paths now, and the
+    // files of a renamed folder are in its new path.
+    if (m_run)
+        m_run->moveFolderRecords();
     m_run.reset();
     m_list.OnRunEnded();
     m_busy = false;

@@ -562,7 +562,15 @@ bool IsLooseIdentity(const JournalEntry& entry, const FileIdentity& now) {
 }
 
 bool IsJournaledFile(const JournalEntry& entry, const FileIdentity& now) {
-    const uint8_t bits = entry.identity;
+    uint8_t bits = entry.identity;
+    if (now.folder && (bits & kIdentitySizeTime) != 0) {
+        // A folder's size and modification time change with its contents, which the run
+        // renames before the folder: its device and inode tell it, while the mount lasts.
+        if ((bits & kIdentityUnstableInode) != 0)
+            return !IsLooseIdentity(entry, now) && now.device == entry.device &&
+                   now.inode == entry.inode;
+        bits = static_cast<uint8_t>(bits & ~kIdentitySizeTime);
+    }
     const bool sizeTime = (bits & kIdentitySizeTime) != 0 && now.size == entry.size &&
                           now.mtimeSeconds == entry.mtimeSeconds;
     if ((bits & kIdentityUnstableInode) != 0) {

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/key_table.h"
@@ -62,6 +64,14 @@ std::string TemporaryPathBeside(const std::string& path) {
                   static_cast<unsigned long long>(salt),
                   static_cast<unsigned long long>(counter.fetch_add(1)));
     return folder + name;
+}
+
+int RunPlan::stageStartOf(int index) const {
+    if (m_stageStarts.empty())
+        return 0;
+    const auto after =
+        std::upper_bound(m_stageStarts.begin(), m_stageStarts.end(), static_cast<uint32_t>(index));
+    return static_cast<int>(*(after - 1));
 }
 
 std::span<const PlanStep> RunPlan::unit(int index) const {
@@ -236,6 +246,79 @@ void RunPlan::order(const TemporaryNamer& namer) {
         m_steps.push_back({start, StepKind::FromTemporary});
         closeUnit();
     }
+    stageNestedMoves();
+}
+
+void RunPlan::stageNestedMoves() {
+    m_stageStarts.clear();
+    // A move's source as the folder it lies in (no trailing separator) and its name; the
+    // moves of one unit share their folder.
+    const auto split = [this](int index) {
+        const MoveInFolder& m = move(index);
+        if (!m.folder().empty())
+            return std::pair{m.folder().substr(0, m.folder().size() - 1), m.from()};
+        const size_t slash = m.from().rfind('/');
+        if (slash == std::string_view::npos)
+            return std::pair{std::string_view(), m.from()};
+        return std::pair{m.from().substr(0, slash), m.from().substr(slash + 1)};
+    };
+    // Every folder some move lies in, and each of its ancestors as (its folder, its name): a
+    // move whose source is among those renames a folder other moves lie in. Consecutive moves
+    // nearly always share their folder, so few are looked at.
+    std::unordered_set<std::string_view> folders;
+    std::string_view last;
+    bool any = false;
+    for (int i = 0; i < moveCount(); ++i) {
+        const std::string_view folder = split(i).first;
+        if (any && folder.data() == last.data() && folder.size() == last.size())
+            continue;
+        any = true;
+        last = folder;
+        folders.insert(folder);
+    }
+    std::unordered_map<std::string_view, std::unordered_set<std::string_view>> ancestors;
+    for (const std::string_view folder : folders) {
+        for (size_t slash = folder.find('/'); slash != std::string_view::npos;) {
+            const size_t next = folder.find('/', slash + 1);
+            const size_t end = next == std::string_view::npos ? folder.size() : next;
+            ancestors[folder.substr(0, slash)].insert(folder.substr(slash + 1, end - slash - 1));
+            slash = next;
+        }
+    }
+    bool nested = false;
+    for (int i = 0; i < moveCount() && !nested; ++i) {
+        const auto [folder, name] = split(i);
+        const auto found = ancestors.find(folder);
+        nested = found != ancestors.end() && found->second.count(name) != 0;
+    }
+    if (!nested)
+        return;
+    // Deepest first; units of one depth keep their order.
+    const int units = unitCount();
+    std::vector<int> depth(static_cast<size_t>(units));
+    std::vector<int> order(static_cast<size_t>(units));
+    for (int u = 0; u < units; ++u) {
+        const std::string_view folder = split(unit(u).front().move).first;
+        depth[static_cast<size_t>(u)] =
+            static_cast<int>(std::count(folder.begin(), folder.end(), '/'));
+        order[static_cast<size_t>(u)] = u;
+    }
+    std::stable_sort(order.begin(), order.end(), [&depth](int a, int b) {
+        return depth[static_cast<size_t>(a)] > depth[static_cast<size_t>(b)];
+    });
+    std::vector<PlanStep> steps;
+    steps.reserve(m_steps.size());
+    std::vector<uint32_t> starts{0};
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int u = order[k];
+        if (k == 0 || depth[static_cast<size_t>(u)] != depth[static_cast<size_t>(order[k - 1])])
+            m_stageStarts.push_back(static_cast<uint32_t>(k));
+        const std::span<const PlanStep> part = unit(u);
+        steps.insert(steps.end(), part.begin(), part.end());
+        starts.push_back(static_cast<uint32_t>(steps.size()));
+    }
+    m_steps.swap(steps);
+    m_unitStarts.swap(starts);
 }
 
 }  // namespace qm

@@ -81,6 +81,10 @@ struct PlanStep {
 // A second move onto a target another move already takes is refused (and so is everything
 // that waits for it). A move onto its own path in another spelling (a case-only change) waits
 // for nobody.
+// Where a move renames a folder that other moves' paths lie in, the units fall into stages by
+// the depth of their folder, deepest first: every unit of a stage ends before the next stage
+// begins, so the files inside a folder are renamed before the folder (a run of "--dirs" with
+// the folder's files, and its undo).
 class RunPlan {
 public:
     // Names the temporary path of a move that opens a cycle. By default a fresh one beside the
@@ -110,6 +114,12 @@ public:
     const PlannedMove* identityChecked(int index) const;
     int unitCount() const { return static_cast<int>(m_unitStarts.size()) - 1; }
     std::span<const PlanStep> unit(int index) const;
+    // The first unit of the stage of unit index: every unit before it must have ended first.
+    // 0 in a plan of one stage (stageCount() 1), which is nearly every plan.
+    int stageStartOf(int index) const;
+    int stageCount() const {
+        return m_stageStarts.empty() ? 1 : static_cast<int>(m_stageStarts.size());
+    }
 
     // The temporary path chosen for a move that opens a cycle; empty for every other move.
     const std::string& temporaryOf(int move) const;
@@ -119,13 +129,15 @@ public:
 
 private:
     void order(const TemporaryNamer& namer);
+    void stageNestedMoves();
 
     std::vector<PlannedMove> m_moves;
     std::vector<MoveInFolder> m_inFolder;
     std::vector<PlanStep> m_steps;
     std::vector<uint32_t> m_unitStarts{0};  // unit i is m_steps[start[i], start[i + 1])
     std::vector<std::pair<int, std::string>> m_temporaries;
-    std::vector<int> m_temporaryIndex;  // per move: index into m_temporaries or -1
+    std::vector<int> m_temporaryIndex;    // per move: index into m_temporaries or -1
+    std::vector<uint32_t> m_stageStarts;  // the first unit of each stage; empty: one stage
 };
 
 // A temporary path in the folder of path: a name that starts with ".quillmark-" and is unique

@@ -7,6 +7,7 @@
 
 #include "engine/adapter_file_list.h"
 #include "engine/collation.h"
+#include "engine/file_facts.h"
 
 namespace qm {
 
@@ -15,12 +16,12 @@ namespace {
 // What a sort by time or size needs of each file, read once per sort from the file system (the
 // list keeps no such field: most lists are never sorted so). A file that cannot be read has no
 // value and comes last in either direction.
-struct FileFacts {
+struct SortFacts {
     bool known = false;
     int64_t value = 0;  // nanoseconds since the epoch, or bytes
 };
 
-FileFacts factsOf(const std::string& path, CAdapterFileList::SortKey key) {
+SortFacts sortFactsOf(const std::string& path, CAdapterFileList::SortKey key) {
     struct stat info {};
     // A link is shown with what it points to, as a file manager shows it; a dangling one with
     // its own.
@@ -54,11 +55,18 @@ bool CAdapterFileList::SortEntries(SortKey key, bool descending) {
     const NameCollation& collation = NameCollation::ForUser();
     const CollatedNames byName(collation, std::move(names));
     const CollatedNames byFolder(collation, std::move(folderPaths));
-    std::vector<FileFacts> facts;
+    std::vector<SortFacts> facts;
     if (key == SortKey::Mtime || key == SortKey::Size) {
         facts.resize(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
-            facts[i] = factsOf(m_data.pathOf(entries[i]), key);
+            facts[i] = sortFactsOf(m_data.pathOf(entries[i]), key);
+    } else if (key == SortKey::Taken) {
+        // Shooting order across cameras: the number sorts as the dates do; 0 is a file whose
+        // date could not be read at all.
+        const std::vector<int64_t> keys = fileFacts().takenKeys(m_data);
+        facts.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            facts[i] = {keys[i] != 0, keys[i]};
     }
     const auto compare = [&](uint32_t a, uint32_t b) {
         const uint32_t folderA = entries[a].folder;

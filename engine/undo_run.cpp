@@ -44,21 +44,89 @@ private:
     MoveBackProgress& m_progress;
 };
 
+// Where the folders a run renamed stand now. A run that renamed a folder together with files
+// inside it renamed the files first, so their journaled paths lie in the folder's old path; they
+// stand in its new one since. The undo moves them back inside the folder's new path, before the
+// folder (its plan's stages, deepest first), so each path is taken where the file is now.
+class FolderPlaces {
+public:
+    FolderPlaces(const RunJournal& journal, const std::vector<size_t>* only) {
+        const size_t count = only == nullptr ? journal.entries.size() : only->size();
+        const auto entryAt = [&](size_t k) -> const JournalEntry& {
+            return journal.entries[only == nullptr ? k : (*only)[k]];
+        };
+        std::unordered_map<std::string_view, const JournalEntry*> byOld;
+        for (size_t k = 0; k < count; ++k)
+            byOld.emplace(entryAt(k).oldPath, &entryAt(k));
+        // The entries that are folders other entries lie in, looked up once per folder.
+        std::unordered_set<const JournalEntry*> holders;
+        std::string_view lastFolder;
+        for (size_t k = 0; k < count; ++k) {
+            const std::string_view path = entryAt(k).oldPath;
+            const std::string_view folder = path.substr(0, path.rfind('/') + 1);
+            if (k > 0 && folder == lastFolder)
+                continue;
+            lastFolder = folder;
+            for (size_t slash = folder.size(); slash-- > 1;) {
+                if (folder[slash] != '/')
+                    continue;
+                const auto found = byOld.find(folder.substr(0, slash));
+                if (found != byOld.end())
+                    holders.insert(found->second);
+            }
+        }
+        if (holders.empty())
+            return;
+        // Shallowest first: a folder's new path is where its parent stands now.
+        std::vector<const JournalEntry*> sorted(holders.begin(), holders.end());
+        const auto depth = [](const JournalEntry* e) {
+            return std::count(e->oldPath.begin(), e->oldPath.end(), '/');
+        };
+        std::sort(
+            sorted.begin(), sorted.end(),
+            [&depth](const JournalEntry* a, const JournalEntry* b) { return depth(a) < depth(b); });
+        for (const JournalEntry* folder : sorted) {
+            std::string path = now(folder->newPath);
+            FileIdentity identity;
+            if (ReadFileIdentity(path, identity, NeedsGeneration(*folder)) && identity.folder &&
+                IsJournaledFile(*folder, identity))
+                m_now.emplace(folder->oldPath, std::move(path));
+        }
+    }
+
+    // path, inside the deepest renamed folder it lies in, as it stands now.
+    std::string now(const std::string& path) const {
+        if (m_now.empty())
+            return path;
+        for (size_t slash = path.size(); slash-- > 1;) {
+            if (path[slash] != '/')
+                continue;
+            const auto found = m_now.find(std::string_view(path).substr(0, slash));
+            if (found != m_now.end())
+                return found->second + path.substr(slash);
+        }
+        return path;
+    }
+
+private:
+    std::unordered_map<std::string_view, std::string> m_now;  // old path → where it is now
+};
+
 std::vector<MoveOutcome> moveBack(const RunJournal& journal, const std::vector<size_t>& entries,
                                   std::vector<Source>& sources, int workers,
-                                  MoveBackProgress* progress) {
+                                  MoveBackProgress* progress, const FolderPlaces& places) {
     std::vector<PlannedMove> moves(entries.size());
     for (size_t m = 0; m < moves.size(); ++m) {
         const JournalEntry& entry = journal.entries[entries[m]];
         moves[m].from = std::move(sources[m].path);
-        moves[m].to = entry.oldPath;
+        moves[m].to = places.now(entry.oldPath);
         moves[m].checkIdentity = true;
         moves[m].identityKnown = true;
         moves[m].device = sources[m].device;
         moves[m].inode = sources[m].inode;
     }
-    const RunPlan plan(std::move(moves), [&journal, &entries](int move) {
-        return UndoTempPath(journal, entries[static_cast<size_t>(move)]);
+    const RunPlan plan(std::move(moves), [&journal, &entries, &places](int move) {
+        return places.now(UndoTempPath(journal, entries[static_cast<size_t>(move)]));
     });
     PlanExecutor executor(plan);
     if (progress == nullptr) {
@@ -135,6 +203,7 @@ std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
     const size_t count = only == nullptr ? journal.entries.size() : only->size();
     // Paths matched by size and time alone, with how many entries matched each.
     std::unordered_map<std::string, int> loose;
+    const FolderPlaces places(journal, only);
     for (size_t k = 0; k < count; ++k) {
         const size_t i = only == nullptr ? k : (*only)[k];
         const JournalEntry& entry = journal.entries[i];
@@ -143,7 +212,7 @@ std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
             if ((place == kAtTemp && entry.tempPath.empty()) ||
                 (!everywhere && place >= kAtTemp && (spots[i].places & kAtNew) != 0))
                 continue;
-            const std::string path = JournalPlacePath(journal, i, place);
+            const std::string path = places.now(JournalPlacePath(journal, i, place));
             FileIdentity now;
             if (!ReadFileIdentity(path, now, NeedsGeneration(entry)) ||
                 !IsJournaledFile(entry, now))
@@ -165,7 +234,8 @@ std::vector<JournalSpot> LocateJournalFiles(const RunJournal& journal,
     for (size_t k = 0; k < count; ++k) {
         const size_t i = only == nullptr ? k : (*only)[k];
         for (const uint8_t place : {kAtOld, kAtNew, kAtTemp, kAtUndoTemp}) {
-            if ((spots[i].loose & place) != 0 && loose[JournalPlacePath(journal, i, place)] > 1)
+            if ((spots[i].loose & place) != 0 &&
+                loose[places.now(JournalPlacePath(journal, i, place))] > 1)
                 spots[i].places &= static_cast<uint8_t>(~place);
         }
     }
@@ -178,6 +248,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
     const size_t first = report.items.size();
     report.items.resize(first + count);
     const std::vector<JournalSpot> spots = LocateJournalFiles(journal, only, false);
+    const FolderPlaces places(journal, only);
     // Each file goes back from where it stands: under its new name, where a finished run left
     // it, or aside under a temporary name of a run or undo cut short. A file still under its
     // old name was not renamed; one found nowhere changed since. Those that move are planned
@@ -197,7 +268,7 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
         // Found under both names: where the folder ignores case they may be one entry, whose
         // stored spelling tells whether the run renamed it (a second link stays to the repair).
         if ((spot.places & (kAtOld | kAtNew)) == (kAtOld | kAtNew) &&
-            exactNames.holds(entry.oldPath)) {
+            exactNames.holds(places.now(entry.oldPath))) {
             item.state = UndoState::NotRenamed;
             continue;
         }
@@ -214,14 +285,15 @@ void UndoJournalEntries(const RunJournal& journal, int workers, UndoReport& repo
         const int at = JournalPlaceIndex(from);
         moving.push_back(k);
         movingEntries.push_back(i);
-        sources.push_back({JournalPlacePath(journal, i, from), spot.device[at], spot.inode[at]});
+        sources.push_back(
+            {places.now(JournalPlacePath(journal, i, from)), spot.device[at], spot.inode[at]});
     }
     if (progress != nullptr) {
         progress->total.store(static_cast<int>(moving.size()), std::memory_order_relaxed);
     }
     if (!moving.empty()) {
         const std::vector<MoveOutcome> outcomes =
-            moveBack(journal, movingEntries, sources, workers, progress);
+            moveBack(journal, movingEntries, sources, workers, progress, places);
         for (size_t m = 0; m < moving.size(); ++m) {
             UndoItem& item = report.items[first + moving[m]];
             item.state = UndoStateOfMove(outcomes[m]);

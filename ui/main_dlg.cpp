@@ -33,6 +33,7 @@ constexpr int kMenuHistory = 3;
 constexpr int kMenuCheckUpdates = 4;
 constexpr int kMenuSortByTime = 5;
 constexpr int kMenuSortBySize = 6;
+constexpr int kMenuSortByTaken = 7;
 
 // The start page's elements that take drops: its body, the spacers, the frame, the row in it,
 // the file picture and the add tile.
@@ -312,6 +313,9 @@ void CMainDlg::OnMenuCommand(int id) {
         case kMenuSortBySize:
             SortList(CAdapterFileList::SortKey::Size);
             break;
+        case kMenuSortByTaken:
+            SortList(CAdapterFileList::SortKey::Taken);
+            break;
         default:
             break;
     }
@@ -327,7 +331,8 @@ void CMainDlg::ShowMainMenu() {
     if (VendorServicesEnabled()) {
         menu.AppendMenu(kMenuCheckUpdates, tr("检查更新"));
     }
-    // The list's columns sort by name and folder; time and size have no column.
+    // The list's columns sort by name and folder; dates and size have no column.
+    menu.AppendMenu(kMenuSortByTaken, tr("按拍摄日期排序"));
     menu.AppendMenu(kMenuSortByTime, tr("按修改时间排序"));
     menu.AppendMenu(kMenuSortBySize, tr("按大小排序"));
     menu.EnableMenuItem(kMenuUndo, !busy() && CanUndo());

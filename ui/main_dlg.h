@@ -128,6 +128,8 @@ public:
     /// folder in turn (AfterAdd after each one that held files). Refused while busy.
     void AddFilePaths(const QStringList& paths);
     void AddFolderPaths(const QStringList& folders);
+    /// The folders themselves as entries ("添加文件夹本身"), one add action.
+    void AddFolderEntries(const QStringList& folders);
 
     /// True while the folders of an add are read on a worker (main_dlg_scan.cpp): the list
     /// takes no change until the scan ends, as during a run, and IsBusy says so.
@@ -227,6 +229,8 @@ private:
     /// Ten times a second while values are read: the bottom bar's count, and the preview
     /// filled in with what has arrived.
     void FollowFileFactReads();
+    /// Starts following the values' read ten times a second (FollowFileFactReads).
+    void WatchFileFactReads();
     void ClearRenameStates() { m_list.ClearRenameStates(); }
     bool IsChecked(const kit::SRadioBox* radio) const;
     bool IsChecked(RuleRadio radio) const { return IsChecked(Radio(radio)); }
@@ -268,10 +272,17 @@ private:
     // Sorts the list by key: ascending the first time, each further time by the same key
     // reversed; the numbering follows.
     void SortList(CAdapterFileList::SortKey key);
+    // Applies a sort by key whose values have been read; false when the list refuses it.
+    bool ApplySort(CAdapterFileList::SortKey key, bool descending);
+    // A sort by date taken once the dates are read: true when it has been applied (or dropped),
+    // false while a read is still needed (it has been started).
+    bool FinishTakenSort();
     void ShowSortMarks();
     // "只显示有变化的文件": the rows are the entries whose name changes; the counts and
     // everything that acts on the list still take every entry.
     void OnChangedOnlySwitched();
+    // F5: reads the files' values and the target folders again, and redoes the preview.
+    void RefreshList();
 
     // main_dlg_scan.cpp
     void OnFolderScanWake();
@@ -367,6 +378,10 @@ private:
     bool m_sorted = false;
     CAdapterFileList::SortKey m_sortKey = CAdapterFileList::SortKey::Name;
     bool m_sortDescending = false;
+    // A sort by date taken waiting for the dates, which the file facts cache reads on its
+    // workers under the bottom bar's progress; Esc or another sort drops it.
+    bool m_takenSortPending = false;
+    bool m_takenSortDescending = false;
 
     // The folder scan of an add in progress, and the adding notice while it is open.
     std::unique_ptr<FolderScan> m_scan;

@@ -1,9 +1,11 @@
 // Adding files to CMainDlg's list: the file and folder choosers, the drop intake, the common
 // end of every add action, and clearing the list. The chosen folders are read in
 // main_dlg_scan.cpp.
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QListView>
 #include <QTreeView>
 
@@ -83,11 +85,32 @@ void CMainDlg::AddFolder() {
     for (auto* view : dialog.findChildren<QTreeView*>()) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
+    // The chosen folders' files, or the folders themselves as entries (renamed as files are):
+    // a switch under the dialog's fields, reached by Tab like the rest of it.
+    auto* themselves = new QCheckBox(tr("添加文件夹本身"), &dialog);
+    themselves->setObjectName(QStringLiteral("check_folders_themselves"));
+    themselves->setToolTip(tr("重命名所选的文件夹，而不是其中的文件"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(themselves, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_chooserFolder = dialog.directory().absolutePath();
-    if (accepted) {
+    if (accepted && themselves->isChecked()) {
+        AddFolderEntries(dialog.selectedFiles());
+    } else if (accepted) {
         AddFolderPaths(dialog.selectedFiles());
     }
+}
+
+void CMainDlg::AddFolderEntries(const QStringList& folders) {
+    if (IsBusy()) {
+        ShowBusyNotice();
+        return;
+    }
+    for (const QString& folder : folders) {
+        m_list.AddFolderEntry(EncodeText(PathToWide(folder)));
+    }
+    AfterAdd();
 }
 
 void CMainDlg::OnFilesDropped(const QStringList& paths) {
@@ -100,7 +123,12 @@ void CMainDlg::OnFilesDropped(const QStringList& paths) {
             break;  // an unreadable item ends the intake; the items before it stay
         }
         // A dropped folder is one entry of its own: the folder itself is renamed.
-        m_list.AddEntry(PathToWide(path));
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink()) {
+            m_list.AddFolderEntry(EncodeText(PathToWide(path)));
+        } else {
+            m_list.AddEntry(PathToWide(path));
+        }
     }
     AfterAdd();
 }

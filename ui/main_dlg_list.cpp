@@ -1,5 +1,7 @@
 // The list page of CMainDlg: the header that follows the rows and sorts the list by a column,
 // and the removal of a row.
+#include "engine/file_facts.h"
+#include "engine/template_tokens.h"
 #include "kit/controls/radio.h"
 #include "kit/controls/tabctrl.h"
 #include "kit/list/listview.h"
@@ -76,8 +78,46 @@ void CMainDlg::SortList(CAdapterFileList::SortKey key) {
     // The first click on a column (or choice in the menu) sorts ascending, each further one
     // reverses.
     const bool descending = m_sorted && m_sortKey == key && !m_sortDescending;
-    if (!m_list.SortEntries(key, descending)) {
+    m_takenSortPending = false;
+    if (key == CAdapterFileList::SortKey::Taken) {
+        // The dates are read on the cache's workers (a card of photos takes a while): the
+        // window follows the read and sorts when the last date is in.
+        m_list.fileFacts().resume();
+        m_takenSortPending = true;
+        m_takenSortDescending = descending;
+        if (!FinishTakenSort()) {
+            WatchFileFactReads();
+            FollowFileFactReads();
+        }
         return;
+    }
+    ApplySort(key, descending);
+}
+
+bool CMainDlg::FinishTakenSort() {
+    if (!m_takenSortPending) {
+        return true;
+    }
+    if (IsBusy()) {
+        // A run or an add began meanwhile: the order it would change is no longer asked for.
+        m_takenSortPending = false;
+        return true;
+    }
+    // Reads what the list lacks: files added meanwhile, or dates a preview's own read put
+    // aside.
+    FileFactsCache& facts = m_list.fileFacts();
+    facts.prepare(m_list.data(), kFactStat | kFactPhoto);
+    if (facts.progress().running) {
+        return false;
+    }
+    m_takenSortPending = false;
+    ApplySort(CAdapterFileList::SortKey::Taken, m_takenSortDescending);
+    return true;
+}
+
+bool CMainDlg::ApplySort(CAdapterFileList::SortKey key, bool descending) {
+    if (!m_list.SortEntries(key, descending)) {
+        return false;
     }
     m_sorted = true;
     m_sortKey = key;
@@ -85,6 +125,23 @@ void CMainDlg::SortList(CAdapterFileList::SortKey key) {
     ShowSortMarks();
     // The sequence numbers follow the new order.
     RefreshPreview();
+    return true;
+}
+
+void CMainDlg::RefreshList() {
+    if (IsBusy()) {
+        ShowBusyNotice();
+        return;
+    }
+    // The files may have been edited since they were read (tags written, photos touched): what
+    // was read of them is read again, and the target folders looked at again.
+    m_takenSortPending = false;
+    if (m_list.hasFileFacts()) {
+        m_list.fileFacts().forgetAll();
+    }
+    m_list.RefreshFolderSnapshots();
+    RefreshPreview();
+    ShowRunStatus();
 }
 
 void CMainDlg::ShowSortMarks() {

@@ -194,6 +194,7 @@ bool CMainDlg::IsReadingFileFacts() const {
 }
 
 void CMainDlg::CancelFileFactReads() {
+    m_takenSortPending = false;
     if (m_list.hasFileFacts()) {
         m_list.fileFacts().hold();
     }
@@ -214,19 +215,23 @@ void CMainDlg::ShowTokenState(const RuleSet& rules) {
     const bool newRead = reads != m_factsReadsSeen;
     m_factsReadsSeen = reads;
     if (IsReadingFileFacts() || newRead) {
-        if (!m_factsTimer) {
-            m_factsTimer = new QTimer(this);
-            m_factsTimer->setInterval(kFactsIntervalMs);
-            connect(m_factsTimer, &QTimer::timeout, this, [this] { FollowFileFactReads(); });
-        }
-        if (!m_factsTimer->isActive()) {
-            m_factsShown = 0;
-            m_factsTimer->start();
-        }
+        WatchFileFactReads();
         FollowFileFactReads();
     } else if (TemplateUsesFacts(RuleSteps{m_steps, rules}) != 0 ||
                (m_factsTimer && m_factsTimer->isActive())) {
         FollowFileFactReads();
+    }
+}
+
+void CMainDlg::WatchFileFactReads() {
+    if (!m_factsTimer) {
+        m_factsTimer = new QTimer(this);
+        m_factsTimer->setInterval(kFactsIntervalMs);
+        connect(m_factsTimer, &QTimer::timeout, this, [this] { FollowFileFactReads(); });
+    }
+    if (!m_factsTimer->isActive()) {
+        m_factsShown = 0;
+        m_factsTimer->start();
     }
 }
 
@@ -238,10 +243,26 @@ void CMainDlg::FollowFileFactReads() {
         if (m_textStatus) {
             m_textStatus->SetWindowText(FileReadStatusText(progress.done, progress.total));
         }
-        // The preview fills in as the values arrive (a keystroke's cost, ten times a second).
-        if (progress.done != m_factsShown && m_factsTimer && m_factsTimer->isActive()) {
+        // The preview fills in as the values arrive (a keystroke's cost, ten times a second);
+        // not under a sort's read, which a preview needing other values would put aside.
+        if (!m_takenSortPending && progress.done != m_factsShown && m_factsTimer &&
+            m_factsTimer->isActive()) {
             m_factsShown = progress.done;
             qm::RefreshPreview(m_list, ReadRuleSteps());
+        }
+        return;
+    }
+    if (m_takenSortPending) {
+        if (m_factsTimer) {
+            m_factsTimer->stop();
+        }
+        if (!FinishTakenSort()) {
+            WatchFileFactReads();
+            return;
+        }
+        // The sort has refreshed the preview, which follows any read of its own.
+        if (!IsReadingFileFacts()) {
+            ShowRunStatus();
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QThread>
 
+#include "engine/file_facts.h"
 #include "kit/controls/edit.h"
 #include "kit/controls/radio.h"
 #include "kit/controls/text.h"
@@ -173,6 +174,10 @@ void CMainDlg::clearAfterRun(AfterRunClearing clearing) {
 
 void CMainDlg::refreshAfterRun() {
     m_listOfRun = m_journal.lastId();
+    // The list is refreshed: the tokens and the sort by date taken read the files again.
+    if (m_list.hasFileFacts()) {
+        m_list.fileFacts().forgetAll();
+    }
     RefreshPreview();
     ShowRunStatus();
 }

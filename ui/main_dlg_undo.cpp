@@ -1,5 +1,7 @@
 // The window side of undo: the menu's 撤销重命名 and 重命名历史, Ctrl+Z, the undo of the newest
 // run on a worker under the run's busy rule, and the list of the files it moved back.
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QShortcut>
@@ -131,7 +133,13 @@ void CMainDlg::ShowUndoneFiles(const UndoReport& report) {
             continue;
         }
         const std::string& path = item.state == UndoState::Restored ? item.oldPath : item.newPath;
-        m_list.AddEntry(std::string_view(path));
+        // A folder the run renamed itself is listed as one again.
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            m_list.AddFolderEntry(path);
+        } else {
+            m_list.AddEntry(std::string_view(path));
+        }
         shown.push_back(&item);
     }
     m_list.RemoveDuplicates();

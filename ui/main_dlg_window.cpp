@@ -80,6 +80,7 @@ void CMainDlg::InstallShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_Delete), &CMainDlg::ClearList},
         {QKeySequence(Qt::CTRL | Qt::Key_Return), &CMainDlg::OnRenameClicked},
         {QKeySequence(Qt::CTRL | Qt::Key_Enter), &CMainDlg::OnRenameClicked},
+        {QKeySequence(Qt::Key_F5), &CMainDlg::RefreshList},
     };
     for (const Binding& binding : bindings) {
         auto* shortcut = new QShortcut(binding.keys, this);

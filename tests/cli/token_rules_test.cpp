@@ -1,7 +1,10 @@
 // The template's tokens name files on the command line exactly as the window's preview does
 // once the values are read; a bad token is refused there with status 2.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <map>
 
@@ -110,6 +113,75 @@ TEST(CliTokens, SayHowManyFilesUsedTheModifiedDate) {
     EXPECT_NE(result.err.find("2个文件没有拍摄日期，已用修改日期"), std::string::npos)
         << result.err;
     EXPECT_NE(result.out.find("2022-05-06_0.jpg"), std::string::npos) << result.out;
+}
+
+// The shooting order across cameras: EXIF's date taken (else the date digitized), a file without
+// either by its modified time, equal dates by the natural order of the names; the window's
+// engine calls and --sort taken number alike, and --reverse turns it round.
+TEST(CliTokens, SortByDateTakenNumbersInShootingOrderAsTheWindowDoes) {
+    struct Photo {
+        const char* name;
+        test::PhotoTags tags;  // none: no EXIF at all
+        const char* modified;  // local "YYYY-MM-DD hh:mm:ss"
+    };
+    // Every photo with a date was copied later, in the opposite order: only the file without
+    // one sorts by its modified time.
+    const Photo photos[] = {
+        {"c.jpg", {"2021:03:01 10:00:00", "", "A"}, "2030-01-01 00:00:01"},
+        {"a.jpg", {"2021:03:01 09:00:00", "", "B"}, "2030-01-01 00:00:02"},
+        {"b.jpg", {}, "2021-03-01 09:30:00"},
+        {"d.jpg", {"", "2020:12:31 23:59:59", "A"}, "2030-01-01 00:00:03"},
+        {"img10.jpg", {"2022:01:01 00:00:00", "", "B"}, "2030-01-01 00:00:04"},
+        {"img2.jpg", {"2022:01:01 00:00:00", "", "A"}, "2030-01-01 00:00:05"},
+    };
+    struct Case {
+        bool reverse;
+        std::vector<std::string> order;  // numbered 0, 1, … in this order
+    };
+    const Case cases[] = {
+        {false, {"d", "a", "b", "c", "img2", "img10"}},
+        {true, {"img10", "img2", "c", "b", "a", "d"}},
+    };
+    test::TempFolder folder;
+    for (const Photo& photo : photos) {
+        const std::string path = folder.path() + "/" + photo.name;
+        ASSERT_TRUE(test::WriteJpeg(path, 8, 8));
+        if (!photo.tags.model.empty()) {
+            ASSERT_TRUE(test::AddExif(path, photo.tags));
+        }
+        struct tm local {};
+        ASSERT_NE(strptime(photo.modified, "%Y-%m-%d %H:%M:%S", &local), nullptr);
+        local.tm_isdst = -1;
+        const timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    RuleSet panel;
+    panel.mainName = L"n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reverse ? "reverse" : "ascending");
+        std::map<std::string, std::string> expected;
+        for (size_t i = 0; i < c.order.size(); ++i)
+            expected[c.order[i] + ".jpg"] = "n" + std::to_string(i) + ".jpg";
+        std::vector<std::string> args{"-m", "n", "--sort", "taken", "--json", "."};
+        if (c.reverse)
+            args.insert(args.begin(), "--reverse");
+        const test::CliResult result = test::RunCli(args, folder.path());
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(test::JsonRenames(result.out), expected);
+
+        CAdapterFileList list;
+        ScanFolder(list, FileNameToWide(folder.path()));
+        SettleAddedEntries(list, panel);
+        ASSERT_TRUE(list.SortEntries(CAdapterFileList::SortKey::Taken, c.reverse));
+        RefreshPreview(list, panel);
+        std::map<std::string, std::string> window;
+        for (int i = 0; i < list.count(); ++i) {
+            const FileEntry& entry = list.entryAt(i);
+            window[std::string(list.data().nameOf(entry))] =
+                std::string(list.data().plainTargetOf(entry));
+        }
+        EXPECT_EQ(window, expected);
+    }
 }
 
 }  // namespace

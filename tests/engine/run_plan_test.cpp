@@ -165,5 +165,32 @@ TEST(RunPlanShape, TemporaryPathsStayInTheFolderAndDiffer) {
     EXPECT_TRUE(first.starts_with(std::string("/some/folder/") + kTemporaryNamePrefix)) << first;
 }
 
+// Folders renamed with what lies in them, listed outer first: the plan puts every move inside
+// a renamed folder in an earlier stage (deepest first), so each finds its path on disk; a plan
+// without such a folder stays one stage.
+TEST_F(PlanOnDisk, MovesInsideARenamedFolderComeFirstDeepestFirst) {
+    make({"top/a", "top/in/b", "top/in/c", "other"});
+    const std::vector<MoveOutcome> outcomes =
+        run({move("top", "TOP"), move("top/in", "top/IN"), move("top/a", "top/A"),
+             move("top/in/b", "top/in/B"), move("other", "OTHER")},
+            4);
+    for (const MoveOutcome& outcome : outcomes)
+        EXPECT_EQ(outcome.status, MoveStatus::Moved);
+    std::vector<int> order;  // moves in the plan's order
+    for (int u = 0; u < m_plan.unitCount(); ++u) {
+        for (const PlanStep& step : m_plan.unit(u))
+            order.push_back(step.move);
+    }
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2, 0, 4}));
+    EXPECT_EQ(m_plan.stageCount(), 3);
+    EXPECT_EQ(m_plan.stageStartOf(2), 1);
+    EXPECT_EQ(ReadContent(m_temp.at("TOP/IN/B")), "top/in/b");
+    EXPECT_EQ(ReadContent(m_temp.at("TOP/IN/c")), "top/in/c");
+    EXPECT_EQ(ReadContent(m_temp.at("TOP/A")), "top/a");
+
+    run({move("OTHER", "other2"), move("TOP/A", "TOP/a2")});
+    EXPECT_EQ(m_plan.stageCount(), 1);
+}
+
 }  // namespace
 }  // namespace qm

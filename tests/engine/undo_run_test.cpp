@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/adapter_file_list.h"
@@ -278,6 +280,84 @@ TEST(UndoStateTest, AnUndoShowsEachOutcomeAsARunWould) {
         EXPECT_EQ(EntryStateOfUndo(item), run == EntryState::Renamed ? EntryState::Restored : run)
             << static_cast<int>(outcome.status) << " " << outcome.error;
     }
+}
+
+// Everything below root with its content (folders end with '/'), sorted.
+std::vector<std::string> TreeOf(const std::string& root) {
+    std::vector<std::string> items;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string relative = item.path().string().substr(root.size() + 1);
+        items.push_back(item.is_directory() ? relative + "/"
+                                            : relative + "=" + ReadContent(item.path().string()));
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+// A list holding folders themselves and files inside them, the folders first: the run renames
+// the files, then the inner folder, then the outer one, all in one run on several workers; the
+// list follows its files to their folders' new paths, and the undo puts every name back.
+TEST(UndoOfAListRunTest, AFolderAndTheFilesInsideItAreRenamedInOneRunAndUndoneWhole) {
+    TempFolder temp;
+    CAdapterFileList list;
+    list.setWorkerCount(4);
+    TestHost host(list);
+    RunJournalWriter journal(temp.path() + "/journal");
+    host.setRunJournal(&journal);
+    const std::string root = temp.folder("files");
+    temp.file("files/album.2024/a.jpg", "a");
+    temp.file("files/album.2024/inner/b.jpg", "b");
+    temp.file("files/album.2024/inner/c.jpg", "c");
+    const std::vector<std::string> before = TreeOf(root);
+    list.AddFolderEntry(root + "/album.2024");
+    list.AddFolderEntry(root + "/album.2024/inner/");
+    host.addFiles({FileNameToWide(root + "/album.2024/a.jpg"),
+                   FileNameToWide(root + "/album.2024/inner/b.jpg")});
+    host.rules().operation = RenameOperation::NameTemplate;
+    host.rules().mainName = L"n";
+    host.onRulesChanged();
+    host.onRenameClicked();
+    ASSERT_TRUE(host.waitForRunEnd());
+    ASSERT_EQ(journal.lastError(), JournalError::None);
+    // A folder's name has no extension: "album.2024" is numbered whole.
+    const std::vector<std::string> renamed{"n0/", "n0/n1/", "n0/n1/c.jpg=c", "n0/n1/n3.jpg=b",
+                                           "n0/n2.jpg=a"};
+    EXPECT_EQ(TreeOf(root), renamed);
+    std::vector<std::string> listed;
+    for (int i = 0; i < list.count(); ++i) {
+        const std::string path = list.data().pathOf(list.entryAt(i));
+        EXPECT_EQ(list.entryAt(i).state, EntryState::Renamed) << path;
+        listed.push_back(path.substr(root.size() + 1));
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"n0", "n0/n1", "n0/n2.jpg", "n0/n1/n3.jpg"}));
+
+    const UndoReport undo = UndoNewestRun(journal.store(), 4);
+    EXPECT_EQ(undo.error, JournalError::None);
+    EXPECT_EQ(undo.restored, 4);
+    EXPECT_EQ(undo.failed, 0);
+    EXPECT_EQ(TreeOf(root), before);
+}
+
+// Two folders that swap names (a cycle) with a file listed in each: every entry of the list
+// still names its own file afterwards, so that a second run renames the right one.
+TEST(UndoOfAListRunTest, FilesInTwoFoldersThatSwapNamesAreFollowed) {
+    TempFolder temp;
+    CAdapterFileList list;
+    TestHost host(list);
+    const std::string root = temp.folder("files");
+    temp.file("files/1/x", "in one");
+    temp.file("files/0/x", "in zero");
+    list.AddFolderEntry(root + "/1");
+    list.AddFolderEntry(root + "/0");
+    host.addFiles({FileNameToWide(root + "/1/x"), FileNameToWide(root + "/0/x")});
+    host.rules().operation = RenameOperation::NameTemplate;
+    host.onRulesChanged();
+    host.onRenameClicked();
+    ASSERT_TRUE(host.waitForRunEnd());
+    EXPECT_EQ(ReadContent(root + "/0/2"), "in one");
+    EXPECT_EQ(ReadContent(root + "/1/3"), "in zero");
+    EXPECT_EQ(ReadContent(list.data().pathOf(list.entryAt(2))), "in one");
+    EXPECT_EQ(ReadContent(list.data().pathOf(list.entryAt(3))), "in zero");
 }
 
 }  // namespace

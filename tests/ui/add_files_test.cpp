@@ -1,4 +1,7 @@
 // Adding files with the file and folder choosers, and clearing the list.
+#include <QCheckBox>
+#include <QTest>
+
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
@@ -58,6 +61,40 @@ TEST_F(AddFilesTest, SeveralFoldersAtOnceAddEveryFileBelowEachInTheScansOrder) {
     Click("btn_addFolder");
     ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
     EXPECT_EQ(OldNames().size(), 5);
+}
+
+// The folder chooser's "添加文件夹本身", switched on from the keyboard, lists the chosen folders
+// themselves: a folder's whole name is its stem, and the run renames the folders.
+TEST_F(AddFilesTest, TheFoldersThemselvesAreListedAndRenamedWhenChosenSo) {
+    DialogAnswerer answerer;
+    files.makeFile(QStringLiteral("album.2024/a.txt"));
+    files.makeFile(QStringLiteral("second/b.txt"));
+    QString label;
+    answerer.onShown = [&label](QWidget* dialog) {
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("check_folders_themselves"));
+        if (box == nullptr || !(box->focusPolicy() & Qt::TabFocus)) {
+            return;
+        }
+        label = box->text();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    };
+    answerer.queueFileChoice(
+        {files.pathOf(QStringLiteral("album.2024")), files.pathOf(QStringLiteral("second"))});
+    Click("btn_addFolder");
+    ASSERT_TRUE(WaitFor([this] { return !dlg().IsAddingFolders(); }));
+    Pump();
+    EXPECT_EQ(label, QStringLiteral("添加文件夹本身"));
+    EXPECT_EQ(OldNames(), (QStringList{QStringLiteral("album.2024"), QStringLiteral("second")}));
+    EXPECT_EQ(CurrentPage(), 1);
+    TypeInto("edit_Fsuffix", QStringLiteral("_x"));
+    const std::vector<RowView> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].newName, QStringLiteral("0_x"));
+    EXPECT_EQ(rows[1].newName, QStringLiteral("1_x"));
+    ASSERT_TRUE(RenameAndWait(answerer));
+    EXPECT_EQ(files.list(), (QStringList{QStringLiteral("0_x"), QStringLiteral("1_x")}));
+    EXPECT_EQ(files.list(QStringLiteral("0_x")), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST_F(AddFilesTest, AFolderWithoutFilesLeavesTheStartPage) {

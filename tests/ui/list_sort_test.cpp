@@ -1,14 +1,18 @@
-// Sorting the list by clicking the header's "原文件名" and "文件位置" cells, and by modified
-// time and size from the main menu.
+// Sorting the list by clicking the header's "原文件名" and "文件位置" cells, and by date taken,
+// modified time and size from the main menu.
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
+#include "engine/file_facts.h"
 #include "kit/host/menu_popup.h"
 #include "kit/list/sort_header.h"
+#include "tests/engine/gate.h"
+#include "tests/media/media_files.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
@@ -166,6 +170,67 @@ TEST_F(ListSortTest, TheMenuSortsByModifiedTimeOrSizeAndASecondChoiceReverses) {
         // No column shows the order.
         EXPECT_EQ(MarkOf("filename"), Mark::None);
     }
+}
+
+// "按拍摄日期排序" reads the dates on workers under the bottom bar's count and sorts when they are
+// in; Esc drops the sort with the read; F5 reads the files again, so a date written since counts.
+TEST_F(ListSortTest, TheMenuSortsByDateTakenOnceReadAndEscOrF5) {
+    DialogAnswerer answerer;
+    const QString a = files.makeFile(QStringLiteral("a.jpg"));
+    const QString b = files.makeFile(QStringLiteral("b.jpg"));
+    const QString c = files.makeFile(QStringLiteral("c.jpg"));
+    for (const auto& [path, taken] : {std::pair{a, "2021:03:01 10:00:00"},
+                                      std::pair{b, "2021:03:01 09:00:00"}, std::pair{c, ""}}) {
+        const std::string bytes = QFile::encodeName(path).toStdString();
+        ASSERT_TRUE(WriteJpeg(bytes, 8, 8));
+        if (*taken != 0) {
+            ASSERT_TRUE(AddExif(bytes, {taken, "", "Cam"}));
+        }
+        // Copied in name order long after: only c, without a date, sorts by this time.
+        const time_t copied = path == c ? 1000 : 2000000000;
+        const timespec times[2] = {{copied, 0}, {copied, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, bytes.c_str(), times, 0), 0);
+    }
+    AddThroughChooser(answerer, {a, b, c});
+    const QString root = files.path();
+    const QStringList asAdded{"a.jpg -> 0.jpg", "b.jpg -> 1.jpg", "c.jpg -> 2.jpg"};
+    ASSERT_EQ(RowsBelow(root), asAdded);
+
+    {
+        Gate gate;
+        dlg().FileList().fileFacts().setReadHook([&gate](size_t) { gate.pass(); });
+        PickFromMainMenuEnd(3);
+        ASSERT_TRUE(WaitFor([&gate] { return gate.arrived() > 0; }));
+        EXPECT_TRUE(dlg().IsReadingFileFacts());
+        EXPECT_EQ(TextOf("text_status"), QStringLiteral("读取文件信息 0 / 3"));
+        EXPECT_EQ(RowsBelow(root), asAdded) << "no order before the dates are in";
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dlg(), &press);
+        EXPECT_FALSE(dlg().IsReadingFileFacts());
+        gate.open();
+        dlg().FileList().fileFacts().wait();
+        dlg().FileList().fileFacts().setReadHook({});
+    }
+    Pump(20);
+    EXPECT_EQ(RowsBelow(root), asAdded) << "Esc dropped the sort";
+    EXPECT_NE(TextOf("text_status"), QStringLiteral("读取文件信息 0 / 3"));
+
+    PickFromMainMenuEnd(3);
+    const QStringList shootingOrder{"c.jpg -> 0.jpg", "b.jpg -> 1.jpg", "a.jpg -> 2.jpg"};
+    ASSERT_TRUE(WaitFor([&] { return RowsBelow(root) == shootingOrder; }))
+        << RowsBelow(root).join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dlg().IsReadingFileFacts());
+    EXPECT_EQ(MarkOf("filename"), Mark::None);
+
+    // c gets a date later than the others; without F5 the list would keep its modified time.
+    ASSERT_TRUE(AddExif(QFile::encodeName(c).toStdString(), {"2022:01:01 00:00:00", "", "Cam"}));
+    dlg().activateWindow();
+    ASSERT_TRUE(WaitFor([this] { return dlg().isActiveWindow(); }));
+    QTest::keyClick(dlg().windowHandle(), Qt::Key_F5);
+    PickFromMainMenuEnd(3);  // the second choice: newest first
+    const QStringList newestFirst{"c.jpg -> 0.jpg", "a.jpg -> 1.jpg", "b.jpg -> 2.jpg"};
+    EXPECT_TRUE(WaitFor([&] { return RowsBelow(root) == newestFirst; }))
+        << RowsBelow(root).join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ TEST_F(TokenPanelTest, ABadTokenIsNamedAndValuesFillThePreviewIn) {
 
     TypeInto("edit_Fprefix", QStringLiteral("{name}_{mtime:YYYY}_"));
     ASSERT_TRUE(WaitFor([this] { return !dlg().IsReadingFileFacts(); }));
-    Pump();
+    // The window fills the last values in at its next look at the read (its timer's tick).
     const QString year = QString::number(QFileInfo(a).lastModified().date().year());
+    WaitFor([&year] { return NewNames().first().contains(year); });
     EXPECT_EQ(NewNames(), (QStringList{QStringLiteral("a_") + year + QStringLiteral("_0.txt"),
                                        QStringLiteral("b_") + year + QStringLiteral("_1.txt")}));
 }

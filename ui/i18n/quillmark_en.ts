@@ -780,6 +780,18 @@
         <source>步骤 %1：</source>
         <translation>Step %1: </translation>
     </message>
+    <message>
+        <source>按拍摄日期排序</source>
+        <translation>Sort by date taken</translation>
+    </message>
+    <message>
+        <source>添加文件夹本身</source>
+        <translation>Add the folders themselves</translation>
+    </message>
+    <message>
+        <source>重命名所选的文件夹，而不是其中的文件</source>
+        <translation>Rename the chosen folders, not the files in them</translation>
+    </message>
 </context>
 <context>
     <name>repair</name>
