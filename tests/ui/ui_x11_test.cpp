@@ -301,15 +301,16 @@ TEST_F(RealWindowTest, TabFollowsTheLayout) {
         }
         order << name;
     }
-    const QStringList toolbar{"btn_addFile", "btn_addFolder", "btn_empty", "btn_rename"};
+    const QStringList toolbar{"btn_addFile", "btn_addFolder", "btn_empty", "check_changedOnly",
+                              "btn_rename"};
     const QStringList bottom{"btn_web", "btn_qq", "btn_wechat", "btn_update"};
     ASSERT_GE(order.size(), 10) << order.join(' ').toStdString();
-    EXPECT_EQ(order.mid(0, 4), toolbar) << order.join(' ').toStdString();
-    EXPECT_EQ(order[4], QStringLiteral("btn_addFile1")) << "the start page's add tile";
+    EXPECT_EQ(order.mid(0, toolbar.size()), toolbar) << order.join(' ').toStdString();
+    EXPECT_EQ(order[toolbar.size()], QStringLiteral("btn_addFile1")) << "the start page's add tile";
     EXPECT_EQ(order.mid(order.size() - 4), bottom) << order.join(' ').toStdString();
     // The rule panel between them, top to bottom and left to right.
     QPoint last(-1, -1);
-    for (int i = 5; i < order.size() - 4; ++i) {
+    for (int i = toolbar.size() + 1; i < order.size() - 4; ++i) {
         kit::SWindow* c = Control(order[i].toLatin1().constData());
         ASSERT_NE(c, nullptr) << order[i].toStdString();
         const QPoint at = c->mapTo(&dlg(), QPoint(0, 0));
