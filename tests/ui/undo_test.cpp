@@ -204,6 +204,9 @@ TEST_F(UndoTest, TheHistoryNamesEveryFolderOfARun) {
         if (!row)
             return;
         kit::SWindow* cell = row->FindChildByName(QStringLiteral("run_folder"));
+        // A row can stand before its cells are filled: wait for the folder text.
+        if (!cell || cell->GetWindowText().isEmpty())
+            return;
         text = cell->GetWindowText();
         tip = cell->toolTip();
         ClickWidget(history->FindChildByName(QStringLiteral("btn_history_close")));
