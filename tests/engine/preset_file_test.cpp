@@ -9,21 +9,15 @@
 #include <sstream>
 
 #include "engine/preset_file.h"
+#include "tests/engine/same_rules.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform/unprivileged.h"
 
 namespace qm {
 namespace {
 
+using test::SameRules;
 using test::TempFolder;
-
-bool SameRules(const RuleSet& a, const RuleSet& b) {
-    return a.operation == b.operation && a.prefix == b.prefix && a.mainName == b.mainName &&
-           a.digits == b.digits && a.suffix == b.suffix && a.newExtText == b.newExtText &&
-           a.topText == b.topText && a.bottomText == b.bottomText && a.caseMode == b.caseMode &&
-           a.replaceMode == b.replaceMode && a.regex == b.regex && a.start == b.start &&
-           a.step == b.step && a.perFolder == b.perFolder && a.conversion == b.conversion;
-}
 
 void ExpectSame(const RuleSteps& a, const RuleSteps& b) {
     ASSERT_EQ(a.steps.size(), b.steps.size());

@@ -7,29 +7,8 @@
 #include <string_view>
 
 #include "engine/preset_file.h"
+#include "tests/engine/same_rules.h"
 #include "tests/fuzz/fuzz_check.h"
-
-namespace {
-
-bool same(const qm::RuleSet& a, const qm::RuleSet& b) {
-    return a.operation == b.operation && a.prefix == b.prefix && a.mainName == b.mainName &&
-           a.digits == b.digits && a.suffix == b.suffix && a.newExtText == b.newExtText &&
-           a.topText == b.topText && a.bottomText == b.bottomText && a.caseMode == b.caseMode &&
-           a.replaceMode == b.replaceMode && a.regex == b.regex && a.start == b.start &&
-           a.step == b.step && a.perFolder == b.perFolder && a.conversion == b.conversion;
-}
-
-bool same(const qm::RuleSteps& a, const qm::RuleSteps& b) {
-    if (a.steps.size() != b.steps.size() || !same(a.panel, b.panel))
-        return false;
-    for (size_t i = 0; i < a.steps.size(); ++i) {
-        if (!same(a.steps[i], b.steps[i]))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -47,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string written = qm::FormatPreset(read);
     qm::RuleSteps again;
     QM_FUZZ_CHECK(qm::ParsePreset(written, again).error == qm::PresetError::None);
-    QM_FUZZ_CHECK(same(read, again));
+    QM_FUZZ_CHECK(qm::test::SameRules(read, again));
     QM_FUZZ_CHECK(qm::FormatPreset(again) == written);
     return 0;
 }

@@ -10,20 +10,13 @@
 #include "kit/controls/combo_list.h"
 #include "kit/controls/combobox.h"
 #include "kit/controls/edit.h"
+#include "tests/engine/same_rules.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/preset_name_dlg.h"
 #include "ui/tip_dlg.h"
 
 namespace qm::test {
 namespace {
-
-bool SameRules(const RuleSet& a, const RuleSet& b) {
-    return a.operation == b.operation && a.prefix == b.prefix && a.mainName == b.mainName &&
-           a.digits == b.digits && a.suffix == b.suffix && a.newExtText == b.newExtText &&
-           a.topText == b.topText && a.bottomText == b.bottomText && a.caseMode == b.caseMode &&
-           a.replaceMode == b.replaceMode && a.regex == b.regex && a.start == b.start &&
-           a.step == b.step && a.perFolder == b.perFolder && a.conversion == b.conversion;
-}
 
 QString PresetFolder() {
     return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) +
